@@ -1,0 +1,466 @@
+#include "engine/core/runtime.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+Runtime::Runtime() : scheduler_(time_) {
+    layerNames_[0] = "Default";
+    layerNames_[1] = "TransparentFX";
+    layerNames_[2] = "Ignore Raycast";
+    layerNames_[4] = "Water";
+    layerNames_[5] = "UI";
+}
+
+Runtime::~Runtime() {
+    if (pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+    std::vector<Entity*> roots;
+    for (auto& e : entities_) {
+        if (!e->transform().parent()) roots.push_back(e.get());
+    }
+    destroyNow(roots);
+}
+
+// --- frame ---------------------------------------------------------------------------------
+
+void Runtime::setTimeScale(float s) { time_.timeScale = std::max(0.0f, s); }
+
+void Runtime::step(float unscaledSeconds) {
+    inFrame_ = true;
+    float unscaled = std::clamp(unscaledSeconds, 0.0f, time_.maximumDeltaTime);
+    time_.frameCount++;
+    time_.unscaledDeltaTime = unscaled;
+    time_.unscaledTime += unscaled;
+    time_.deltaTime = unscaled * time_.timeScale;
+    time_.time += time_.deltaTime;
+    time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime
+                                                  : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+
+    for (auto& s : systems_) s->onInput(*this);
+    tasks_.drain();
+    runStarts();
+
+    fixedAccumulator_ += time_.deltaTime;
+    float frameDelta = time_.deltaTime;
+    while (time_.fixedDeltaTime > 0 && fixedAccumulator_ >= time_.fixedDeltaTime - 1e-7) {
+        fixedAccumulator_ -= time_.fixedDeltaTime;
+        time_.inFixedStep = true;
+        time_.deltaTime = time_.fixedDeltaTime;
+        runHooks(fixedList_, [](Component& c) { c.onFixedStep(); });
+        for (auto& s : systems_) s->onFixedStep(*this, time_.fixedDeltaTime);
+        time_.inFixedStep = false;
+        time_.deltaTime = frameDelta;
+        runStarts();
+    }
+
+    runHooks(frameList_, [](Component& c) { c.onFrame(); });
+    for (auto& s : systems_) s->onFrame(*this);
+    scheduler_.runDue();
+    runHooks(lateList_, [](Component& c) { c.onLateFrame(); });
+    for (auto& s : systems_) s->onRender(*this);
+    endOfFrame();
+    inFrame_ = false;
+}
+
+void Runtime::run(float seconds, float frameSeconds) {
+    for (float t = 0; t < seconds - 1e-6f; t += frameSeconds) step(frameSeconds);
+}
+
+template <class Hook>
+void Runtime::runHooks(std::vector<Component*>& list, Hook hook) {
+    // By index: hooks may create components, which append to the list (and wait for their start).
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c->started_ || c->destroyed_ || !c->enabled_ || !c->entity_->activeInHierarchy_) continue;
+        hook(*c);
+    }
+}
+
+void Runtime::runStarts() {
+    while (!startQueue_.empty()) {
+        std::vector<Component*> batch;
+        batch.swap(startQueue_);
+        for (Component* c : batch) {
+            c->startQueued_ = false;
+            if (c->started_ || c->destroyed_ || !c->isActiveAndEnabled()) continue;
+            c->started_ = true;
+            c->onStart();
+        }
+    }
+}
+
+// --- components ----------------------------------------------------------------------------
+
+void Runtime::registerComponent(Component& c) {
+    const FrameHooks& h = c.type_->hooks;
+    if (h.fixedStep) fixedList_.push_back(&c);
+    if (h.frame) frameList_.push_back(&c);
+    if (h.lateFrame) lateList_.push_back(&c);
+    if (wakeBatchDepth_ > 0) {
+        deferredWakes_.push_back(&c);
+    } else if (c.entity_->activeInHierarchy_) {
+        activateComponent(c);
+    }
+}
+
+void Runtime::activateComponent(Component& c) {
+    if (wakeBatchDepth_ > 0 && !c.woken_) {
+        deferredWakes_.push_back(&c);
+        return;
+    }
+    if (c.destroyed_) return;
+    if (!c.woken_) {
+        c.woken_ = true;
+        c.onWake();
+        if (!c.entity_->activeInHierarchy_ || c.destroyed_) return;
+    }
+    if (c.enabled_ && !c.enabledCalled_) {
+        c.enabledCalled_ = true;
+        c.onEnable();
+    }
+    if (!c.started_ && !c.startQueued_ && c.enabled_) {
+        c.startQueued_ = true;
+        startQueue_.push_back(&c);
+    }
+}
+
+void Runtime::deactivateComponent(Component& c) {
+    if (c.enabledCalled_) {
+        c.enabledCalled_ = false;
+        c.onDisable();
+    }
+    scheduler_.stopAll(&c);
+}
+
+Runtime::WakeBatch::~WakeBatch() {
+    if (--runtime_.wakeBatchDepth_ > 0) return;
+    std::vector<Component*> batch;
+    batch.swap(runtime_.deferredWakes_);
+    for (Component* c : batch) {
+        if (!c->destroyed_ && c->entity_->activeInHierarchy_) runtime_.activateComponent(*c);
+    }
+}
+
+// --- entities ------------------------------------------------------------------------------
+
+Entity& Runtime::createEntity(const std::string& name, Transform* parent) {
+    auto e = std::make_unique<Entity>(*this, name);
+    Entity& ref = *e;
+    ref.creationOrder_ = nextCreationOrder_++;
+    entities_.push_back(std::move(e));
+    if (parent) ref.transform().setParent(parent, false);
+    return ref;
+}
+
+Entity& Runtime::cloneTree(const Entity& original, Transform* parent) {
+    Entity& copy = createEntity(original.name(), nullptr);
+    copy.tag_ = original.tag_;
+    copy.layer_ = original.layer_;
+    copy.activeSelf_ = original.activeSelf_;
+    copy.transform().setLocalPosition(original.transform().localPosition());
+    copy.transform().setLocalRotation(original.transform().localRotation());
+    copy.transform().setLocalScale(original.transform().localScale());
+    if (parent) copy.transform().setParent(parent, false);
+    copy.refreshActive();
+    for (auto& c : original.components_) {
+        if (c->destroyed_) continue;
+        copy.attach(std::unique_ptr<Component>(c->type_->clone(*c)), *c->type_);
+    }
+    for (Transform* child : original.transform().children()) cloneTree(child->entity(), &copy.transform());
+    return copy;
+}
+
+Entity& Runtime::instantiate(const Entity& original, Transform* parent, Vector3 position, Quaternion rotation) {
+    Entity* made = nullptr;
+    {
+        WakeBatch batch(*this);
+        made = &cloneTree(original, parent);
+        made->transform().setPositionAndRotation(position, rotation);
+    }
+    return *made;
+}
+
+Entity& Runtime::instantiate(const Entity& original) {
+    return instantiate(original, nullptr, original.transform().position(), original.transform().rotation());
+}
+
+void Runtime::destroy(Entity& entity, float delaySeconds) {
+    if (delaySeconds > 0) {
+        Entity* e = &entity;
+        scheduler_.after(delaySeconds, entity.control(), [this, e] { markForDestroy(*e); });
+        return;
+    }
+    markForDestroy(entity);
+}
+
+void Runtime::markForDestroy(Entity& e) {
+    if (e.destroyRequested_) return;
+    e.destroyRequested_ = true;
+    destroyQueue_.push_back(&e);
+}
+
+void Runtime::destroy(Component& component, float delaySeconds) {
+    Component* c = &component;
+    if (delaySeconds > 0) {
+        scheduler_.after(delaySeconds, component.control(), [this, c] { destroy(*c, 0); });
+        return;
+    }
+    componentDestroyQueue_.push_back({component.control(), c});
+}
+
+void Runtime::keepAcrossLoads(Entity& entity) { entity.transform().root().entity().keptAcrossLoads_ = true; }
+
+bool Runtime::isKeptAcrossLoads(const Entity& entity) const {
+    return const_cast<Entity&>(entity).transform().root().entity().keptAcrossLoads_;
+}
+
+// --- end of frame --------------------------------------------------------------------------
+
+void Runtime::endOfFrame() {
+    sweepDestroyed();
+    applySceneChange();
+}
+
+void Runtime::sweepDestroyed() {
+    // Destroying may queue more (onDestroy hooks destroy other objects): sweep until quiet.
+    for (int round = 0; round < 16 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++round) {
+        auto components = std::move(componentDestroyQueue_);
+        componentDestroyQueue_.clear();
+        for (auto& [guard, c] : components) {
+            if (!guard->object || c->destroyed_) continue;
+            deactivateComponent(*c);
+            if (c->woken_) c->onDestroy();
+            c->destroyed_ = true;
+            scheduler_.cancelInvoke(c, nullptr);
+        }
+        auto isGone = [](Component* c) { return c->destroyed_; };
+        std::erase_if(fixedList_, isGone);
+        std::erase_if(frameList_, isGone);
+        std::erase_if(lateList_, isGone);
+        for (auto& [guard, c] : components) {
+            if (!guard->object) continue;
+            std::erase_if(c->entity_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+        }
+
+        auto roots = std::move(destroyQueue_);
+        destroyQueue_.clear();
+        destroyNow(roots);
+    }
+}
+
+void Runtime::destroyNow(std::vector<Entity*> roots) {
+    std::vector<Entity*> all;
+    std::function<void(Entity&)> collect = [&](Entity& e) {
+        if (std::find(all.begin(), all.end(), &e) != all.end()) return;
+        all.push_back(&e);
+        for (Transform* c : e.transform().children()) collect(c->entity());
+    };
+    for (Entity* r : roots) {
+        if (r) collect(*r);
+    }
+    if (all.empty()) return;
+    for (Entity* e : all) {
+        e->destroyRequested_ = true;
+        for (auto& c : e->components_) {
+            if (!c->destroyed_) deactivateComponent(*c);
+        }
+    }
+    for (Entity* e : all) {
+        for (size_t i = 0; i < e->components_.size(); ++i) {
+            Component& c = *e->components_[i];
+            if (c.destroyed_) continue;
+            if (c.woken_) c.onDestroy();
+            c.destroyed_ = true;
+            scheduler_.cancelInvoke(&c, nullptr);
+        }
+    }
+    auto isGone = [](Component* c) { return c->destroyed_; };
+    std::erase_if(fixedList_, isGone);
+    std::erase_if(frameList_, isGone);
+    std::erase_if(lateList_, isGone);
+    std::erase_if(startQueue_, isGone);
+    std::erase_if(deferredWakes_, isGone);
+    for (Entity* e : all) {
+        Transform& t = e->transform();
+        if (t.parent_ && !t.parent_->entity().destroyRequested_) std::erase(t.parent_->children_, &t);
+        t.parent_ = nullptr;
+        t.children_.clear();
+    }
+    std::erase_if(entities_, [](const std::unique_ptr<Entity>& e) { return e->destroyRequested_; });
+}
+
+// --- lookups -------------------------------------------------------------------------------
+
+Entity* Runtime::find(const std::string& name) const {
+    size_t slash = name.find('/');
+    if (slash != std::string::npos) {
+        Entity* root = nullptr;
+        std::string head = name.substr(0, slash);
+        for (auto& e : entities_) {
+            if (!e->transform().parent() && e->activeInHierarchy_ && !e->destroyRequested_ && e->name() == head) {
+                root = e.get();
+                break;
+            }
+        }
+        if (!root) return nullptr;
+        Transform* t = root->transform().find(name.substr(slash + 1));
+        return t && t->entity().activeInHierarchy_ ? &t->entity() : nullptr;
+    }
+    for (auto& e : entities_) {
+        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->name() == name) return e.get();
+    }
+    return nullptr;
+}
+
+Entity* Runtime::findWithTag(const std::string& tag) const {
+    for (auto& e : entities_) {
+        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->tag() == tag) return e.get();
+    }
+    return nullptr;
+}
+
+std::vector<Entity*> Runtime::findAllWithTag(const std::string& tag) const {
+    std::vector<Entity*> out;
+    for (auto& e : entities_) {
+        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->tag() == tag) out.push_back(e.get());
+    }
+    return out;
+}
+
+void Runtime::setLayerName(int layer, std::string name) {
+    if (layer < 0 || layer > 31) {
+        Log::error("layer " + std::to_string(layer) + " is outside 0..31");
+        return;
+    }
+    layerNames_[layer] = std::move(name);
+}
+
+int Runtime::layerFromName(const std::string& name) const {
+    for (int i = 0; i < 32; ++i) {
+        if (!name.empty() && layerNames_[i] == name) return i;
+    }
+    return -1;
+}
+
+const std::string& Runtime::layerName(int layer) const {
+    static const std::string none;
+    return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
+}
+
+// --- scenes --------------------------------------------------------------------------------
+
+void Runtime::addScene(SceneBuilder builder) { buildList_.push_back(std::move(builder)); }
+
+int Runtime::sceneIndex(const std::string& name) const {
+    for (size_t i = 0; i < buildList_.size(); ++i) {
+        if (buildList_[i].name == name) return static_cast<int>(i);
+    }
+    return -1;
+}
+
+std::string Runtime::activeSceneName() const {
+    return activeScene_ >= 0 ? buildList_[activeScene_].name : std::string();
+}
+
+bool Runtime::loadScene(int index) {
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        Log::error("scene index " + std::to_string(index) + " is not in the build list (" +
+                   std::to_string(buildList_.size()) + " scenes)");
+        return false;
+    }
+    startLoad(index, false, std::make_shared<AsyncOperation>());
+    return true;
+}
+
+bool Runtime::loadScene(const std::string& name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        Log::error("scene '" + name + "' is not in the build list");
+        return false;
+    }
+    return loadScene(index);
+}
+
+std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(int index) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (index < 0 || index >= static_cast<int>(buildList_.size())) {
+        Log::error("scene index " + std::to_string(index) + " is not in the build list");
+        return op;
+    }
+    startLoad(index, true, op);
+    return op;
+}
+
+std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(const std::string& name) {
+    int index = sceneIndex(name);
+    if (index < 0) {
+        Log::error("scene '" + name + "' is not in the build list");
+        return std::make_shared<AsyncOperation>();
+    }
+    return loadSceneAsync(index);
+}
+
+void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
+    if (pendingLoad_) {
+        if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+        pendingLoad_.reset();
+    }
+    pendingLoad_.emplace();
+    PendingLoad& load = *pendingLoad_;
+    load.index = index;
+    load.operation = op;
+    load.prepared = std::make_shared<std::any>();
+    load.ready = std::make_shared<std::atomic<bool>>(false);
+    const SceneBuilder& builder = buildList_[index];
+    if (!async || !builder.prepare) {
+        if (builder.prepare) *load.prepared = builder.prepare([op](float p) { op->setProgress(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
+        op->setProgress(0.9f);
+        load.ready->store(true);
+        return;
+    }
+    auto prepare = builder.prepare;
+    auto prepared = load.prepared;
+    auto ready = load.ready;
+    load.worker = std::thread([prepare, prepared, ready, op] {
+        try {
+            *prepared = prepare([op](float p) { op->setProgress(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
+        } catch (const std::exception& e) {
+            Log::error(std::string("scene preparation failed: ") + e.what());
+        }
+        op->setProgress(0.9f);
+        ready->store(true);
+    });
+}
+
+void Runtime::applySceneChange() {
+    if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation) return;
+    PendingLoad load = std::move(*pendingLoad_);
+    pendingLoad_.reset();
+    if (load.worker.joinable()) load.worker.join();
+    buildScene(load.index, *load.prepared);
+    load.operation->markDone();
+}
+
+void Runtime::buildScene(int index, std::any& prepared) {
+    for (auto& s : systems_) s->onSceneUnload(*this);
+    std::vector<Entity*> roots;
+    for (auto& e : entities_) {
+        if (!e->transform().parent() && !e->keptAcrossLoads_) roots.push_back(e.get());
+    }
+    destroyNow(roots);
+    activeScene_ = index;
+    time_.sceneLoadTime = time_.time;
+    WakeBatch batch(*this);
+    buildList_[index].build(*this, prepared);
+}
+
+bool Runtime::loadSceneNow(int index) {
+    if (!loadScene(index)) return false;
+    applySceneChange();
+    return true;
+}
+
+}  // namespace engine

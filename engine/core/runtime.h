@@ -1,0 +1,187 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/async_operation.h"
+#include "engine/core/entity.h"
+#include "engine/core/math/quaternion.h"
+#include "engine/core/scene_builder.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/system.h"
+#include "engine/core/task_queue.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+/// Owns every entity, the clock, the scheduler, the systems and the build list, and runs the
+/// frame: input -> posted tasks -> fixed steps (components, then systems) -> frame hooks ->
+/// systems' frame -> due calls and routines -> late frame hooks -> render -> end of frame
+/// (pending destroys, then a requested scene change). Game thread only, except post().
+class Runtime {
+public:
+    Runtime();
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+
+    // --- frame --------------------------------------------------------------------------
+    /// Runs one frame of the given unscaled length in seconds (cut to maximumDeltaTime).
+    void step(float unscaledSeconds);
+    /// Runs frames of a fixed length until `seconds` of unscaled time have passed.
+    void run(float seconds, float frameSeconds = 1.0f / 60.0f);
+    Time& time() { return time_; }
+    const Time& time() const { return time_; }
+    /// Sets the time scale (clamped at 0 from below).
+    void setTimeScale(float s);
+    Scheduler& scheduler() { return scheduler_; }
+    TaskQueue& tasks() { return tasks_; }
+    /// Thread-safe: runs task on the game thread at the next frame's task phase.
+    void post(std::function<void()> task) { tasks_.post(std::move(task)); }
+
+    // --- entities -----------------------------------------------------------------------
+    /// Creates an active entity at the root with an identity transform.
+    Entity& createEntity(const std::string& name, Transform* parent = nullptr);
+    /// Deep-copies an entity with its children and components under parent at a world pose;
+    /// the copies wake as new objects.
+    Entity& instantiate(const Entity& original, Transform* parent, Vector3 position, Quaternion rotation);
+    Entity& instantiate(const Entity& original);
+    /// Marks for destruction at the end of this frame, or after delaySeconds of scaled time.
+    void destroy(Entity& entity, float delaySeconds = 0);
+    void destroy(Component& component, float delaySeconds = 0);
+    /// The entity and its children survive scene loads (applies to its root).
+    void keepAcrossLoads(Entity& entity);
+    bool isKeptAcrossLoads(const Entity& entity) const;
+
+    /// Defers wakes while it lives; when the outermost batch ends, every deferred component
+    /// wakes and enables in creation order. Scene builds run in one.
+    class WakeBatch {
+    public:
+        explicit WakeBatch(Runtime& r) : runtime_(r) { ++runtime_.wakeBatchDepth_; }
+        ~WakeBatch();
+        WakeBatch(const WakeBatch&) = delete;
+
+    private:
+        Runtime& runtime_;
+    };
+
+    // --- lookups ------------------------------------------------------------------------
+    /// First active entity of that name in creation order, or nullptr. A path "a/b" starts at
+    /// a root named a.
+    Entity* find(const std::string& name) const;
+    /// First active entity with the tag in creation order, or nullptr.
+    Entity* findWithTag(const std::string& tag) const;
+    std::vector<Entity*> findAllWithTag(const std::string& tag) const;
+    /// First component of type T on an active entity, in creation order.
+    template <class T>
+    T* findObjectOfType(bool includeInactive = false) const {
+        for (auto& e : entities_) {
+            if (e->destroyRequested_ || (!includeInactive && !e->activeInHierarchy_)) continue;
+            if (T* t = e->getComponent<T>()) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (auto& e : entities_) {
+            if (e->destroyRequested_ || (!includeInactive && !e->activeInHierarchy_)) continue;
+            for (T* t : e->getComponents<T>()) out.push_back(t);
+        }
+        return out;
+    }
+    const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
+
+    /// Layer names (0..31), for tools and data files.
+    void setLayerName(int layer, std::string name);
+    /// The layer of that name, or -1.
+    int layerFromName(const std::string& name) const;
+    const std::string& layerName(int layer) const;
+
+    // --- systems ------------------------------------------------------------------------
+    template <class T>
+    T& addSystem(std::unique_ptr<T> system) {
+        T& ref = *system;
+        systemsByType_[std::type_index(typeid(T))] = system.get();
+        systems_.push_back(std::move(system));
+        return ref;
+    }
+    /// The system of that type, or nullptr.
+    template <class T>
+    T* getSystem() const {
+        auto it = systemsByType_.find(std::type_index(typeid(T)));
+        return it == systemsByType_.end() ? nullptr : static_cast<T*>(it->second);
+    }
+
+    // --- scenes -------------------------------------------------------------------------
+    /// Appends to the build list; the index is its position.
+    void addScene(SceneBuilder builder);
+    size_t sceneCount() const { return buildList_.size(); }
+    /// Index of the scene of that name, or -1.
+    int sceneIndex(const std::string& name) const;
+    /// Replaces the scene at the end of this frame; an unknown index or name logs an error and
+    /// changes nothing.
+    bool loadScene(int index);
+    bool loadScene(const std::string& name);
+    /// Starts the heavy work on a worker thread now; the scene replaces the old one at the end
+    /// of the first frame after that work is done (and activation is allowed).
+    std::shared_ptr<AsyncOperation> loadSceneAsync(int index);
+    std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    /// Builds the scene at once, outside any frame (start-up and tests).
+    bool loadSceneNow(int index);
+    int activeSceneIndex() const { return activeScene_; }
+    std::string activeSceneName() const;
+
+private:
+    friend class Entity;
+    friend class Component;
+
+    struct PendingLoad {
+        int index = -1;
+        std::shared_ptr<AsyncOperation> operation;
+        std::shared_ptr<std::any> prepared;
+        std::shared_ptr<std::atomic<bool>> ready;
+        std::thread worker;
+    };
+
+    void registerComponent(Component& c);
+    void activateComponent(Component& c);
+    void deactivateComponent(Component& c);
+    void runStarts();
+    template <class Hook>
+    void runHooks(std::vector<Component*>& list, Hook hook);
+    void endOfFrame();
+    void sweepDestroyed();
+    void markForDestroy(Entity& e);
+    void destroyNow(std::vector<Entity*> roots);
+    void applySceneChange();
+    void buildScene(int index, std::any& prepared);
+    Entity& cloneTree(const Entity& original, Transform* parent);
+    void startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op);
+
+    Time time_;
+    Scheduler scheduler_;
+    TaskQueue tasks_;
+    std::vector<std::unique_ptr<Entity>> entities_;
+    uint64_t nextCreationOrder_ = 0;
+    std::vector<Component*> fixedList_, frameList_, lateList_;
+    std::vector<Component*> startQueue_;
+    std::vector<Component*> deferredWakes_;
+    int wakeBatchDepth_ = 0;
+    std::vector<Entity*> destroyQueue_;
+    std::vector<std::pair<std::shared_ptr<ObjectControl>, Component*>> componentDestroyQueue_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemsByType_;
+    std::vector<SceneBuilder> buildList_;
+    std::optional<PendingLoad> pendingLoad_;
+    int activeScene_ = -1;
+    double fixedAccumulator_ = 0;
+    std::array<std::string, 32> layerNames_;
+    bool inFrame_ = false;
+};
+
+}  // namespace engine

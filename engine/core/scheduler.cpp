@@ -1,0 +1,228 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+
+namespace engine {
+
+Scheduler::~Scheduler() {
+    for (auto& s : routines_) {
+        if (s->coroutine) s->coroutine.destroy();
+        s->coroutine = nullptr;
+        s->stopped = true;
+    }
+}
+
+RoutineHandle Scheduler::start(Component& owner, Routine routine) {
+    auto coroutine = routine.release();
+    if (!coroutine) return {};
+    auto state = coroutine.promise().state;
+    state->coroutine = coroutine;
+    state->scheduler = this;
+    state->owner = &owner;
+    routines_.push_back(state);
+    resume(state);
+    return RoutineHandle(state);
+}
+
+void Scheduler::resume(const std::shared_ptr<RoutineState>& state) {
+    if (state->over() || state->running) return;
+    state->wait = RoutineState::Wait::None;
+    state->running = true;
+    state->coroutine.resume();
+    state->running = false;
+    if (state->over()) finish(state);
+}
+
+void Scheduler::finish(const std::shared_ptr<RoutineState>& state) {
+    if (state->running) return;  // a routine that stops itself ends when it suspends
+    if (state->coroutine) state->coroutine.destroy();
+    state->coroutine = nullptr;
+    state->awaited.reset();
+}
+
+void Scheduler::stop(const std::shared_ptr<RoutineState>& state) {
+    if (!state || state->over()) return;
+    state->stopped = true;
+    finish(state);
+}
+
+void Scheduler::stopAll(const Component* owner) {
+    for (auto& s : routines_) {
+        if (s->owner == owner) stop(s);
+    }
+}
+
+void Scheduler::invoke(Component& owner, const std::string& operation, float delaySeconds,
+                       float repeatSeconds, Arg arg) {
+    Pending p;
+    p.target = owner.control();
+    p.owner = &owner;
+    p.operation = operation;
+    p.arg = std::move(arg);
+    p.due = time_.time + std::max(0.0f, delaySeconds);
+    p.earliestFrame = time_.frameCount + 1;
+    p.repeat = repeatSeconds;
+    p.order = nextOrder_++;
+    invokes_.push_back(std::move(p));
+}
+
+void Scheduler::after(float delaySeconds, std::shared_ptr<ObjectControl> guard, std::function<void()> fn) {
+    Pending p;
+    p.target = std::move(guard);
+    p.due = time_.time + std::max(0.0f, delaySeconds);
+    p.earliestFrame = time_.frameCount + 1;
+    p.order = nextOrder_++;
+    p.callback = std::move(fn);
+    invokes_.push_back(std::move(p));
+}
+
+void Scheduler::cancelInvoke(const Component* owner, const std::string* operation) {
+    for (auto& p : invokes_) {
+        if (p.owner == owner && !p.callback && (!operation || p.operation == *operation)) p.cancelled = true;
+    }
+}
+
+bool Scheduler::isInvoking(const Component* owner, const std::string& operation) const {
+    return std::any_of(invokes_.begin(), invokes_.end(), [&](const Pending& p) {
+        return !p.cancelled && p.owner == owner && p.operation == operation && p.target->object;
+    });
+}
+
+void Scheduler::runDue() {
+    runDueCalls();
+    runDueRoutines();
+}
+
+void Scheduler::runDueCalls() {
+    // Collect what is due now; calls scheduled while these run wait for a later frame.
+    std::vector<size_t> due;
+    for (size_t i = 0; i < invokes_.size(); ++i) {
+        const Pending& p = invokes_[i];
+        if (!p.cancelled && time_.frameCount >= p.earliestFrame && time_.time >= p.due) due.push_back(i);
+    }
+    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
+        return invokes_[a].due != invokes_[b].due ? invokes_[a].due < invokes_[b].due
+                                                  : invokes_[a].order < invokes_[b].order;
+    });
+    std::vector<uint64_t> dueOrders;
+    dueOrders.reserve(due.size());
+    for (size_t i : due) dueOrders.push_back(invokes_[i].order);
+
+    for (uint64_t order : dueOrders) {
+        // The list may have grown meanwhile; find the entry again by its order.
+        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Pending& p) { return p.order == order; });
+        if (it == invokes_.end() || it->cancelled) continue;
+        if (!it->target || !it->target->object) {
+            it->cancelled = true;
+            continue;
+        }
+        Pending call = *it;
+        if (call.repeat > 0) {
+            it->due += call.repeat;
+            it->earliestFrame = time_.frameCount + 1;
+        } else {
+            it->cancelled = true;
+        }
+        if (call.callback) {
+            call.callback();
+        } else {
+            call.owner->callOperation(call.operation, call.arg);
+        }
+    }
+    std::erase_if(invokes_, [](const Pending& p) { return p.cancelled || !p.target || !p.target->object; });
+}
+
+bool Scheduler::isDue(const RoutineState& s) const {
+    switch (s.wait) {
+        case RoutineState::Wait::Seconds:
+            return time_.frameCount >= s.dueFrame && time_.time >= s.dueTime;
+        case RoutineState::Wait::Frame:
+            return time_.frameCount >= s.dueFrame;
+        case RoutineState::Wait::Routine:
+            return !s.awaited || s.awaited->over();
+        case RoutineState::Wait::None:
+            return false;
+    }
+    return false;
+}
+
+void Scheduler::runDueRoutines() {
+    // A routine that ends can release routines awaiting it in the same phase, so pass again
+    // while anything ran; routines started meanwhile wait for their own due time.
+    bool progressed = true;
+    for (int pass = 0; progressed && pass < 64; ++pass) {
+        progressed = false;
+        auto snapshot = routines_;
+        for (auto& s : snapshot) {
+            if (s->over() || !isDue(*s)) continue;
+            if (pass > 0 && s->wait != RoutineState::Wait::Routine) continue;
+            resume(s);
+            progressed = true;
+        }
+    }
+    compactRoutines();
+}
+
+void Scheduler::compactRoutines() {
+    std::erase_if(routines_, [](const std::shared_ptr<RoutineState>& s) { return s->over() && !s->running; });
+}
+
+// --- awaitables -----------------------------------------------------------------------------
+
+void WaitSeconds::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    auto& s = *h.promise().state;
+    s.wait = RoutineState::Wait::Seconds;
+    s.dueTime = s.scheduler->now() + std::max(0.0f, seconds);
+    s.dueFrame = s.scheduler->frame() + 1;
+}
+
+void NextFrame::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    auto& s = *h.promise().state;
+    s.wait = RoutineState::Wait::Frame;
+    s.dueFrame = s.scheduler->frame() + 1;
+}
+
+void RoutineHandle::await_suspend(std::coroutine_handle<Routine::promise_type> h) const {
+    auto& s = *h.promise().state;
+    s.wait = RoutineState::Wait::Routine;
+    s.awaited = state_;
+}
+
+bool Routine::await_suspend(std::coroutine_handle<promise_type> awaiting) {
+    auto& outer = *awaiting.promise().state;
+    RoutineHandle inner = outer.scheduler->start(*outer.owner, std::move(*this));
+    if (!inner.running()) return false;
+    outer.wait = RoutineState::Wait::Routine;
+    outer.awaited = inner.state();
+    return true;
+}
+
+Routine& Routine::operator=(Routine&& o) noexcept {
+    if (this != &o) {
+        if (coroutine_) coroutine_.destroy();
+        coroutine_ = o.coroutine_;
+        o.coroutine_ = nullptr;
+    }
+    return *this;
+}
+
+Routine::~Routine() {
+    if (coroutine_) coroutine_.destroy();
+}
+
+void Routine::promise_type::unhandled_exception() {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        Log::error(std::string("routine ended by an exception: ") + e.what());
+    } catch (...) {
+        Log::error("routine ended by an unknown exception");
+    }
+    state->finished = true;
+}
+
+}  // namespace engine

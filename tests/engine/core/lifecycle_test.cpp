@@ -1,0 +1,268 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gEvents;
+
+// Records every hook with its entity's name.
+class Recorder : public Behavior {
+public:
+    void onWake() override { note("wake"); }
+    void onEnable() override { note("enable"); }
+    void onStart() override { note("start"); }
+    void onFrame() override { note("frame"); }
+    void onLateFrame() override { note("late"); }
+    void onDisable() override { note("disable"); }
+    void onDestroy() override { note("destroy"); }
+
+private:
+    void note(const char* what) { gEvents.push_back(entity().name() + ":" + what); }
+};
+
+// Has no frame hooks at all.
+class Quiet : public Behavior {};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override { gEvents.clear(); }
+    Runtime rt;
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeAnyStart) {
+    rt.addScene({"A", nullptr, [](Runtime& r, std::any&) {
+                     r.createEntity("a").addComponent<Recorder>();
+                     r.createEntity("b").addComponent<Recorder>();
+                 }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    rt.step(1.0f / 60);
+    std::vector<std::string> want = {"a:wake",  "a:enable", "b:wake",  "b:enable", "a:start",
+                                     "b:start", "a:frame",  "b:frame", "a:late",   "b:late"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstFrameHook) {
+    rt.createEntity("a").addComponent<Recorder>();
+    rt.step(0.1f);
+    rt.step(0.1f);
+    std::vector<std::string> want = {"a:wake", "a:enable", "a:start", "a:frame", "a:late", "a:frame", "a:late"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, InactiveEntityWakesOnFirstActivation) {
+    Entity& e = rt.createEntity("a");
+    e.setActive(false);
+    e.addComponent<Recorder>();
+    rt.step(0.1f);
+    EXPECT_TRUE(gEvents.empty());
+    e.setActive(true);
+    rt.step(0.1f);
+    std::vector<std::string> want = {"a:wake", "a:enable", "a:start", "a:frame", "a:late"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, InactiveParentKeepsChildAsleep) {
+    Entity& parent = rt.createEntity("p");
+    parent.setActive(false);
+    Entity& child = rt.createEntity("c", &parent.transform());
+    child.addComponent<Recorder>();
+    EXPECT_FALSE(child.activeInHierarchy());
+    EXPECT_TRUE(child.activeSelf());
+    rt.step(0.1f);
+    EXPECT_TRUE(gEvents.empty());
+    parent.setActive(true);
+    EXPECT_EQ(gEvents.front(), "c:wake");
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourGetsNoFrameHookAndEnableDisablePair) {
+    auto& r = rt.createEntity("a").addComponent<Recorder>();
+    rt.step(0.1f);
+    gEvents.clear();
+    r.setEnabled(false);
+    rt.step(0.1f);
+    r.setEnabled(true);
+    rt.step(0.1f);
+    std::vector<std::string> want = {"a:disable", "a:enable", "a:frame", "a:late"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, ComponentCreatedDisabledStartsWhenFirstEnabled) {
+    auto& r = rt.createEntity("a").addComponentWith<Recorder>([](Recorder& c) { c.setEnabled(false); });
+    rt.step(0.1f);
+    std::vector<std::string> want = {"a:wake"};
+    EXPECT_EQ(gEvents, want);
+    r.setEnabled(true);
+    rt.step(0.1f);
+    want = {"a:wake", "a:enable", "a:start", "a:frame", "a:late"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, ComponentWithoutFrameHooksIsOnNoFrameList) {
+    EXPECT_FALSE(componentType<Quiet>().hooks.frame);
+    EXPECT_FALSE(componentType<Quiet>().hooks.lateFrame);
+    EXPECT_FALSE(componentType<Quiet>().hooks.fixedStep);
+    EXPECT_TRUE(componentType<Recorder>().hooks.frame);
+    EXPECT_FALSE(componentType<Recorder>().hooks.fixedStep);
+}
+
+TEST_F(LifecycleTest, DestroyWaitsForTheEndOfTheFrameThenHandlesReadNone) {
+    Entity& parent = rt.createEntity("p");
+    Entity& child = rt.createEntity("c", &parent.transform());
+    auto& rec = child.addComponent<Recorder>();
+    Handle<Entity> hp(&parent), hc(&child);
+    Handle<Recorder> hr(&rec);
+    rt.step(0.1f);
+    gEvents.clear();
+    rt.destroy(parent);
+    EXPECT_TRUE(hp);  // still there until the frame ends
+    rt.step(0.1f);
+    EXPECT_FALSE(hp);
+    EXPECT_FALSE(hc);
+    EXPECT_FALSE(hr);
+    EXPECT_EQ(hr.get(), nullptr);
+    EXPECT_EQ(rt.find("c"), nullptr);
+    std::vector<std::string> want = {"c:frame", "c:late", "c:disable", "c:destroy"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, DelayedDestroyCountsScaledTimeAndStandsStillAtScaleZero) {
+    Entity& e = rt.createEntity("a");
+    Handle<Entity> h(&e);
+    rt.destroy(e, 0.5f);
+    rt.run(0.4f, 0.1f);
+    EXPECT_TRUE(h);
+    rt.setTimeScale(0);
+    rt.run(5.0f, 0.1f);
+    EXPECT_TRUE(h);
+    rt.setTimeScale(1);
+    rt.run(0.2f, 0.1f);
+    EXPECT_FALSE(h);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentLeavesTheEntity) {
+    Entity& e = rt.createEntity("a");
+    auto& rec = e.addComponent<Recorder>();
+    Handle<Recorder> h(&rec);
+    rt.step(0.1f);
+    rt.destroy(rec);
+    rt.step(0.1f);
+    EXPECT_FALSE(h);
+    EXPECT_EQ(e.getComponent<Recorder>(), nullptr);
+    EXPECT_EQ(rt.find("a"), &e);
+}
+
+TEST_F(LifecycleTest, InstantiateDeepCopiesAndWakesTheCopies) {
+    Entity& original = rt.createEntity("deer");
+    original.setTag("Flesh");
+    original.setLayer(8);
+    Entity& head = rt.createEntity("Head", &original.transform());
+    head.transform().setLocalPosition({0, 1, 0.5f});
+    head.addComponent<Recorder>();
+    gEvents.clear();
+    Entity& copy = rt.instantiate(original, nullptr, {10, 0, 0}, Quaternion::euler(0, 90, 0));
+    EXPECT_NE(&copy, &original);
+    EXPECT_EQ(copy.tag(), "Flesh");
+    EXPECT_EQ(copy.layer(), 8);
+    Transform* copyHead = copy.transform().find("Head");
+    ASSERT_NE(copyHead, nullptr);
+    EXPECT_NE(copyHead, &head.transform());
+    Vector3 p = copyHead->position();
+    EXPECT_NEAR(p.x, 10.5f, 1e-4f);
+    EXPECT_NEAR(p.y, 1.0f, 1e-4f);
+    EXPECT_NEAR(p.z, 0.0f, 1e-4f);
+    std::vector<std::string> want = {"Head:wake", "Head:enable"};
+    EXPECT_EQ(gEvents, want);
+}
+
+TEST_F(LifecycleTest, SceneLoadReplacesEverythingButKeptEntitiesAtTheEndOfTheFrame) {
+    rt.addScene({"Main Menue", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    rt.addScene({"Game", nullptr, [](Runtime& r, std::any&) { r.createEntity("level"); }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    Entity& ads = rt.createEntity("ads");
+    rt.keepAcrossLoads(ads);
+    ASSERT_TRUE(rt.loadScene("Game"));
+    EXPECT_NE(rt.find("menu"), nullptr);  // nothing changes before the frame ends
+    rt.step(0.1f);
+    EXPECT_EQ(rt.find("menu"), nullptr);
+    EXPECT_NE(rt.find("level"), nullptr);
+    EXPECT_EQ(rt.find("ads"), &ads);
+    EXPECT_EQ(rt.activeSceneIndex(), 1);
+    EXPECT_EQ(rt.activeSceneName(), "Game");
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsAClearErrorAndChangesNothing) {
+    LogCapture log;
+    rt.addScene({"Main Menue", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    EXPECT_FALSE(rt.loadScene(3));
+    EXPECT_FALSE(rt.loadScene("Nowhere"));
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
+}
+
+TEST_F(LifecycleTest, AsyncLoadReportsProgressThenCompletesAtTheEndOfAFrame) {
+    std::atomic<bool> release{false};
+    rt.addScene({"Menu", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    rt.addScene({"Game",
+                 [&](ProgressSink progress) -> std::any {
+                     progress(0.5f);
+                     while (!release.load()) std::this_thread::yield();
+                     progress(1.0f);
+                     return std::string("terrain");
+                 },
+                 [](Runtime& r, std::any& data) { r.createEntity(std::any_cast<std::string>(data)); }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    auto op = rt.loadSceneAsync(1);
+    while (op->progress() < 0.45f) std::this_thread::yield();
+    EXPECT_NEAR(op->progress(), 0.45f, 1e-6f);
+    rt.step(0.1f);
+    EXPECT_FALSE(op->isDone());
+    EXPECT_NE(rt.find("menu"), nullptr);
+    release = true;
+    while (op->progress() < 0.9f) std::this_thread::yield();
+    rt.step(0.1f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_FLOAT_EQ(op->progress(), 1.0f);
+    EXPECT_EQ(rt.find("menu"), nullptr);
+    EXPECT_NE(rt.find("terrain"), nullptr);
+}
+
+TEST_F(LifecycleTest, LookupsByNameTagAndType) {
+    Entity& a = rt.createEntity("Player");
+    a.setTag("ScriptManager");
+    Entity& b = rt.createEntity("Player");
+    b.setTag("ScriptManager");
+    Entity& hidden = rt.createEntity("Hidden");
+    hidden.setTag("ScriptManager");
+    hidden.addComponent<Quiet>();
+    hidden.setActive(false);
+    Entity& child = rt.createEntity("Gun", &a.transform());
+    auto& q = child.addComponent<Quiet>();
+
+    EXPECT_EQ(rt.find("Player"), &a);
+    EXPECT_EQ(rt.find("Hidden"), nullptr);
+    EXPECT_EQ(rt.find("Player/Gun"), &child);
+    EXPECT_EQ(rt.findWithTag("ScriptManager"), &a);
+    EXPECT_EQ(rt.findAllWithTag("ScriptManager").size(), 2u);
+    EXPECT_EQ(rt.findObjectOfType<Quiet>(), &q);
+    EXPECT_EQ(rt.findObjectsOfType<Quiet>(true).size(), 2u);
+    EXPECT_EQ(a.getComponentInChildren<Quiet>(), &q);
+    EXPECT_EQ(child.getComponentInParent<Quiet>(), &q);
+    EXPECT_EQ(a.getComponent<Quiet>(), nullptr);
+}
+
+TEST_F(LifecycleTest, LayerOutsideRangeIsRefused) {
+    LogCapture log;
+    Entity& e = rt.createEntity("a");
+    e.setLayer(15);
+    e.setLayer(32);
+    EXPECT_EQ(e.layer(), 15);
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+}

@@ -403,6 +403,11 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(const std::string& name)
     return loadSceneAsync(index);
 }
 
+namespace {
+// While the work runs, progress stays below 0.9: reaching 0.9 means it is done.
+float workProgress(float p) { return std::min(std::clamp(p, 0.0f, 1.0f) * 0.9f, 0.8999f); }
+}  // namespace
+
 void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
     if (pendingLoad_) {
         if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
@@ -416,7 +421,7 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
     load.ready = std::make_shared<std::atomic<bool>>(false);
     const SceneBuilder& builder = buildList_[index];
     if (!async || !builder.prepare) {
-        if (builder.prepare) *load.prepared = builder.prepare([op](float p) { op->setProgress(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
+        if (builder.prepare) *load.prepared = builder.prepare([op](float p) { op->setProgress(workProgress(p)); });
         op->setProgress(0.9f);
         load.ready->store(true);
         return;
@@ -426,12 +431,12 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
     auto ready = load.ready;
     load.worker = std::thread([prepare, prepared, ready, op] {
         try {
-            *prepared = prepare([op](float p) { op->setProgress(std::clamp(p, 0.0f, 1.0f) * 0.9f); });
+            *prepared = prepare([op](float p) { op->setProgress(workProgress(p)); });
         } catch (const std::exception& e) {
             Log::error(std::string("scene preparation failed: ") + e.what());
         }
-        op->setProgress(0.9f);
         ready->store(true);
+        op->setProgress(0.9f);
     });
 }
 

@@ -81,8 +81,10 @@ void Scheduler::after(float delaySeconds, std::shared_ptr<ObjectControl> guard, 
 }
 
 void Scheduler::cancelInvoke(const Component* owner, const std::string* operation) {
-    for (auto& p : invokes_) {
-        if (p.owner == owner && !p.callback && (!operation || p.operation == *operation)) p.cancelled = true;
+    for (auto* list : {&invokes_, &running_}) {
+        for (auto& p : *list) {
+            if (p.owner == owner && !p.callback && (!operation || p.operation == *operation)) p.cancelled = true;
+        }
     }
 }
 
@@ -98,42 +100,43 @@ void Scheduler::runDue() {
 }
 
 void Scheduler::runDueCalls() {
-    // Collect what is due now; calls scheduled while these run wait for a later frame.
-    std::vector<size_t> due;
-    for (size_t i = 0; i < invokes_.size(); ++i) {
-        const Pending& p = invokes_[i];
-        if (!p.cancelled && time_.frameCount >= p.earliestFrame && time_.time >= p.due) due.push_back(i);
+    // Take out what is due now; calls scheduled while these run wait for a later frame.
+    auto isDueNow = [&](const Pending& p) {
+        return !p.cancelled && time_.frameCount >= p.earliestFrame && time_.time >= p.due;
+    };
+    std::vector<Pending> keep;
+    keep.reserve(invokes_.size());
+    for (Pending& p : invokes_) {
+        if (isDueNow(p)) {
+            running_.push_back(std::move(p));
+        } else if (!p.cancelled) {
+            keep.push_back(std::move(p));
+        }
     }
-    std::stable_sort(due.begin(), due.end(), [&](size_t a, size_t b) {
-        return invokes_[a].due != invokes_[b].due ? invokes_[a].due < invokes_[b].due
-                                                  : invokes_[a].order < invokes_[b].order;
+    invokes_.swap(keep);
+    std::stable_sort(running_.begin(), running_.end(), [](const Pending& a, const Pending& b) {
+        return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
-    std::vector<uint64_t> dueOrders;
-    dueOrders.reserve(due.size());
-    for (size_t i : due) dueOrders.push_back(invokes_[i].order);
-
-    for (uint64_t order : dueOrders) {
-        // The list may have grown meanwhile; find the entry again by its order.
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [&](const Pending& p) { return p.order == order; });
-        if (it == invokes_.end() || it->cancelled) continue;
-        if (!it->target || !it->target->object) {
-            it->cancelled = true;
-            continue;
+    for (size_t i = 0; i < running_.size(); ++i) {
+        // A call may cancel later ones of this batch, so each is read again from the batch.
+        if (running_[i].cancelled || !running_[i].target || !running_[i].target->object) continue;
+        if (running_[i].repeat > 0) {
+            Pending again = running_[i];
+            again.due += again.repeat;
+            again.earliestFrame = time_.frameCount + 1;
+            invokes_.push_back(std::move(again));
         }
-        Pending call = *it;
-        if (call.repeat > 0) {
-            it->due += call.repeat;
-            it->earliestFrame = time_.frameCount + 1;
+        if (running_[i].callback) {
+            auto callback = running_[i].callback;
+            callback();
         } else {
-            it->cancelled = true;
-        }
-        if (call.callback) {
-            call.callback();
-        } else {
-            call.owner->callOperation(call.operation, call.arg);
+            Component* owner = running_[i].owner;
+            std::string operation = running_[i].operation;
+            Arg arg = running_[i].arg;
+            owner->callOperation(operation, arg);
         }
     }
-    std::erase_if(invokes_, [](const Pending& p) { return p.cancelled || !p.target || !p.target->object; });
+    running_.clear();
 }
 
 bool Scheduler::isDue(const RoutineState& s) const {

@@ -72,6 +72,7 @@ private:
 
     const Time& time_;
     std::vector<Pending> invokes_;
+    std::vector<Pending> running_;  // the batch being run this phase
     std::vector<std::shared_ptr<RoutineState>> routines_;
     uint64_t nextOrder_ = 0;
 };

@@ -1,0 +1,15 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+/// What the command line asked for.
+struct AppOptions {
+    bool headless = false;
+    std::optional<int> frames;
+    std::optional<float> seconds;
+    uint64_t seed = 1;
+    std::filesystem::path dataDir;
+    float frameSeconds = 1.0f / 60.0f;
+};

@@ -2,18 +2,17 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
+
+#include "engine/core/math/mathf.h"
 
 namespace engine {
 namespace {
 
-constexpr float kDeg2Rad = std::numbers::pi_v<float> / 180.0f;
-constexpr float kRad2Deg = 180.0f / std::numbers::pi_v<float>;
-
 float wrap360(float deg) {
     float r = std::fmod(deg, 360.0f);
     if (r < 0) r += 360.0f;
-    return r >= 360.0f ? 0.0f : r;
+    // Adding +0 turns a -0 into 0, so a read-back never shows "-0".
+    return r >= 360.0f ? 0.0f : r + 0.0f;
 }
 
 Quaternion fromBasis(Vector3 xa, Vector3 ya, Vector3 za) {
@@ -43,7 +42,7 @@ Quaternion fromBasis(Vector3 xa, Vector3 ya, Vector3 za) {
 
 Quaternion Quaternion::angleAxis(float deg, Vector3 axis) {
     Vector3 n = axis.normalized();
-    float h = deg * kDeg2Rad * 0.5f;
+    float h = deg * Mathf::kDeg2Rad * 0.5f;
     float s = std::sin(h);
     return {n.x * s, n.y * s, n.z * s, std::cos(h)};
 }
@@ -54,26 +53,27 @@ Quaternion Quaternion::euler(float xDeg, float yDeg, float zDeg) {
 }
 
 Vector3 Quaternion::eulerAngles() const {
-    float m12 = 2 * (y * z - x * w);
-    float sx = std::clamp(-m12, -1.0f, 1.0f);
-    float ax, ay, az;
-    if (std::fabs(sx) > 0.99999f) {
+    float sinPitch = -2 * (y * z - x * w);
+    float m02 = 2 * (x * z + y * w);
+    float m22 = 1 - 2 * (x * x + y * y);
+    float cosPitch = std::sqrt(m02 * m02 + m22 * m22);
+    // atan2 rather than asin: asin of a sine near 1 turns float noise into hundredths of a degree,
+    // so a straight-down look would read back as 89.98.
+    float ax = std::atan2(sinPitch, cosPitch);
+    float ay, az;
+    if (cosPitch < 5e-4f) {
         // Gimbal lock: pitch is +-90, so only yaw minus/plus roll is defined; put it all in yaw.
         float m00 = 1 - 2 * (y * y + z * z);
         float m20 = 2 * (x * z - y * w);
-        ax = std::asin(sx);
         ay = std::atan2(-m20, m00);
         az = 0;
     } else {
-        float m02 = 2 * (x * z + y * w);
-        float m22 = 1 - 2 * (x * x + y * y);
         float m10 = 2 * (x * y + z * w);
         float m11 = 1 - 2 * (x * x + z * z);
-        ax = std::asin(sx);
         ay = std::atan2(m02, m22);
         az = std::atan2(m10, m11);
     }
-    return {wrap360(ax * kRad2Deg), wrap360(ay * kRad2Deg), wrap360(az * kRad2Deg)};
+    return {wrap360(ax * Mathf::kRad2Deg), wrap360(ay * Mathf::kRad2Deg), wrap360(az * Mathf::kRad2Deg)};
 }
 
 Quaternion Quaternion::normalized() const {
@@ -133,14 +133,17 @@ Quaternion Quaternion::lerp(Quaternion a, Quaternion b, float t) {
 }
 
 float Quaternion::angle(Quaternion a, Quaternion b) {
-    float d = std::min(std::fabs(dot(a.normalized(), b.normalized())), 1.0f);
-    return d > 0.999999f ? 0.0f : std::acos(d) * 2.0f * kRad2Deg;
+    // Half-angle from the relative rotation's sine and cosine: acos of the dot loses everything
+    // below about a fifth of a degree in float.
+    Quaternion r = a.normalized().inverse() * b.normalized();
+    float sinHalf = std::sqrt(r.x * r.x + r.y * r.y + r.z * r.z);
+    return 2.0f * std::atan2(sinHalf, std::fabs(r.w)) * Mathf::kRad2Deg;
 }
 
 Quaternion Quaternion::rotateTowards(Quaternion from, Quaternion to, float maxDegrees) {
     float total = angle(from, to);
-    if (total == 0) return to;
-    return slerp(from, to, std::min(1.0f, maxDegrees / total));
+    if (total <= maxDegrees) return to;
+    return slerp(from, to, maxDegrees / total);
 }
 
 }  // namespace engine

@@ -11,6 +11,7 @@
 #include "engine/core/async_operation.h"
 #include "engine/core/entity.h"
 #include "engine/core/math/quaternion.h"
+#include "engine/core/random.h"
 #include "engine/core/scene_builder.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/system.h"
@@ -39,6 +40,8 @@ public:
     /// Sets the time scale (clamped at 0 from below).
     void setTimeScale(float s);
     Scheduler& scheduler() { return scheduler_; }
+    /// The run's one random generator; seeded with 1 until reseeded.
+    Random& random() { return random_; }
     TaskQueue& tasks() { return tasks_; }
     /// Thread-safe: runs task on the game thread at the next frame's task phase.
     void post(std::function<void()> task) { tasks_.post(std::move(task)); }
@@ -165,6 +168,7 @@ private:
 
     Time time_;
     Scheduler scheduler_;
+    Random random_{1};
     TaskQueue tasks_;
     std::vector<std::unique_ptr<Entity>> entities_;
     uint64_t nextCreationOrder_ = 0;

@@ -1,0 +1,365 @@
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <limits>
+
+#include "engine/core/log.h"
+#include "engine/prefs/preference_database_internal.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The layout below is version 1. Column `type` is the index of the value's alternative in
+// PreferenceValue: 0 int, 1 float, 2 string.
+constexpr int kSchemaVersion = 1;
+constexpr const char* kCreateSchema =
+    "BEGIN IMMEDIATE;"
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+    "PRAGMA user_version = 1;"
+    "COMMIT;";
+constexpr const char* kLoadSql = "SELECT key, type, value FROM prefs";
+constexpr const char* kUpsertSql = "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)";
+
+// A second copy of the game (or a tool) may hold the file briefly; wait for it rather than fail.
+constexpr int kBusyTimeoutMs = 1000;
+constexpr mode_t kFileMode = 0600;
+constexpr mode_t kFolderMode = 0700;
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
+constexpr std::size_t kMaxReportLength = 200;
+
+// Results that say nothing about the file itself: the file must not be set aside for these.
+constexpr int kEnvironmentCodes[] = {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_NOMEM, SQLITE_FULL, SQLITE_INTERRUPT};
+
+bool fileAtFault(int code) {
+    return std::find(std::begin(kEnvironmentCodes), std::end(kEnvironmentCodes), code & 0xff) ==
+           std::end(kEnvironmentCodes);
+}
+
+fs::path withSuffix(const fs::path& file, std::string_view suffix) {
+    fs::path result = file;
+    result += suffix;
+    return result;
+}
+
+std::string quoted(const fs::path& path) {
+    return "\"" + path.string() + "\"";
+}
+
+std::string systemError(const std::string& what) {
+    return what + ": " + std::strerror(errno);
+}
+
+bool pathExists(const fs::path& path) {
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(path, ignored));
+}
+
+std::optional<std::string> createFolder(const fs::path& folder) {
+    std::error_code ignored;
+    if (folder.empty() || fs::is_directory(folder, ignored)) return std::nullopt;
+    if (auto failure = createFolder(folder.parent_path())) return failure;
+    if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
+        return systemError("cannot create folder " + quoted(folder));
+    }
+    return std::nullopt;
+}
+
+std::string utcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
+    return text;
+}
+
+// A name next to `file` that nothing uses yet, companions included.
+fs::path asideName(const fs::path& file) {
+    const fs::path base = withSuffix(file, ".corrupt-" + utcStamp());
+    auto taken = [](const fs::path& p) {
+        return pathExists(p) || std::any_of(std::begin(kCompanionSuffixes), std::end(kCompanionSuffixes),
+                                            [&](const char* s) { return pathExists(withSuffix(p, s)); });
+    };
+    fs::path candidate = base;
+    for (int n = 2; taken(candidate); ++n) candidate = withSuffix(base, "-" + std::to_string(n));
+    return candidate;
+}
+
+// Moves the file and its write-ahead log and index together: a log left behind would be replayed
+// into the fresh store.
+std::optional<std::string> moveAside(const fs::path& file, fs::path& aside) {
+    aside = asideName(file);
+    if (::rename(file.c_str(), aside.c_str()) != 0) return systemError("cannot rename it");
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path from = withSuffix(file, suffix);
+        if (pathExists(from) && ::rename(from.c_str(), withSuffix(aside, suffix).c_str()) != 0) {
+            return systemError("cannot rename " + quoted(from));
+        }
+    }
+    return std::nullopt;
+}
+
+void logMemoryOnly(const fs::path& file, const std::string& reason) {
+    Log::error("Preference store " + quoted(file) + ": " + reason +
+               "; preferences are kept in memory only for this run");
+}
+
+using Decoder = std::optional<PreferenceValue> (*)(sqlite3_stmt*);
+
+std::optional<PreferenceValue> decodeInt(sqlite3_stmt* row) {
+    const sqlite3_int64 v = sqlite3_column_int64(row, 2);
+    const bool fits = v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+    if (sqlite3_column_type(row, 2) != SQLITE_INTEGER || !fits) return std::nullopt;
+    return PreferenceValue(static_cast<int>(v));
+}
+
+std::optional<PreferenceValue> decodeFloat(sqlite3_stmt* row) {
+    // SQLite stores a NaN as NULL.
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    const int type = sqlite3_column_type(row, 2);
+    if (type == SQLITE_NULL) return PreferenceValue(kNan);
+    if (type != SQLITE_FLOAT) return std::nullopt;
+    return PreferenceValue(static_cast<float>(sqlite3_column_double(row, 2)));
+}
+
+std::optional<PreferenceValue> decodeString(sqlite3_stmt* row) {
+    if (sqlite3_column_type(row, 2) != SQLITE_TEXT) return std::nullopt;
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 2));
+    return PreferenceValue(std::string(text, static_cast<std::size_t>(sqlite3_column_bytes(row, 2))));
+}
+
+// Indexed by the stored type, which is the PreferenceValue alternative.
+constexpr Decoder kDecoders[] = {decodeInt, decodeFloat, decodeString};
+static_assert(std::size(kDecoders) == std::variant_size_v<PreferenceValue>);
+
+std::optional<PreferenceValue> decode(sqlite3_stmt* row) {
+    const sqlite3_int64 type = sqlite3_column_int64(row, 1);
+    const bool known = sqlite3_column_type(row, 1) == SQLITE_INTEGER && type >= 0 &&
+                       type < static_cast<sqlite3_int64>(std::size(kDecoders));
+    if (!known) return std::nullopt;
+    return kDecoders[type](row);
+}
+
+template <class... F>
+struct Overloaded : F... {
+    using F::operator()...;
+};
+
+int bindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
+    return std::visit(Overloaded{
+                          [&](int v) { return sqlite3_bind_int(statement, 3, v); },
+                          [&](float v) { return sqlite3_bind_double(statement, 3, v); },
+                          [&](const std::string& v) {
+                              return sqlite3_bind_text64(statement, 3, v.data(), v.size(), SQLITE_STATIC,
+                                                         SQLITE_UTF8);
+                          },
+                      },
+                      value);
+}
+
+}  // namespace
+
+void PreferenceDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement) const {
+    sqlite3_finalize(statement);
+}
+
+std::unique_ptr<PreferenceDatabase> PreferenceDatabase::openOrRecover(const fs::path& file,
+                                                                      PreferenceMap& values) {
+    if (auto failure = createFolder(file.parent_path())) {
+        logMemoryOnly(file, *failure);
+        return nullptr;
+    }
+    Failure failure;
+    if (auto database = tryOpen(file, values, failure)) return database;
+    if (!failure.fileAtFault) {
+        logMemoryOnly(file, failure.reason);
+        return nullptr;
+    }
+    fs::path aside;
+    if (auto moveFailure = moveAside(file, aside)) {
+        logMemoryOnly(file, failure.reason + ", and it could not be set aside (" + *moveFailure + ")");
+        return nullptr;
+    }
+    Log::error("Preference store " + quoted(file) + " is unusable (" + failure.reason + "); moved it to " +
+               quoted(aside) + " and started a fresh store");
+    if (auto database = tryOpen(file, values, failure)) return database;
+    logMemoryOnly(file, "cannot create a fresh store (" + failure.reason + ")");
+    return nullptr;
+}
+
+std::unique_ptr<PreferenceDatabase> PreferenceDatabase::tryOpen(const fs::path& file, PreferenceMap& values,
+                                                                Failure& failure) {
+    static constexpr Step kSteps[] = {&PreferenceDatabase::createFile,     &PreferenceDatabase::connect,
+                                      &PreferenceDatabase::checkIntegrity, &PreferenceDatabase::checkLayout,
+                                      &PreferenceDatabase::configure,      &PreferenceDatabase::createLayout};
+    std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(file));
+    std::optional<Failure> stepFailure;
+    for (Step step : kSteps) {
+        if ((stepFailure = (database.get()->*step)())) break;
+    }
+    if (!stepFailure) stepFailure = database->load(values);
+    if (!stepFailure) return database;
+    values.clear();
+    failure = std::move(*stepFailure);
+    return nullptr;
+}
+
+PreferenceDatabase::~PreferenceDatabase() {
+    load_.reset();
+    upsert_.reset();
+    sqlite3_close_v2(db_);
+}
+
+// Created here rather than by SQLite so that the file is private to its user from the first
+// byte; SQLite gives the write-ahead log and index the mode of the main file.
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::createFile() {
+    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+    if (fd < 0) return Failure{systemError("cannot open the file"), pathExists(file_)};
+    const bool privateMode = ::fchmod(fd, kFileMode) == 0;
+    ::close(fd);
+    if (!privateMode)
+        Log::warning(systemError("Preference store " + quoted(file_) + ": cannot make it private"));
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = withSuffix(file_, suffix);
+        if (pathExists(companion)) ::chmod(companion.c_str(), kFileMode);
+    }
+    return std::nullopt;
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::connect() {
+    const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    if (code != SQLITE_OK) return failure(code);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    return std::nullopt;
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::checkIntegrity() {
+    int code = SQLITE_OK;
+    Statement check = prepare("PRAGMA integrity_check", code);
+    if (check) code = sqlite3_step(check.get());
+    if (code != SQLITE_ROW) return failure(code);
+    std::string verdict = reinterpret_cast<const char*>(sqlite3_column_text(check.get(), 0));
+    if (verdict == "ok") return std::nullopt;
+    // The report lists every damaged page; its first lines are enough for the log.
+    std::replace(verdict.begin(), verdict.end(), '\n', ' ');
+    return Failure{"integrity check failed: " + verdict.substr(0, kMaxReportLength), true};
+}
+
+// synchronous=NORMAL: with a write-ahead log a commit is handed to the OS at once, so a crash or a
+// kill of the game loses nothing committed and never damages the file; only a power cut can drop
+// the last commits. For settings and progress that beats FULL's sync per commit on phone flash.
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::configure() {
+    int code = SQLITE_OK;
+    Statement journal = prepare("PRAGMA journal_mode = WAL", code);
+    if (journal) code = sqlite3_step(journal.get());
+    if (code != SQLITE_ROW) return failure(code);
+    const std::string mode = reinterpret_cast<const char*>(sqlite3_column_text(journal.get(), 0));
+    if (mode != "wal") Log::warning("Preference store " + quoted(file_) + ": journal mode is " + mode);
+    std::string error;
+    if (!exec("PRAGMA synchronous = NORMAL", error)) return failure(sqlite3_errcode(db_));
+    return std::nullopt;
+}
+
+// Reads only: a file that turns out not to be ours must be set aside exactly as it was found.
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::checkLayout() {
+    int version = 0;
+    int objects = 0;
+    if (auto f = queryInt("PRAGMA user_version", version)) return f;
+    if (auto f = queryInt("SELECT count(*) FROM sqlite_schema", objects)) return f;
+    fresh_ = version == 0 && objects == 0;
+    if (fresh_) return std::nullopt;
+    if (version == kSchemaVersion) return prepareStatements();
+    return Failure{"not a preference store of this game (layout version " + std::to_string(version) + ")",
+                   true};
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::createLayout() {
+    if (!fresh_) return std::nullopt;
+    std::string error;
+    if (exec(kCreateSchema, error)) return prepareStatements();
+    const int code = sqlite3_errcode(db_);
+    exec("ROLLBACK", error);
+    return failure(code);
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::prepareStatements() {
+    int code = SQLITE_OK;
+    load_ = prepare(kLoadSql, code);
+    if (load_) upsert_ = prepare(kUpsertSql, code);
+    if (!upsert_) return Failure{std::string("unexpected layout: ") + sqlite3_errmsg(db_), fileAtFault(code)};
+    return std::nullopt;
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::load(PreferenceMap& values) {
+    sqlite3_stmt* row = load_.get();
+    int code = SQLITE_OK;
+    while ((code = sqlite3_step(row)) == SQLITE_ROW) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+        std::string key(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(row, 0)));
+        std::optional<PreferenceValue> value = decode(row);
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT || !value) {
+            return Failure{"preference \"" + key + "\" is malformed", true};
+        }
+        values.insert_or_assign(std::move(key), std::move(*value));
+    }
+    if (code != SQLITE_DONE) return failure(code);
+    sqlite3_reset(row);
+    return std::nullopt;
+}
+
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::queryInt(const char* sql, int& out) {
+    int code = SQLITE_OK;
+    Statement query = prepare(sql, code);
+    if (query) code = sqlite3_step(query.get());
+    if (code != SQLITE_ROW) return failure(code);
+    out = sqlite3_column_int(query.get(), 0);
+    return std::nullopt;
+}
+
+PreferenceDatabase::Failure PreferenceDatabase::failure(int code) const {
+    return Failure{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), fileAtFault(code)};
+}
+
+PreferenceDatabase::Statement PreferenceDatabase::prepare(const char* sql, int& code) {
+    sqlite3_stmt* statement = nullptr;
+    code = sqlite3_prepare_v2(db_, sql, -1, &statement, nullptr);
+    return Statement(statement);
+}
+
+bool PreferenceDatabase::exec(const char* sql, std::string& error) {
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    error = sqlite3_errmsg(db_);
+    return false;
+}
+
+bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error) {
+    if (!exec("BEGIN IMMEDIATE", error)) return false;
+    const bool written = std::all_of(batch.begin(), batch.end(),
+                                     [&](const auto& entry) { return saveEntry(entry.first, entry.second); });
+    if (written && exec("COMMIT", error)) return true;
+    if (!written) error = sqlite3_errmsg(db_);
+    std::string ignored;
+    exec("ROLLBACK", ignored);
+    return false;
+}
+
+bool PreferenceDatabase::saveEntry(const std::string& key, const PreferenceValue& value) {
+    sqlite3_stmt* statement = upsert_.get();
+    sqlite3_reset(statement);
+    const bool bound =
+        sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8) == SQLITE_OK &&
+        sqlite3_bind_int(statement, 2, static_cast<int>(value.index())) == SQLITE_OK &&
+        bindValue(statement, value) == SQLITE_OK;
+    return bound && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+}  // namespace engine

@@ -2,10 +2,16 @@
 
 #include <cstdio>
 
+#include "app/data_folder.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
 
 int HeadlessRunner::run() {
+    auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db");
+    engine::Prefs::install(store.get());
     engine::Runtime runtime;
+    runtime.random().reseed(options_.seed);
     runtime.addScene({"Empty", nullptr, [](engine::Runtime&, std::any&) {}});
     runtime.loadSceneNow(0);
     std::printf("headless: running an empty scene (the game's scenes are not built yet), seed %llu\n",
@@ -17,5 +23,7 @@ int HeadlessRunner::run() {
                                                : 600;
     for (; frames < limit; ++frames) runtime.step(options_.frameSeconds);
     std::printf("summary: frames=%lld time=%.3f\n", frames, runtime.time().time);
+    store->flush();
+    engine::Prefs::install(nullptr);
     return 0;
 }

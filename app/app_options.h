@@ -12,4 +12,13 @@ struct AppOptions {
     uint64_t seed = 1;
     std::filesystem::path dataDir;
     float frameSeconds = 1.0f / 60.0f;
+    /// Renders `frames` frames (10 by default) on a fixed frame time, writes a PNG and exits.
+    std::filesystem::path screenshot;
+    /// Times a fixed camera path through the busiest scene and prints the figures.
+    bool benchRender = false;
+    /// The scene to start in (by name); empty: the first of the build list.
+    std::string scene;
+    bool fullscreen = false;
+    int width = 1280;
+    int height = 720;
 };

@@ -1,0 +1,174 @@
+#include "app/window_runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/data_folder.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/asset_reader.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+#include "game/scenes/demo_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenshotFrames = 10;
+constexpr int kBenchWarmupFrames = 30;
+constexpr int kBenchFrames = 600;
+
+std::filesystem::path storeFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    const std::string sdlFolder = engine::Window::userDataFolder("", "antler-ridge");
+    return sdlFolder.empty() ? dataFolder({}) : std::filesystem::path(sdlFolder);
+}
+
+std::string assetRoot() {
+    // Installed next to the program, or the source tree's own folder during development.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::exists(beside / "fonts")) return beside.string();
+    }
+    return ANTLER_ASSET_DIR;
+}
+
+std::unique_ptr<engine::Font> loadFont() {
+    auto bytes = engine::AssetReader::read("fonts/DejaVuSans.ttf");
+    return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
+}
+
+struct Session {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<engine::Font> font;
+    // Declared last: the runtime and its renderer go before the GL context does.
+    std::unique_ptr<engine::Runtime> runtime;
+    engine::Renderer* renderer = nullptr;
+    engine::DebugOverlay overlay;
+};
+
+// The benchmark's camera: one slow lap around the meadow at eye height, along the edge of the
+// woods, looking across the valley.
+void placeBenchCamera(engine::Runtime& runtime, const TerrainHeights& ground, int frame) {
+    engine::Entity* camera = runtime.find("Main Camera");
+    if (!camera) return;
+    const float a = static_cast<float>(frame) / static_cast<float>(kBenchFrames) * 6.2831853f;
+    const float x = std::cos(a) * 48.0f, z = std::sin(a) * 48.0f;
+    const engine::Vector3 eye{x, ground.heightAt(x, z) + DemoScene::kEyeHeight, z};
+    camera->transform().setPosition(eye);
+    camera->transform().lookAt({-x * 0.3f + std::sin(a * 3) * 20, eye.y - 1.5f, -z * 0.3f});
+}
+
+}  // namespace
+
+std::optional<int> WindowRunner::run() {
+    Session s;
+    engine::WindowOptions windowOptions;
+    windowOptions.title = "Antler Ridge";
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    const bool timed = !options_.screenshot.empty() || options_.benchRender;
+    // Measured and captured frames must not wait for the display.
+    windowOptions.vsync = !timed;
+    s.window = engine::Window::open(windowOptions);
+    if (!s.window) return std::nullopt;
+
+    s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db");
+    engine::Prefs::install(s.store.get());
+    // A phone may end a game in the background without warning: save on the way out.
+    s.window->addPauseHandler([](bool paused) {
+        if (paused) engine::Prefs::requestFlush();
+    });
+
+    engine::AssetReader::setRoot(assetRoot());
+    s.font = loadFont();
+    s.runtime = std::make_unique<engine::Runtime>();
+    s.runtime->random().reseed(options_.seed);
+    s.renderer = &s.runtime->addSystem(std::make_unique<engine::Renderer>());
+    s.renderer->setFont(s.font.get());
+    s.renderer->setTargetSize(s.window->drawableWidth(), s.window->drawableHeight());
+    s.renderer->addOverlay([&s](engine::Runtime&, engine::Painter2D& painter) {
+        s.overlay.paint(painter, s.renderer->stats());
+    });
+    s.window->addEventListener([&s](const SDL_Event& e) {
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            s.renderer->setTargetSize(s.window->drawableWidth(), s.window->drawableHeight());
+        }
+    });
+
+    for (auto& scene : DemoScene::builders()) s.runtime->addScene(std::move(scene));
+    const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
+    if (sceneIndex < 0) {
+        engine::Log::error("no scene named \"" + options_.scene + "\"");
+        engine::Prefs::install(nullptr);
+        return 2;
+    }
+    s.runtime->loadSceneNow(sceneIndex);
+
+    const long long frameLimit = options_.frames ? *options_.frames
+                                 : !options_.screenshot.empty() ? kScreenshotFrames
+                                 : options_.benchRender ? kBenchWarmupFrames + kBenchFrames
+                                                        : -1;
+    const TerrainHeights ground = DemoScene::valley();
+    int exitCode = 0;
+    auto last = Clock::now();
+    double benchSeconds = 0, worstFrame = 0;
+    int benchMaxDrawCalls = 0;
+    int64_t benchTriangles = 0;
+    for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        s.window->pollEvents();
+        if (s.window->quitRequested()) break;
+        if (s.window->paused() && !timed) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        s.overlay.recordFrame(real);
+        if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
+        if (options_.benchRender) placeBenchCamera(*s.runtime, ground, static_cast<int>(frame));
+        s.runtime->step(timed ? options_.frameSeconds : real);
+
+        const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
+        if (lastFrame && !options_.screenshot.empty()) {
+            exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
+            if (exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
+        }
+        s.window->swap();
+        if (options_.benchRender && frame >= kBenchWarmupFrames) {
+            const double took = std::chrono::duration<double>(Clock::now() - now).count();
+            benchSeconds += took;
+            worstFrame = std::max(worstFrame, took);
+            benchMaxDrawCalls = std::max(benchMaxDrawCalls, s.renderer->stats().drawCalls);
+            benchTriangles = std::max(benchTriangles, s.renderer->stats().triangles);
+        }
+    }
+    if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
+        const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);
+        std::printf("bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
+                    "at most %d draw calls and %lld triangles a frame\n",
+                    s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / benchSeconds,
+                    benchSeconds / frames * 1000.0, worstFrame * 1000.0, benchMaxDrawCalls,
+                    static_cast<long long>(benchTriangles));
+    }
+    std::printf("summary: frames=%llu time=%.3f\n", static_cast<unsigned long long>(s.runtime->time().frameCount),
+                s.runtime->time().time);
+    s.store->flush();
+    engine::Prefs::install(nullptr);
+    return exitCode;
+}

@@ -1,0 +1,157 @@
+#include "game/scenes/demo_scene.h"
+
+#include <cmath>
+
+#include "engine/core/math/mathf.h"
+#include "engine/core/random.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/deer_model.h"
+#include "game/art/prop_models.h"
+#include "game/art/weapon_view_model.h"
+
+namespace {
+
+using engine::Quaternion;
+using engine::Vector3;
+
+// The view model's own camera draws only this layer, over the world, with a near plane close
+// enough for a weapon held at arm's length.
+constexpr int kViewModelLayer = 8;
+
+struct Scatter {
+    std::shared_ptr<const engine::Mesh> (*mesh)();
+    int count;
+    float minRadius, maxRadius;
+    float minScale, maxScale;
+};
+
+// Thick woods on the slopes, open grass in the meadow: about what the busiest level holds.
+constexpr Scatter kScatters[] = {
+    {PropModels::conifer, 700, 45, 155, 0.8f, 1.5f},  {PropModels::broadleaf, 220, 40, 150, 0.8f, 1.3f},
+    {PropModels::bush, 260, 25, 150, 0.7f, 1.3f},     {PropModels::rock, 140, 15, 150, 0.6f, 2.2f},
+    {PropModels::grass, 2200, 3, 90, 0.8f, 1.5f},     {PropModels::log, 40, 30, 140, 0.8f, 1.2f},
+};
+
+struct DeerSpot {
+    const char* name;
+    Vector3 at;
+    float heading;
+    bool stag;
+    int response;
+    float poseSeconds;
+};
+
+constexpr DeerSpot kDeer[] = {
+    {"STAG 1", {6, 0, 8}, 230, true, 2, 0.3f}, {"DOE 1", {-7, 0, 16}, 140, false, 1, 4.0f},
+    {"DOE 2", {18, 0, 26}, 250, false, 3, 0.1f}, {"STAG 2", {-16, 0, 30}, 100, true, 1, 0.0f},
+    {"DOE 3", {2, 0, 55}, 180, false, 2, 0.7f},
+};
+
+void scatterProps(engine::Runtime& runtime, const TerrainHeights& ground) {
+    engine::Random random(20240611);
+    for (const Scatter& s : kScatters) {
+        const auto mesh = s.mesh();
+        for (int i = 0; i < s.count; ++i) {
+            const float angle = random.range(0.0f, 360.0f) * engine::Mathf::kDeg2Rad;
+            const float radius = std::sqrt(random.range(s.minRadius * s.minRadius, s.maxRadius * s.maxRadius));
+            const float x = std::cos(angle) * radius, z = std::sin(angle) * radius;
+            engine::Entity& e = runtime.createEntity(mesh->name());
+            e.transform().setPosition({x, ground.heightAt(x, z) - 0.05f, z});
+            e.transform().setRotation(Quaternion::euler(0, random.range(0.0f, 360.0f), 0));
+            const float scale = random.range(s.minScale, s.maxScale);
+            e.transform().setLocalScale({scale, scale, scale});
+            e.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = mesh; });
+        }
+    }
+}
+
+void placeDeer(engine::Runtime& runtime, const TerrainHeights& ground) {
+    for (const DeerSpot& d : kDeer) {
+        DeerParts parts = DeerModel::build(runtime, d.name, d.stag);
+        parts.root->setTag("Flesh");
+        parts.root->transform().setPosition({d.at.x, ground.heightAt(d.at.x, d.at.z), d.at.z});
+        parts.root->transform().setRotation(Quaternion::euler(0, d.heading, 0));
+        DeerModel::apply(parts, DeerPose::forResponse(d.response, d.poseSeconds));
+    }
+    const DeerSpot& first = kDeer[0];
+    engine::Entity& arrow = runtime.createEntity("arrow");
+    arrow.transform().setPosition({first.at.x, ground.heightAt(first.at.x, first.at.z) + 2.6f, first.at.z});
+    arrow.addComponentWith<engine::MeshRenderer>([](engine::MeshRenderer& r) {
+        r.mesh = PropModels::arrow();
+        r.material = PropModels::arrowMaterial();
+    });
+    engine::Entity& barrel = runtime.createEntity("Barrel");
+    barrel.transform().setPosition({-6, ground.heightAt(-6, -40), -40});
+    barrel.addComponentWith<engine::MeshRenderer>([](engine::MeshRenderer& r) { r.mesh = PropModels::barrel(); });
+}
+
+void placeHunter(engine::Runtime& runtime, const TerrainHeights& ground) {
+    engine::Entity& sun = runtime.createEntity("Sun");
+    sun.transform().setRotation(Quaternion::euler(48, -35, 0));
+    sun.addComponent<engine::DirectionalLight>();
+
+    const Vector3 eye{DemoScene::kEye.x, ground.heightAt(DemoScene::kEye.x, DemoScene::kEye.z) + DemoScene::kEyeHeight,
+                      DemoScene::kEye.z};
+    engine::Entity& camera = runtime.createEntity("Main Camera");
+    camera.setTag("MainCamera");
+    camera.transform().setPosition(eye);
+    camera.transform().lookAt({DemoScene::kLookAt.x, eye.y - 0.6f, DemoScene::kLookAt.z});
+    camera.addComponentWith<engine::Camera>([](engine::Camera& c) {
+        c.farClip = 400;
+        c.cullingMask &= ~(1u << kViewModelLayer);
+    });
+
+    engine::Entity& weaponCamera = runtime.createEntity("Weapon Camera", &camera.transform());
+    weaponCamera.addComponentWith<engine::Camera>([](engine::Camera& c) {
+        c.depth = 1;
+        c.clear = engine::CameraClear::DepthOnly;
+        c.nearClip = 0.01f;
+        c.farClip = 5;
+        c.fieldOfView = 55;
+        c.cullingMask = 1u << kViewModelLayer;
+    });
+    engine::Entity& weapon = runtime.createEntity("Weapon", &weaponCamera.transform());
+    weapon.setLayer(kViewModelLayer);
+    weapon.addComponent<WeaponViewModel>().ShowWeapon("AK47");
+    for (engine::Transform* child : weapon.transform().children()) child->entity().setLayer(kViewModelLayer);
+}
+
+void buildValley(engine::Runtime& runtime) {
+    const TerrainHeights ground = DemoScene::valley();
+    TerrainModel::build(runtime, ground);
+    scatterProps(runtime, ground);
+    placeDeer(runtime, ground);
+    placeHunter(runtime, ground);
+}
+
+}  // namespace
+
+TerrainHeights DemoScene::valley() {
+    TerrainHeights t;
+    t.columns = t.rows = 161;
+    t.cellSize = 2;
+    t.origin = {-160, 0, -160};
+    t.heights.reserve(static_cast<size_t>(t.columns * t.rows));
+    for (int z = 0; z < t.rows; ++z) {
+        for (int x = 0; x < t.columns; ++x) {
+            const float wx = t.origin.x + static_cast<float>(x) * t.cellSize;
+            const float wz = t.origin.z + static_cast<float>(z) * t.cellSize;
+            const float r = std::sqrt(wx * wx + wz * wz);
+            const float rise = std::clamp((r - 55.0f) / 100.0f, 0.0f, 1.0f);
+            const float hills = rise * rise * (3 - 2 * rise) * 22.0f;
+            const float roll = std::sin(wx * 0.045f) * std::cos(wz * 0.038f) * 1.6f + std::sin(wx * 0.13f + wz * 0.1f) * 0.4f;
+            t.heights.push_back(hills + roll);
+        }
+    }
+    return t;
+}
+
+std::vector<engine::SceneBuilder> DemoScene::builders() {
+    return {
+        {"Demo Level", nullptr, [](engine::Runtime& runtime, std::any&) { buildValley(runtime); }},
+        {"Demo Panel", nullptr, [](engine::Runtime& runtime, std::any&) { buildValley(runtime); }},
+    };
+}

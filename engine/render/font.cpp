@@ -49,7 +49,7 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
 }
 
 std::unique_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
-    stbtt_fontinfo info;
+    stbtt_fontinfo info{};
     if (bytes.size() < 12 || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
         return nullptr;
     }
@@ -64,15 +64,17 @@ std::unique_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
 
     font->atlasWidth_ = font->atlasHeight_ = kAtlasSize;
     font->atlas_.assign(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
-    stbtt_pack_context pack;
+    stbtt_pack_context pack{};
     stbtt_PackBegin(&pack, font->atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
     for (float size : kBakedSizes) {
         auto baked = std::make_shared<Baked>();
         baked->size = size;
         for (const Range& r : kRanges) {
             std::vector<stbtt_packedchar> chars(r.count);
-            stbtt_PackFontRange(&pack, font->fontData_.data(), 0, size, static_cast<int>(r.first),
-                                static_cast<int>(r.count), chars.data());
+            if (!stbtt_PackFontRange(&pack, font->fontData_.data(), 0, size, static_cast<int>(r.first),
+                                     static_cast<int>(r.count), chars.data())) {
+                Log::warning("font: the atlas is full; some glyphs at " + std::to_string(size) + " px are missing");
+            }
             for (uint32_t i = 0; i < r.count; ++i) baked->chars[r.first + i] = chars[i];
         }
         font->sizes_.push_back(std::move(baked));

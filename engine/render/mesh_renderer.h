@@ -14,6 +14,12 @@ public:
     std::shared_ptr<const Mesh> mesh;
     /// Without a material the mesh shows its vertex colours lit.
     std::shared_ptr<const Material> material;
+    /// A cheaper stand-in drawn instead beyond lowDetailDistance metres (none: always `mesh`).
+    std::shared_ptr<const Mesh> lowDetailMesh;
+    float lowDetailDistance = 0;
+    /// Not drawn beyond this many metres from the camera (0: any distance). Small props fade
+    /// into the fog long before the far plane; skipping them saves most of the vertex work.
+    float drawDistance = 0;
 };
 
 }  // namespace engine

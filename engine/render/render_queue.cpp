@@ -55,16 +55,19 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         const Matrix4 world = worldMatrix(r->transform());
         const Vector3 centre = world.transformPoint(r->mesh->boundsCenter());
         const float radius = r->mesh->boundsRadius() * maxScale(world);
+        const float distance = std::max(0.0f, Vector3::distance(centre, view.position) - radius);
+        if (r->drawDistance > 0 && distance > r->drawDistance) continue;
         if (!view.sphereVisible(centre, radius)) continue;
+        const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
+        const std::shared_ptr<const Mesh>& mesh = far ? r->lowDetailMesh : r->mesh;
 
         const bool transparent = r->material && r->material->transparent;
         auto& list = transparent ? transparent_ : opaque_;
         auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-        const Key key{r->mesh->id(), r->material.get()};
+        const Key key{mesh->id(), r->material.get()};
         auto [it, added] = index.try_emplace(key, list.size());
-        if (added) list.push_back({r->mesh, r->material, {}, 0});
+        if (added) list.push_back({mesh, r->material, {}, 0});
         RenderBatch& batch = list[it->second];
-        const float distance = std::max(0.0f, Vector3::distance(centre, view.position) - radius);
         if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
         batch.instances.push_back(world);
     }

@@ -37,7 +37,8 @@ struct RenderBatch {
 };
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
-/// mesh, on a layer in the camera's mask and inside its frustum, grouped by mesh and material.
+/// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
+/// mesh (the low-detail one where far enough) and material.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:

@@ -19,24 +19,41 @@ constexpr Color kStone{0.50f, 0.49f, 0.46f};
 
 std::shared_ptr<const engine::Mesh> buildConifer() {
     MeshBuilder b;
-    b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.14f, 2.2f, 7);
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.14f, 2.2f, 7, false);
     struct Layer {
         float base, radius, height, shade;
     };
     static constexpr std::array<Layer, 3> kLayers{{{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
+    // Only the lowest layer shows its underside to someone standing beneath.
+    bool capped = true;
     for (const Layer& l : kLayers) {
-        b.setColor(kNeedles * l.shade).cylinder({0, l.base, 0}, l.radius, 0, l.height, 8);
+        b.setColor(kNeedles * l.shade).cylinder({0, l.base, 0}, l.radius, 0, l.height, 8, capped);
+        capped = false;
     }
     return b.build("conifer");
 }
 
+std::shared_ptr<const engine::Mesh> buildFarConifer() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.2f, 1.6f, 4, false);
+    b.setColor(kNeedles).cylinder({0, 1.4f, 0}, 2.2f, 0, 5.9f, 6, false);
+    return b.build("conifer far");
+}
+
+std::shared_ptr<const engine::Mesh> buildFarBroadleaf() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.2f, 3.0f, 4, false);
+    b.setColor(kLeaves).sphere({0.1f, 3.9f, 0.1f}, {2.0f, 1.6f, 2.0f}, 6, 4);
+    return b.build("broadleaf far");
+}
+
 std::shared_ptr<const engine::Mesh> buildBroadleaf() {
     MeshBuilder b;
-    b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.18f, 3.2f, 7);
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.18f, 3.2f, 7, false);
     static constexpr std::array<Vector3, 4> kClumps{{{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
     float shade = 0.9f;
     for (Vector3 c : kClumps) {
-        b.setColor(kLeaves * shade).sphere(c, {1.5f, 1.2f, 1.5f}, 8, 5);
+        b.setColor(kLeaves * shade).sphere(c, {1.5f, 1.2f, 1.5f}, 7, 4);
         shade += 0.06f;
     }
     return b.build("broadleaf");
@@ -44,9 +61,9 @@ std::shared_ptr<const engine::Mesh> buildBroadleaf() {
 
 std::shared_ptr<const engine::Mesh> buildBush() {
     MeshBuilder b;
-    b.setColor(kLeaves * 0.85f).sphere({0, 0.45f, 0}, {0.8f, 0.55f, 0.8f}, 8, 5);
-    b.setColor(kLeaves).sphere({0.45f, 0.35f, 0.2f}, {0.5f, 0.4f, 0.5f}, 7, 4);
-    b.sphere({-0.35f, 0.3f, -0.25f}, {0.5f, 0.35f, 0.5f}, 7, 4);
+    b.setColor(kLeaves * 0.85f).sphere({0, 0.45f, 0}, {0.8f, 0.55f, 0.8f}, 7, 4);
+    b.setColor(kLeaves).sphere({0.45f, 0.35f, 0.2f}, {0.5f, 0.4f, 0.5f}, 6, 3);
+    b.sphere({-0.35f, 0.3f, -0.25f}, {0.5f, 0.35f, 0.5f}, 6, 3);
     return b.build("bush");
 }
 
@@ -105,6 +122,14 @@ std::shared_ptr<const engine::Mesh> buildArrow() {
 
 std::shared_ptr<const engine::Mesh> PropModels::conifer() {
     static const auto m = buildConifer();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::farConifer() {
+    static const auto m = buildFarConifer();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::farBroadleaf() {
+    static const auto m = buildFarBroadleaf();
     return m;
 }
 std::shared_ptr<const engine::Mesh> PropModels::broadleaf() {

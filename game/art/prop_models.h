@@ -11,6 +11,11 @@ class PropModels {
 public:
     static std::shared_ptr<const engine::Mesh> conifer();
     static std::shared_ptr<const engine::Mesh> broadleaf();
+    /// Cheap stand-ins for trees far away (a single cone, a single crown).
+    static std::shared_ptr<const engine::Mesh> farConifer();
+    static std::shared_ptr<const engine::Mesh> farBroadleaf();
+    /// Metres beyond which trees show their stand-ins.
+    static constexpr float kFarTreeDistance = 45;
     static std::shared_ptr<const engine::Mesh> bush();
     static std::shared_ptr<const engine::Mesh> rock();
     static std::shared_ptr<const engine::Mesh> grass();

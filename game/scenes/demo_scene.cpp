@@ -21,8 +21,12 @@ using engine::Vector3;
 // enough for a weapon held at arm's length.
 constexpr int kViewModelLayer = 8;
 
+using MeshFn = std::shared_ptr<const engine::Mesh> (*)();
+
 struct Scatter {
-    std::shared_ptr<const engine::Mesh> (*mesh)();
+    MeshFn mesh;
+    MeshFn farMesh;  // null: no stand-in
+    float drawDistance;  // 0: any distance
     int count;
     float minRadius, maxRadius;
     float minScale, maxScale;
@@ -30,9 +34,12 @@ struct Scatter {
 
 // Thick woods on the slopes, open grass in the meadow: about what the busiest level holds.
 constexpr Scatter kScatters[] = {
-    {PropModels::conifer, 700, 45, 155, 0.8f, 1.5f},  {PropModels::broadleaf, 220, 40, 150, 0.8f, 1.3f},
-    {PropModels::bush, 260, 25, 150, 0.7f, 1.3f},     {PropModels::rock, 140, 15, 150, 0.6f, 2.2f},
-    {PropModels::grass, 2200, 3, 90, 0.8f, 1.5f},     {PropModels::log, 40, 30, 140, 0.8f, 1.2f},
+    {PropModels::conifer, PropModels::farConifer, 0, 700, 45, 155, 0.8f, 1.5f},
+    {PropModels::broadleaf, PropModels::farBroadleaf, 0, 220, 40, 150, 0.8f, 1.3f},
+    {PropModels::bush, nullptr, 90, 260, 25, 150, 0.7f, 1.3f},
+    {PropModels::rock, nullptr, 130, 140, 15, 150, 0.6f, 2.2f},
+    {PropModels::grass, nullptr, 30, 2200, 3, 90, 0.8f, 1.5f},
+    {PropModels::log, nullptr, 100, 40, 30, 140, 0.8f, 1.2f},
 };
 
 struct DeerSpot {
@@ -54,6 +61,7 @@ void scatterProps(engine::Runtime& runtime, const TerrainHeights& ground) {
     engine::Random random(20240611);
     for (const Scatter& s : kScatters) {
         const auto mesh = s.mesh();
+        const auto farMesh = s.farMesh ? s.farMesh() : nullptr;
         for (int i = 0; i < s.count; ++i) {
             const float angle = random.range(0.0f, 360.0f) * engine::Mathf::kDeg2Rad;
             const float radius = std::sqrt(random.range(s.minRadius * s.minRadius, s.maxRadius * s.maxRadius));
@@ -63,7 +71,12 @@ void scatterProps(engine::Runtime& runtime, const TerrainHeights& ground) {
             e.transform().setRotation(Quaternion::euler(0, random.range(0.0f, 360.0f), 0));
             const float scale = random.range(s.minScale, s.maxScale);
             e.transform().setLocalScale({scale, scale, scale});
-            e.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = mesh; });
+            e.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+                r.mesh = mesh;
+                r.lowDetailMesh = farMesh;
+                r.lowDetailDistance = PropModels::kFarTreeDistance;
+                r.drawDistance = s.drawDistance;
+            });
         }
     }
 }

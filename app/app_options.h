@@ -21,4 +21,8 @@ struct AppOptions {
     bool fullscreen = false;
     int width = 1280;
     int height = 720;
+    /// "sim" or "off": what the ad network stand-ins do.
+    std::string ads = "sim";
+    /// The ad settings file; empty for the built-in defaults.
+    std::filesystem::path adSettings;
 };

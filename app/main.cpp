@@ -42,6 +42,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
+    cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
+        ->check(CLI::IsMember({"sim", "off"}));
+    cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
     CLI11_PARSE(cli, argc, argv);
 
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;

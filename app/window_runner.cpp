@@ -8,15 +8,24 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
 #include "engine/platform/asset_reader.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl_audio_device.h"
+#include "engine/platform/sdl_event_mapper.h"
 #include "engine/platform/window.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "game/audio/sound_bank.h"
 #include "game/scenes/demo_scene.h"
 
 namespace {
@@ -52,11 +61,47 @@ struct Session {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Font> font;
-    // Declared last: the runtime and its renderer go before the GL context does.
+    std::unique_ptr<SoundBank> sounds;
+    // The runtime and its renderer go before the GL context does, the sound device before
+    // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
+    engine::UiSystem* ui = nullptr;
+    engine::TouchControls* touch = nullptr;
+    engine::Platform* platform = nullptr;
     engine::DebugOverlay overlay;
+
+    ~Session() {
+        audioDevice.reset();
+        runtime.reset();
+    }
+
+    void resized() {
+        const int w = window->drawableWidth(), h = window->drawableHeight();
+        renderer->setTargetSize(w, h);
+        ui->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        touch->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        events->setScreen(window->width(), window->height(), w, h);
+    }
 };
+
+// The systems in frame order: devices first, then the touch controls reading them, then the UI
+// taking its pointers; the renderer draws last.
+void addSystems(Session& s, bool withSound) {
+    engine::Runtime& r = *s.runtime;
+    auto& input = r.addSystem(std::make_unique<engine::InputSystem>());
+    engine::TouchControls::bindDesktopKeys(input.virtualInput());
+    s.touch = &r.addSystem(std::make_unique<engine::TouchControls>(input.devices(), input.virtualInput()));
+    s.ui = &r.addSystem(std::make_unique<engine::UiSystem>(r));
+    s.platform = &r.addSystem(std::make_unique<engine::Platform>());
+    s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
+    if (withSound) s.audioDevice = engine::SdlAudioDevice::open(audio);
+    s.renderer = &r.addSystem(std::make_unique<engine::Renderer>());
+    s.events = std::make_unique<engine::SdlEventMapper>(input.devices(), s.ui);
+}
 
 // The benchmark's camera: one slow lap around the meadow at eye height, along the edge of the
 // woods, looking across the valley.
@@ -87,29 +132,42 @@ std::optional<int> WindowRunner::run() {
 
     s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db");
     engine::Prefs::install(s.store.get());
-    // A phone may end a game in the background without warning: save on the way out.
-    s.window->addPauseHandler([](bool paused) {
-        if (paused) engine::Prefs::requestFlush();
-    });
 
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
+    s.sounds = std::make_unique<SoundBank>();
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->random().reseed(options_.seed);
-    s.renderer = &s.runtime->addSystem(std::make_unique<engine::Renderer>());
+    // Timed runs stay silent: a sound device's clock would make them differ run to run.
+    addSystems(s, !timed);
     s.renderer->setFont(s.font.get());
-    s.renderer->setTargetSize(s.window->drawableWidth(), s.window->drawableHeight());
+    s.resized();
     s.renderer->addOverlay([&s](engine::Runtime&, engine::Painter2D& painter) {
+        engine::UiRenderer::paint(*s.ui, painter);
+        engine::UiRenderer::paintTouchControls(*s.touch, painter);
         s.overlay.paint(painter, s.renderer->stats());
     });
-    s.window->addEventListener([&s](const SDL_Event& e) {
+
+    // A phone may end a game in the background without warning: save on the way out.
+    s.platform->addPauseHandler([&s](bool paused) {
+        if (paused) engine::Prefs::requestFlush();
+        if (s.audioDevice) s.audioDevice->setPaused(paused);
+    });
+    s.platform->addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
+    s.window->addEventListener([&s, timed](const SDL_Event& e) {
+        s.events->handle(e);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
-        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-            s.renderer->setTargetSize(s.window->drawableWidth(), s.window->drawableHeight());
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
+        // Mouse look: a click into the world takes the pointer, Escape gives it back.
+        if (!timed && e.type == SDL_MOUSEBUTTONDOWN && !s.ui->raycast(engine::Vector2{
+                                                           static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+            s.window->setRelativeMouse(true);
         }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) s.window->setRelativeMouse(false);
     });
 
-    for (auto& scene : DemoScene::builders()) s.runtime->addScene(std::move(scene));
+    for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
     const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
     if (sceneIndex < 0) {
         engine::Log::error("no scene named \"" + options_.scene + "\"");
@@ -130,7 +188,8 @@ std::optional<int> WindowRunner::run() {
     int64_t benchTriangles = 0;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         s.window->pollEvents();
-        if (s.window->quitRequested()) break;
+        if (s.window->quitRequested()) s.platform->quit();
+        if (s.platform->quitRequested()) break;
         if (s.window->paused() && !timed) {
             SDL_WaitEventTimeout(nullptr, 100);
             last = Clock::now();

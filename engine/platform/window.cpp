@@ -105,6 +105,18 @@ void Window::setPaused(bool paused) {
 
 void Window::refreshSize() { SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_); }
 
+int Window::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
 void Window::swap() { SDL_GL_SwapWindow(window_); }
 
 void Window::setFullscreen(bool on) {

@@ -40,6 +40,9 @@ public:
     /// The drawable size in pixels (what the renderer draws into).
     int drawableWidth() const { return drawableWidth_; }
     int drawableHeight() const { return drawableHeight_; }
+    /// The window's size in screen units (mouse coordinates come in these).
+    int width() const;
+    int height() const;
     /// True once the user closed the window or requestQuit was called.
     bool quitRequested() const { return quitRequested_; }
     void requestQuit() { quitRequested_ = true; }

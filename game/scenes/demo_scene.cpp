@@ -5,12 +5,22 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/audio/audio_listener.h"
+#include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "game/art/deer_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/weapon_view_model.h"
+#include "game/audio/sound_bank.h"
 
 namespace {
 
@@ -101,7 +111,7 @@ void placeDeer(engine::Runtime& runtime, const TerrainHeights& ground) {
     barrel.addComponentWith<engine::MeshRenderer>([](engine::MeshRenderer& r) { r.mesh = PropModels::barrel(); });
 }
 
-void placeHunter(engine::Runtime& runtime, const TerrainHeights& ground) {
+void placeHunter(engine::Runtime& runtime, const TerrainHeights& ground, const SoundBank* sounds) {
     engine::Entity& sun = runtime.createEntity("Sun");
     sun.transform().setRotation(Quaternion::euler(48, -35, 0));
     sun.addComponent<engine::DirectionalLight>();
@@ -116,6 +126,15 @@ void placeHunter(engine::Runtime& runtime, const TerrainHeights& ground) {
         c.farClip = 400;
         c.cullingMask &= ~(1u << kViewModelLayer);
     });
+
+    camera.addComponent<engine::AudioListener>();
+    if (sounds) {
+        camera.addComponentWith<engine::AudioSource>([&](engine::AudioSource& music) {
+            music.clip = sounds->clip("Level Music");
+            music.loop = true;
+            music.setVolume(0.5f);
+        });
+    }
 
     engine::Entity& weaponCamera = runtime.createEntity("Weapon Camera", &camera.transform());
     weaponCamera.addComponentWith<engine::Camera>([](engine::Camera& c) {
@@ -132,12 +151,73 @@ void placeHunter(engine::Runtime& runtime, const TerrainHeights& ground) {
     for (engine::Transform* child : weapon.transform().children()) child->entity().setLayer(kViewModelLayer);
 }
 
-void buildValley(engine::Runtime& runtime) {
+void buildValley(engine::Runtime& runtime, const SoundBank* sounds) {
     const TerrainHeights ground = DemoScene::valley();
     TerrainModel::build(runtime, ground);
     scatterProps(runtime, ground);
     placeDeer(runtime, ground);
-    placeHunter(runtime, ground);
+    placeHunter(runtime, ground, sounds);
+}
+
+engine::Entity& element(engine::Runtime& runtime, const char* name, engine::Transform& parent, engine::Vector2 at,
+                        engine::Vector2 size) {
+    engine::Entity& e = runtime.createEntity(name, &parent);
+    e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
+        r.anchoredPosition = at;
+        r.sizeDelta = size;
+    });
+    return e;
+}
+
+engine::Text& label(engine::Entity& e, const char* text, int size, engine::TextAlignment alignment) {
+    return e.addComponentWith<engine::Text>([&](engine::Text& t) {
+        t.text = text;
+        t.fontSize = size;
+        t.alignment = alignment;
+    });
+}
+
+// The briefing panel as a level opens with it: the mission, the sound settings and the
+// button that starts the countdown.
+void buildBriefing(engine::Runtime& runtime) {
+    using engine::TextAlignment;
+    engine::Entity& canvas = runtime.createEntity("Canvas");
+    canvas.addComponent<engine::Canvas>();
+    canvas.addComponent<engine::RectTransform>();
+    engine::Entity& panel = element(runtime, "BriefingPanel", canvas.transform(), {0, 0}, {720, 460});
+    panel.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.08f, 0.10f, 0.07f, 0.88f};
+        i.sprite = "panel";
+    });
+    label(element(runtime, "Title", panel.transform(), {0, 175}, {640, 60}), "MISSION", 44, TextAlignment::MiddleCenter)
+        .color = {1.0f, 0.78f, 0.25f, 1};
+    label(element(runtime, "Mission", panel.transform(), {0, 95}, {640, 90}), "Search and hunt only 5 Deers!", 34,
+          TextAlignment::MiddleCenter);
+    label(element(runtime, "MusicLabel", panel.transform(), {-200, 10}, {200, 40}), "Music", 26, TextAlignment::MiddleLeft);
+    engine::Entity& slider = element(runtime, "MusicSlider", panel.transform(), {90, 10}, {360, 34});
+    slider.addComponent<engine::Slider>().setValueWithoutNotify(0.7f);
+    label(element(runtime, "AutoFireLabel", panel.transform(), {-200, -60}, {300, 40}), "Automatic firing", 26,
+          TextAlignment::MiddleLeft);
+    engine::Entity& toggle = element(runtime, "AutoFireToggle", panel.transform(), {200, -60}, {44, 44});
+    toggle.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.9f, 0.9f, 0.9f, 1};
+        i.sprite = "rounded";
+    });
+    engine::Entity& tick = element(runtime, "Checkmark", toggle.transform(), {0, 0}, {26, 26});
+    tick.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.2f, 0.6f, 0.15f, 1};
+        i.sprite = "rounded";
+    });
+    engine::Toggle& t = toggle.addComponent<engine::Toggle>();
+    t.checkmark = tick.getComponent<engine::Image>();
+    t.setIsOnWithoutNotify(true);
+    engine::Entity& ok = element(runtime, "OkButton", panel.transform(), {0, -160}, {260, 80});
+    ok.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.85f, 0.45f, 0.08f, 1};
+        i.sprite = "pill";
+    });
+    ok.addComponent<engine::Button>();
+    label(element(runtime, "OkText", ok.transform(), {0, 0}, {260, 80}), "OK", 38, TextAlignment::MiddleCenter);
 }
 
 }  // namespace
@@ -162,9 +242,13 @@ TerrainHeights DemoScene::valley() {
     return t;
 }
 
-std::vector<engine::SceneBuilder> DemoScene::builders() {
+std::vector<engine::SceneBuilder> DemoScene::builders(const SoundBank* sounds) {
     return {
-        {"Demo Level", nullptr, [](engine::Runtime& runtime, std::any&) { buildValley(runtime); }},
-        {"Demo Panel", nullptr, [](engine::Runtime& runtime, std::any&) { buildValley(runtime); }},
+        {"Demo Level", nullptr, [sounds](engine::Runtime& runtime, std::any&) { buildValley(runtime, sounds); }},
+        {"Demo Panel", nullptr,
+         [sounds](engine::Runtime& runtime, std::any&) {
+             buildValley(runtime, sounds);
+             buildBriefing(runtime);
+         }},
     };
 }

@@ -23,6 +23,28 @@ namespace {
 constexpr std::array<float, 5> kBakedSizes{16, 24, 36, 54, 84};
 constexpr int kAtlasSize = 2048;
 
+uint32_t readBig(const std::vector<uint8_t>& b, size_t at, int bytes) {
+    uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = (v << 8) | b[at + static_cast<size_t>(i)];
+    return v;
+}
+
+// stb_truetype trusts the file: check that the table directory and every table it lists lie
+// inside the bytes before handing them over, so a damaged file is refused instead of read
+// out of bounds.
+bool tablesFit(const std::vector<uint8_t>& b) {
+    if (b.size() < 12) return false;
+    const uint32_t version = readBig(b, 0, 4);
+    if (version != 0x00010000 && version != 0x74727565 && version != 0x4F54544F) return false;
+    const size_t tables = readBig(b, 4, 2);
+    if (12 + tables * 16 > b.size()) return false;
+    for (size_t i = 0; i < tables; ++i) {
+        const uint64_t offset = readBig(b, 12 + i * 16 + 8, 4), length = readBig(b, 12 + i * 16 + 12, 4);
+        if (offset + length > b.size()) return false;
+    }
+    return tables > 0;
+}
+
 struct Range {
     uint32_t first, count;
 };
@@ -50,7 +72,7 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
 
 std::unique_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
     stbtt_fontinfo info{};
-    if (bytes.size() < 12 || !stbtt_InitFont(&info, bytes.data(), stbtt_GetFontOffsetForIndex(bytes.data(), 0))) {
+    if (!tablesFit(bytes) || !stbtt_InitFont(&info, bytes.data(), 0)) {
         return nullptr;
     }
     std::unique_ptr<Font> font(new Font());

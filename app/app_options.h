@@ -19,6 +19,8 @@ struct AppOptions {
     /// The scene to start in (by name); empty: the first of the build list.
     std::string scene;
     bool fullscreen = false;
+    /// Starts with the frame-time read-out shown (F3 toggles it).
+    bool debugOverlay = false;
     int width = 1280;
     int height = 720;
     /// "sim" or "off": what the ad network stand-ins do.

@@ -141,6 +141,7 @@ std::optional<int> WindowRunner::run() {
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     addSystems(s, !timed);
     s.renderer->setFont(s.font.get());
+    s.overlay.setVisible(options_.debugOverlay);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime&, engine::Painter2D& painter) {
         engine::UiRenderer::paint(*s.ui, painter);

@@ -5,6 +5,7 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/random.h"
 #include "engine/core/runtime.h"
+#include "engine/anim/animator.h"
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/render/camera.h"
@@ -18,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/art/deer_model.h"
+#include "game/art/deer_poser.h"
 #include "game/art/prop_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/audio/sound_bank.h"
@@ -58,13 +60,12 @@ struct DeerSpot {
     float heading;
     bool stag;
     int response;
-    float poseSeconds;
 };
 
 constexpr DeerSpot kDeer[] = {
-    {"STAG 1", {6, 0, 8}, 230, true, 2, 0.3f}, {"DOE 1", {-7, 0, 16}, 140, false, 1, 4.0f},
-    {"DOE 2", {18, 0, 26}, 250, false, 3, 0.1f}, {"STAG 2", {-16, 0, 30}, 100, true, 1, 0.0f},
-    {"DOE 3", {2, 0, 55}, 180, false, 2, 0.7f},
+    {"STAG 1", {6, 0, 8}, 230, true, 2},   {"DOE 1", {-7, 0, 16}, 140, false, 1},
+    {"DOE 2", {18, 0, 26}, 250, false, 3}, {"STAG 2", {-16, 0, 30}, 100, true, 1},
+    {"DOE 3", {2, 0, 55}, 180, false, 6},
 };
 
 void scatterProps(engine::Runtime& runtime, const TerrainHeights& ground) {
@@ -91,13 +92,24 @@ void scatterProps(engine::Runtime& runtime, const TerrainHeights& ground) {
     }
 }
 
+// Until the deer's own behaviour drives it, a machine holding only "Response", starting at the
+// given value, stands in.
+std::shared_ptr<const engine::AnimatorController> deerController(int response) {
+    auto c = std::make_shared<engine::AnimatorController>();
+    c->parameters.push_back({DeerPoser::kParameter, engine::AnimatorParameterType::Int, static_cast<float>(response)});
+    c->states.push_back({"Pose", ""});
+    c->defaultState = "Pose";
+    return c;
+}
+
 void placeDeer(engine::Runtime& runtime, const TerrainHeights& ground) {
     for (const DeerSpot& d : kDeer) {
         DeerParts parts = DeerModel::build(runtime, d.name, d.stag);
         parts.root->setTag("Flesh");
         parts.root->transform().setPosition({d.at.x, ground.heightAt(d.at.x, d.at.z), d.at.z});
         parts.root->transform().setRotation(Quaternion::euler(0, d.heading, 0));
-        DeerModel::apply(parts, DeerPose::forResponse(d.response, d.poseSeconds));
+        parts.root->addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = deerController(d.response); });
+        parts.root->addComponent<DeerPoser>();
     }
     const DeerSpot& first = kDeer[0];
     engine::Entity& arrow = runtime.createEntity("arrow");

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/art/deer_model.h"
+#include "game/art/deer_poser.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
@@ -128,6 +130,30 @@ TEST(SoundBank, HasEveryClipTheGameCallsFor) {
     }
     EXPECT_EQ(bank.clip("Nope"), nullptr);
     EXPECT_GT(bank.clip("Level Music")->length(), 4.0f) << "a loop long enough not to nag";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeerPoser, FollowsTheResponseParameterOfTheDeersStateMachine) {
+    engine::Runtime runtime;
+    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
+    controller->states.push_back({"Idle", ""});
+    controller->defaultState = "Idle";
+    engine::Animator& animator =
+        deer.root->addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
+    DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    animator.setInteger("Response", 2);
+    runtime.step(0.25f);
+    EXPECT_EQ(poser.response(), 2);
+    animator.setInteger("Response", 6);
+    for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(poser.response(), 6);
+    EXPECT_NEAR(poser.poseSeconds(), 1.0f, 0.05f) << "counted from the change";
+    EXPECT_LT(deer.body->transform().position().y, 0.5f) << "the dead deer lies down";
 }
 
 }  // namespace

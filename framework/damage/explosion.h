@@ -1,9 +1,7 @@
 #pragma once
-#include <cstdint>
-
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
-#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 class Runtime;
@@ -21,7 +19,7 @@ struct Explosion {
     /// Impulse in newton-seconds at the centre given to rigid bodies, falling off likewise.
     float force = 10.0f;
     /// Layers the blast reaches.
-    uint32_t layerMask = engine::kDefaultRaycastMask;
+    engine::LayerMask layerMask = engine::PhysicsWorld::kDefaultLayers;
     /// Set off by the player (a thrown grenade, a barrel the player shot).
     bool byPlayer = false;
 

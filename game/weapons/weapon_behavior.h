@@ -1,5 +1,4 @@
 #pragma once
-#include <cstdint>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -8,7 +7,8 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
-#include "engine/physics/physics_system.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "framework/player/fps_player_base.h"
 
 class InputControl;
@@ -56,7 +56,7 @@ class WeaponBehavior : public engine::Behavior {
     /// Half-angle in degrees of the cone bullets leave in.
     float shotSpread = 0.0f;
     /// Layers a bullet can strike.
-    uint32_t bulletMask = engine::kDefaultRaycastMask;
+    engine::LayerMask bulletMask = engine::PhysicsWorld::kDefaultLayers;
     /// A silenced weapon: its shots are not heard.
     bool silentShots = false;
     /// The trigger is pulled and the weapon is firing.
@@ -155,7 +155,7 @@ class WeaponBehavior : public engine::Behavior {
     void fireShot();
     void castBullet(engine::Vector3 direction);
     engine::Vector3 spreadDirection();
-    void applyHitDamage(const engine::RaycastHit& hit, engine::Vector3 directionArg);
+    void applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg);
     void placeImpactEffect(const engine::RaycastHit& hit);
     void finishReloadStep();
     void throwGrenade();

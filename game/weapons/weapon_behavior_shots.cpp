@@ -2,7 +2,8 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
-#include "engine/physics/physics_system.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/damage/damage_receiver.h"
 #include "framework/damage/explosive_barrel.h"
@@ -21,29 +22,31 @@ constexpr float kThrowLift = 0.2f;
 }  // namespace
 
 void WeaponBehavior::castBullet(engine::Vector3 direction) {
-    auto* physics = runtime().getSystem<engine::PhysicsSystem>();
+    auto* physics = runtime().getSystem<engine::PhysicsWorld>();
     if (!physics) return;
-    if (auto hit = physics->raycast(origin(), direction, range, bulletMask))
+    // Bullets pass through trigger areas: they are not things.
+    if (auto hit = physics->raycast(origin(), direction, range, bulletMask, false)) {
         HitObject(*hit, direction, false);
+    }
 }
 
 void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 directionArg,
                                bool isSecondCast) {
     const bool backstab = meleeSwingDelay > 0.0f && FPSPlayerComponent && FPSPlayerComponent->canBackstab;
     damageAmt = damage * (backstab ? backstabMult : 1.0f);
-    if (engine::RigidBody* body = hit.rigidBody()) {
-        body->addForceAtPosition(directionArg.normalized() * force, hit.point, engine::ForceMode::Impulse);
-    }
-    applyHitDamage(hit, directionArg);
+    engine::Entity* struck = hit.entity();
+    if (!struck) return;
+    if (auto* body = struck->getComponent<engine::RigidBody>())
+        body->addImpulse(directionArg.normalized() * force);
+    applyHitDamage(*struck, directionArg);
     if (!isSecondCast) placeImpactEffect(hit);
 }
 
-void WeaponBehavior::applyHitDamage(const engine::RaycastHit& hit, engine::Vector3 directionArg) {
-    engine::Entity& struck = hit.collider->entity();
+void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg) {
+    engine::Component* body = struck.getComponent<engine::RigidBody>();
     if (struck.layer() == kFleshLayer) {
         if (auto* receiver = struck.getComponent<fw::DamageReceiver>()) {
-            receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false,
-                                  hit.rigidBody(), force);
+            receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
         }
         if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
         return;
@@ -53,8 +56,7 @@ void WeaponBehavior::applyHitDamage(const engine::RaycastHit& hit, engine::Vecto
         return;
     }
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
-        barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, hit.rigidBody(),
-                            force);
+        barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
     }
 }
 

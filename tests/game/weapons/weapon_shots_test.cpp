@@ -30,13 +30,13 @@ struct ShootingRig : weapontest::WeaponRig {
         Entity& e = rt.createEntity(name);
         e.setLayer(layer);
         e.transform().setPosition(at);
-        e.addComponent<engine::BoxCollider>().setSize(size);
+        e.addComponentWith<engine::BoxCollider>([&](engine::BoxCollider& c) { c.setSize(size); });
         return e;
     }
     RecordingReceiver& deer(const char* name, float distance) {
         return box(name, {0, 0, distance}, {1, 1, 1}, kFlesh).addComponent<RecordingReceiver>();
     }
-    void shootOnce(WeaponBehavior& w) {
+    void shootOnce() {
         input.fireHold = true;
         frames(1);
         input.fireHold = false;
@@ -51,7 +51,7 @@ TEST(WeaponShots, ABulletDamagesTheNearestFleshHitByDamageAmt) {
     WeaponBehavior& ak = rig.addWeapon("AK47", 3);
     RecordingReceiver& near = rig.deer("Near", 10);
     RecordingReceiver& behind = rig.deer("Behind", 20);
-    rig.shootOnce(ak);
+    rig.shootOnce();
     ASSERT_EQ(near.hits.size(), 1u);
     EXPECT_FLOAT_EQ(near.hits[0].damage, kWeaponTable[3].damage);
     EXPECT_FLOAT_EQ(ak.damageAmt, kWeaponTable[3].damage);
@@ -73,7 +73,7 @@ TEST(WeaponShots, EachWeaponReachesAsFarAsItsRange) {
             rig.addWeapon(std::string(kWeaponTable[static_cast<size_t>(c.slot)].name), c.slot);
         w.shotSpread = 0;  // the question is reach, not aim
         RecordingReceiver& target = rig.deer("Target", c.distance);
-        rig.shootOnce(w);
+        rig.shootOnce();
         EXPECT_EQ(!target.hits.empty(), c.hits)
             << kWeaponTable[static_cast<size_t>(c.slot)].name << " at " << c.distance;
     }
@@ -81,13 +81,15 @@ TEST(WeaponShots, EachWeaponReachesAsFarAsItsRange) {
 
 TEST(WeaponShots, OnlyFleshTakesBulletDamageAndMarksAHitBarrelsAndBodiesAreStillStruck) {
     ShootingRig rig;
-    WeaponBehavior& m4 = rig.addWeapon("M4", 4);
-    Entity& rock = rig.box("Rock", {0, 0, 10}, {1, 1, 1}, 0);
+    rig.addWeapon("M4", 4);
+    Entity& rock = rig.rt.createEntity("Rock");
+    rock.transform().setPosition({0, 0, 10});
+    auto& body =
+        rock.addComponentWith<engine::RigidBody>([](engine::RigidBody& b) { b.setUseGravity(false); });
+    rock.addComponent<engine::BoxCollider>();
     RecordingReceiver& rockHp = rock.addComponent<RecordingReceiver>();
-    auto& body = rock.addComponent<engine::RigidBody>();
-    body.setUseGravity(false);
     rig.frames(1);
-    rig.shootOnce(m4);
+    rig.shootOnce();
     EXPECT_TRUE(rockHp.hits.empty());
     EXPECT_EQ(rig.fps.hitTimeUpdates, 0);
     EXPECT_GT(body.velocity().z, 0.0f) << "the bullet pushes what it strikes";

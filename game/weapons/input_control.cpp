@@ -60,7 +60,8 @@ const std::array kPlayerButtons{
     engine::ButtonBinding{"Grenade", {Key::G}, {}, {GamepadButton::DpadRight}},
     engine::ButtonBinding{"Use", {Key::F}, {}, {GamepadButton::Y}},
     engine::ButtonBinding{"Menu", {Key::Tab}, {}, {GamepadButton::Back}},
-    engine::ButtonBinding{"Pause", {Key::P, Key::Escape}, {}, {GamepadButton::Start}},
+    // Escape is the device back key, which the game reads for its own pause panel.
+    engine::ButtonBinding{"Pause", {Key::P}, {}, {GamepadButton::Start}},
     engine::ButtonBinding{"Bullet Time", {Key::T}, {}, {GamepadButton::LeftStick}},
     engine::ButtonBinding{"Toggle Camera", {Key::V}, {}, {GamepadButton::DpadDown}},
     engine::ButtonBinding{"Crouch", {Key::C}, {}, {GamepadButton::B}},

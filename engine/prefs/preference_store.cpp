@@ -32,6 +32,10 @@ void logSaveOutcome(const std::filesystem::path& file, bool saved, bool wasFaili
 
 }  // namespace
 
+std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr, PreferenceMap{}));
+}
+
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
     PreferenceMap values;
     auto database = PreferenceDatabase::openOrRecover(file, values);

@@ -43,6 +43,8 @@ class PreferenceStore {
     /// created in its place; if that fails too, the store keeps its values in memory only for this
     /// run. Both cases are logged as errors. Blocks on disk I/O; call once at start-up.
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
+    static std::unique_ptr<PreferenceStore> inMemory();
 
     /// Commits every value written so far, then stops the writer.
     ~PreferenceStore();

@@ -9,10 +9,16 @@ void VisibleBody::describe(engine::OperationTable& ops) {
     ops.add("ShowThirdPersonBody", &VisibleBody::ShowThirdPersonBody);
 }
 
-void VisibleBody::onStart() { show(true); }
+void VisibleBody::onStart() {
+    show(true);
+}
 
-void VisibleBody::ShowFirstPersonBody() { show(true); }
-void VisibleBody::ShowThirdPersonBody() { show(false); }
+void VisibleBody::ShowFirstPersonBody() {
+    show(true);
+}
+void VisibleBody::ShowThirdPersonBody() {
+    show(false);
+}
 
 void VisibleBody::show(bool firstPerson) {
     if (fpBodyRenderer) fpBodyRenderer->setActive(firstPerson);

@@ -7,7 +7,9 @@
 
 namespace fw {
 
-void HelpText::describe(engine::OperationTable& ops) { ops.add("ShowHelp", &HelpText::ShowHelp); }
+void HelpText::describe(engine::OperationTable& ops) {
+    ops.add("ShowHelp", &HelpText::ShowHelp);
+}
 
 void HelpText::onWake() {
     text_ = entity().getComponent<ScreenText>();

@@ -19,8 +19,12 @@ void PauseMenu::onWake() {
     showPanel(false);
 }
 
-void PauseMenu::onEnable() { showPanel(true); }
-void PauseMenu::onDisable() { showPanel(false); }
+void PauseMenu::onEnable() {
+    showPanel(true);
+}
+void PauseMenu::onDisable() {
+    showPanel(false);
+}
 
 void PauseMenu::showPanel(bool on) {
     if (menuPanel) menuPanel->setActive(on);
@@ -28,7 +32,8 @@ void PauseMenu::showPanel(bool on) {
 
 FPSPlayerBase* PauseMenu::player() {
     if (!FPSPlayerComponent) {
-        if (engine::Entity* e = runtime().findWithTag("Player")) FPSPlayerComponent = e->getComponent<FPSPlayerBase>();
+        if (engine::Entity* e = runtime().findWithTag("Player"))
+            FPSPlayerComponent = e->getComponent<FPSPlayerBase>();
     }
     if (!FPSPlayerComponent) engine::Log::error("'" + entity().name() + "': PauseMenu finds no player");
     return FPSPlayerComponent.get();

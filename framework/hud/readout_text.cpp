@@ -8,9 +8,13 @@
 
 namespace fw {
 
-ScreenText* ReadoutText::target() const { return entity().getComponent<ScreenText>(); }
+ScreenText* ReadoutText::target() const {
+    return entity().getComponent<ScreenText>();
+}
 
-std::string ReadoutText::shownText() const { return prefix + engine::NumberFormat::general(number()); }
+std::string ReadoutText::shownText() const {
+    return prefix + engine::NumberFormat::general(number());
+}
 
 void ReadoutText::onWake() {
     if (ScreenText* text = target()) text->color = textColor;

@@ -5,6 +5,12 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
+
+namespace engine {
+class CharacterMover;
+class Collider;
+}  // namespace engine
 
 namespace fw {
 
@@ -27,7 +33,7 @@ struct WalkerInput {
 /// looks and moves relative to that facing. The player object's position is the capsule's centre;
 /// `eyeOffset` is how far above it the eye sits (the vertical bob adds it to the view).
 class FPSWalker : public engine::Behavior {
-public:
+  public:
     // --- input, this frame (the walker reads it; others may zero it) -------------------------
     /// Strafe (+ right) and forward (+ ahead) input, -1..1.
     float inputX = 0;
@@ -109,7 +115,7 @@ public:
     /// The object standing for the upper body while leaning (NPCs aim at it), with a collider of
     /// its own (`leanCol`).
     engine::Handle<engine::Entity> leanObj;
-    engine::Handle<engine::Component> leanCol;
+    engine::Handle<engine::Collider> leanCol;
 
     // --- carrying, water -------------------------------------------------------------------
     /// Set by whatever lets the player carry an object; the walker stamps `dropTime` on release.
@@ -125,6 +131,8 @@ public:
     float drownInterval = 2;
 
     // --- objects ---------------------------------------------------------------------------
+    /// The capsule: the CharacterMover on this object (sized by the walker from its stance).
+    engine::Handle<engine::CharacterMover> capsule;
     /// The player object's proper parent (its parent at start when not set).
     engine::Handle<engine::Entity> mainObj;
     engine::Handle<engine::Entity> visibleBodyObj;
@@ -149,7 +157,7 @@ public:
     /// One frame of movement from the given input (what onFrame runs after reading the input).
     void step(const WalkerInput& input, float dt);
 
-private:
+  private:
     WalkerInput readInput() const;
     void updateStance(const WalkerInput& input);
     void updateSprint(const WalkerInput& input);
@@ -161,6 +169,9 @@ private:
     void moveBody(float dt);
     void land();
     bool roomToStand(float height) const;
+    float leanRoom(float side) const;
+    void resizeCapsule(float oldHeight);
+    engine::LayerMask blockingLayers() const;
 
     float airHighest_ = 0;
     float breathHeldFor_ = 0;

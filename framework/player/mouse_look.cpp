@@ -5,6 +5,7 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
+#include "engine/input/input_system.h"
 
 namespace fw {
 
@@ -13,7 +14,9 @@ using engine::Mathf;
 namespace {
 
 // Angles read back from a rotation lie in [0, 360); the look works in (-180, 180].
-float signedAngle(float deg) { return Mathf::deltaAngle(0, deg); }
+float signedAngle(float deg) {
+    return Mathf::deltaAngle(0, deg);
+}
 
 }  // namespace
 
@@ -22,6 +25,13 @@ void MouseLook::onStart() {
     yaw = signedAngle(e.y);
     pitch = Mathf::clamp(-signedAngle(e.x), minimumPitch, maximumPitch);
     originalRotation = yawRotation = pitchRotation = engine::Quaternion::identity();
+}
+
+void MouseLook::onFrame() {
+    const engine::InputSystem* input = runtime().getSystem<engine::InputSystem>();
+    if (!input) return;
+    const engine::VirtualInput& v = input->virtualInput();
+    look({v.getAxis(horizontalAxis), v.getAxis(verticalAxis)});
 }
 
 engine::Vector2 MouseLook::throughDeadZone(engine::Vector2 turn) {

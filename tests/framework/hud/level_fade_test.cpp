@@ -64,8 +64,14 @@ TEST_P(LevelFadeTest, CoversHoldsAndClearsOverTheTimesAsked) {
 INSTANTIATE_TEST_SUITE_P(
     Fades, LevelFadeTest,
     ::testing::Values(
-        FadeCase{"LevelStartFromBlack", FadeMode::fadeIn, 2, 1, {{0, 1}, {0.5f, 0.75f}, {1, 0.5f}, {1.9f, 0.05f}}, 2},
-        FadeCase{"RestartToBlackThenHold", FadeMode::fadeOut, 2, 1, {{0, 0}, {1, 0.5f}, {2, 1}, {2.9f, 1}}, 3},
+        FadeCase{"LevelStartFromBlack",
+                 FadeMode::fadeIn,
+                 2,
+                 1,
+                 {{0, 1}, {0.5f, 0.75f}, {1, 0.5f}, {1.9f, 0.05f}},
+                 2},
+        FadeCase{
+            "RestartToBlackThenHold", FadeMode::fadeOut, 2, 1, {{0, 0}, {1, 0.5f}, {2, 1}, {2.9f, 1}}, 3},
         FadeCase{"DeathToBlackInOneSecond", FadeMode::fadeOut, 1, 1, {{0.5f, 0.5f}, {1, 1}, {1.9f, 1}}, 2},
         // The pause menu stops game time; the fade behind it still runs to its end.
         FadeCase{"RunsWhilePaused", FadeMode::fadeIn, 2, 0, {{1, 0.5f}}, 2},

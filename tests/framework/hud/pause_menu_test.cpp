@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class PauseMenuTest : public ::testing::Test {
-protected:
+  protected:
     PauseMenuTest() {
         Entity& p = rt.createEntity("FPS Player");
         p.setTag("Player");
@@ -43,7 +43,8 @@ TEST_F(PauseMenuTest, EntriesReachThePlayerByName) {
         const char* operation;
         std::vector<std::string> calls;
     };
-    const Entry entries[] = {{"RestartMap", {"RestartMap"}}, {"Eat", {"UpdateHunger -25"}}, {"Drink", {"UpdateThirst -25"}}};
+    const Entry entries[] = {
+        {"RestartMap", {"RestartMap"}}, {"Eat", {"UpdateHunger -25"}}, {"Drink", {"UpdateThirst -25"}}};
     for (const Entry& e : entries) {
         player->calls.clear();
         EXPECT_TRUE(menu->callOperation(e.operation)) << e.operation;

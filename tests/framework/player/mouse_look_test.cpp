@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 
 using namespace engine;
 
@@ -17,20 +18,23 @@ void expectNear(Vector3 got, Vector3 want, const std::string& what) {
 }
 
 class MouseLookTest : public ::testing::Test {
-protected:
+  protected:
     MouseLookTest() {
+        input = &rt.addSystem(std::make_unique<InputSystem>()).virtualInput();
         parent = &rt.createEntity("camera parent");
         look = &parent->addComponent<fw::MouseLook>();
         rt.step(kFrame);
     }
-    // Feeds the same look axes for a number of frames.
+    // Holds the look axes of the input layer for a number of frames.
     void drag(Vector2 axes, int frames) {
-        for (int i = 0; i < frames; ++i) {
-            rt.step(kFrame);
-            look->look(axes);
-        }
+        input->setAxis("Mouse X", axes.x);
+        input->setAxis("Mouse Y", axes.y);
+        for (int i = 0; i < frames; ++i) rt.step(kFrame);
+        input->setAxis("Mouse X", 0);
+        input->setAxis("Mouse Y", 0);
     }
     Runtime rt;
+    VirtualInput* input = nullptr;
     Entity* parent = nullptr;
     fw::MouseLook* look = nullptr;
 };
@@ -44,8 +48,8 @@ struct TurnCase {
 
 TEST_F(MouseLookTest, TurnsByTheSensitivity) {
     const TurnCase cases[] = {
-        {4, {1, 0}, 10, 40, 0},   {1, {1, 0}, 10, 10, 0},     {4, {-0.5f, 0}, 10, -20, 0},
-        {4, {0, 1}, 5, 0, 20},    {2, {0, -1}, 10, 0, -20},   {10, {0, 1}, 20, 0, 85},  // pitch stops at 85
+        {4, {1, 0}, 10, 40, 0}, {1, {1, 0}, 10, 10, 0},   {4, {-0.5f, 0}, 10, -20, 0},
+        {4, {0, 1}, 5, 0, 20},  {2, {0, -1}, 10, 0, -20}, {10, {0, 1}, 20, 0, 85},  // pitch stops at 85
         {4, {1, 1}, 5, 20, 20},
     };
     for (const TurnCase& c : cases) {

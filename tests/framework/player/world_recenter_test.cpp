@@ -21,7 +21,10 @@ struct RecenterCase {
 
 TEST(WorldRecenter, ShiftsEveryRootObjectOnceThePlayerWandersTooFar) {
     const RecenterCase cases[] = {
-        {{999, 0, 0}, false}, {{1001, 5, 0}, true}, {{-800, 30, 800}, true}, {{0, 5000, 0}, false},
+        {{999, 0, 0}, false},
+        {{1001, 5, 0}, true},
+        {{-800, 30, 800}, true},
+        {{0, 5000, 0}, false},
     };
     for (const RecenterCase& c : cases) {
         Runtime rt;

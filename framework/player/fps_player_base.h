@@ -9,7 +9,7 @@ namespace fw {
 /// player component derives from it and gives each operation its meaning; the framework never
 /// sees the game's class.
 class FPSPlayerBase : public engine::Behavior {
-  public:
+public:
     // State the framework reads and writes.
     float hitPoints = 100.0f;
     bool zoomed = false;

@@ -7,7 +7,7 @@ namespace fw {
 /// What the framework's bob components and scripted player mover write on the game's camera
 /// controller. The game's camera component derives from it; the framework never sees it.
 class CameraControlBase : public engine::Behavior {
-  public:
+public:
     /// Bob angles in degrees (x pitch, y yaw, z roll), written every frame by the vertical bob.
     engine::Vector3 bobAngles;
     /// Sideways eye offset in metres along the player's right axis (horizontal bob).

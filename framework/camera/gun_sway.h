@@ -11,7 +11,7 @@ class MouseLook;
 /// metres and it springs back. Sits on the weapon object and moves it in its parent's space.
 /// The camera disables it in third person and zeroes it on the way back.
 class GunSway : public engine::Behavior {
-  public:
+public:
     /// Metres per degree turned this frame.
     float swayAmount = 0.0015f;
     float maxSway = 0.03f;
@@ -27,7 +27,7 @@ class GunSway : public engine::Behavior {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     engine::Vector3 restPosition_;
 };
 

@@ -10,7 +10,7 @@ class FPSWalker;
 /// Sways the eye from side to side once per stride, writing the camera's dampOriginX every
 /// frame; in step with the vertical bob because both follow the walker's stride.
 class HorizontalBob : public engine::Behavior {
-  public:
+public:
     /// Metres of sideways travel at walking and at sprinting speed.
     float walkBobAmount = 0.025f;
     float sprintBobAmount = 0.04f;
@@ -23,7 +23,7 @@ class HorizontalBob : public engine::Behavior {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     float strength_ = 0;
 };
 

@@ -13,7 +13,7 @@ class FPSPlayerBase;
 /// grows with ground speed, is smaller while aiming, and settles when the player stops or leaves
 /// the ground.
 class VerticalBob : public engine::Behavior {
-  public:
+public:
     /// Metres of eye travel at walking and at sprinting speed.
     float walkBobAmount = 0.035f;
     float sprintBobAmount = 0.06f;
@@ -31,7 +31,7 @@ class VerticalBob : public engine::Behavior {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     float strength_ = 0;
 };
 

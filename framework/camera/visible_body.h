@@ -13,7 +13,7 @@ enum class ShadowCasting { off, on, shadowsOnly };
 /// drawn. The renderers are the body parts' objects; their casting modes are kept here for the
 /// renderer to read.
 class VisibleBody : public engine::Behavior {
-  public:
+public:
     engine::Handle<engine::Entity> fpBodyRenderer;
     engine::Handle<engine::Entity> shadowBodyRenderer;
     engine::Handle<engine::Entity> weaponRenderer;
@@ -30,7 +30,7 @@ class VisibleBody : public engine::Behavior {
     /// Third-person look: full body and weapon drawn, own body hidden.
     void ShowThirdPersonBody();
 
-  private:
+private:
     void show(bool firstPerson);
 };
 

@@ -5,10 +5,10 @@ namespace fw {
 
 /// The on-screen health read-out; the player writes `healthGui`.
 class HealthReadout : public ReadoutText {
-  public:
+public:
     float healthGui = 0;
 
-  protected:
+protected:
     float number() const override { return healthGui; }
 };
 

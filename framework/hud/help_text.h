@@ -10,7 +10,7 @@ class ScreenText;
 /// seconds of game time, fades out over `fadeTime`, then is hidden. `ShowHelp` by name brings it
 /// back.
 class HelpText : public engine::Behavior {
-  public:
+public:
     float showTime = 8;
     float fadeTime = 1;
 
@@ -22,7 +22,7 @@ class HelpText : public engine::Behavior {
     /// How visible the hint is now, 0..1.
     float visibility() const;
 
-  private:
+private:
     ScreenText* text_ = nullptr;
     float baseAlpha_ = 1;
     float shownFor_ = 0;

@@ -5,10 +5,10 @@ namespace fw {
 
 /// The on-screen hunger read-out; the player writes `hungerGui`.
 class HungerReadout : public ReadoutText {
-  public:
+public:
     float hungerGui = 0;
 
-  protected:
+protected:
     float number() const override { return hungerGui; }
 };
 

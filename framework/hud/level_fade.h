@@ -19,7 +19,7 @@ enum class FadeMode {
 /// the player's fade template) with a ScreenOverlay, which it adds when the template has none.
 /// Counts unscaled time, so a fade finishes even while the game is paused behind it.
 class LevelFade : public engine::Behavior {
-  public:
+public:
     engine::Color fadeColor = engine::Color::black();
     float fadeLength = 2;
     FadeMode fadeMode = FadeMode::fadeIn;
@@ -39,7 +39,7 @@ class LevelFade : public engine::Behavior {
     float coverage() const;
     bool fading() const { return started_; }
 
-  private:
+private:
     void apply();
     ScreenOverlay* overlay_ = nullptr;
     float elapsed_ = 0;

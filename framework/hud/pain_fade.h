@@ -12,7 +12,7 @@ class ScreenOverlay;
 /// tinted full-screen picture whose alpha falls from the colour's own alpha to 0 over the time
 /// given, then removes its object. Counts unscaled time, like the level fade.
 class PainFade : public engine::Behavior {
-  public:
+public:
     void onWake() override;
     void onFrame() override;
 
@@ -21,7 +21,7 @@ class PainFade : public engine::Behavior {
     /// The alpha the flash has now.
     float alpha() const;
 
-  private:
+private:
     void apply();
     ScreenOverlay* overlay_ = nullptr;
     engine::Color color_;

@@ -11,7 +11,7 @@ class FPSPlayerBase;
 /// and disables it (and pauses the game itself); while enabled its panel is shown. The entries
 /// are operations by name for the panel's buttons.
 class PauseMenu : public engine::Behavior {
-  public:
+public:
     /// The panel shown while the menu is enabled (scene).
     engine::Handle<engine::Entity> menuPanel;
     /// Found on the object tagged "Player" when not set by the scene.
@@ -30,7 +30,7 @@ class PauseMenu : public engine::Behavior {
     void Eat();
     void Drink();
 
-  private:
+private:
     FPSPlayerBase* player();
     void showPanel(bool on);
 };

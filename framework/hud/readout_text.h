@@ -14,7 +14,7 @@ class ScreenText;
 /// exact value, e.g. "37.5"; the player rounds it before it gets here). The text starts in
 /// `textColor`; the player tints it afterwards to warn of low health or high hunger.
 class ReadoutText : public engine::Behavior {
-  public:
+public:
     engine::Color textColor = engine::Color::white();
     std::string prefix;
 
@@ -24,11 +24,11 @@ class ReadoutText : public engine::Behavior {
     /// The text as it reads now (prefix and number).
     std::string shownText() const;
 
-  protected:
+protected:
     /// The number field of the concrete read-out.
     virtual float number() const = 0;
 
-  private:
+private:
     ScreenText* target() const;
     std::optional<float> shown_;
 };

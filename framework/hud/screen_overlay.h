@@ -18,7 +18,7 @@ struct PixelRect {
 /// centre); its pixel rectangle is laid out around that point. Enabled means drawn. A zero-sized
 /// rectangle with `fullScreen` set covers the whole screen (fades).
 class ScreenOverlay : public engine::Behavior {
-  public:
+public:
     /// Picture asset name; empty draws a plain rectangle of the colour.
     std::string texture;
     /// Tint; the renderer clamps it to 0..1 when drawing.

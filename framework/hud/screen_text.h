@@ -11,7 +11,7 @@ namespace fw {
 /// shifted by `pixelOffset`. `color` is the text's material colour (what low-health warnings
 /// tint). Enabled means drawn.
 class ScreenText : public engine::Behavior {
-  public:
+public:
     std::string text;
     engine::Color color = engine::Color::white();
     /// Glyph height in pixels at a 720-pixel-high screen; the renderer scales it.

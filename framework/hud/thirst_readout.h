@@ -5,10 +5,10 @@ namespace fw {
 
 /// The on-screen thirst read-out; the player writes `thirstGui`.
 class ThirstReadout : public ReadoutText {
-  public:
+public:
     float thirstGui = 0;
 
-  protected:
+protected:
     float number() const override { return thirstGui; }
 };
 

@@ -33,7 +33,7 @@ struct WalkerInput {
 /// looks and moves relative to that facing. The player object's position is the capsule's centre;
 /// `eyeOffset` is how far above it the eye sits (the vertical bob adds it to the view).
 class FPSWalker : public engine::Behavior {
-  public:
+public:
     // --- input, this frame (the walker reads it; others may zero it) -------------------------
     /// Strafe (+ right) and forward (+ ahead) input, -1..1.
     float inputX = 0;
@@ -157,7 +157,7 @@ class FPSWalker : public engine::Behavior {
     /// One frame of movement from the given input (what onFrame runs after reading the input).
     void step(const WalkerInput& input, float dt);
 
-  private:
+private:
     WalkerInput readInput() const;
     void updateStance(const WalkerInput& input);
     void updateSprint(const WalkerInput& input);

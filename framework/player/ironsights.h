@@ -19,7 +19,7 @@ enum class ZoomMode { hold, toggle, both, custom };
 /// plus those offsets and the camera's landing dip (`jumpOffset`). The roll values are read by
 /// the camera to roll the view with strafing and looking.
 class Ironsights : public engine::Behavior {
-  public:
+public:
     ZoomMode zoomMode = ZoomMode::both;
     /// Set by the weapon while it reloads: no zoom, no crosshair.
     bool reloading = false;
@@ -62,7 +62,7 @@ class Ironsights : public engine::Behavior {
     void onStart() override;
     void onFrame() override;
 
-  private:
+private:
     float sideGoal() const;
     float raiseGoal() const;
 };

@@ -12,7 +12,7 @@ namespace fw {
 /// person, the parent's world rotation is originalRotation * yaw * pitch, recoil included. The
 /// camera controller reads and sets yaw and pitch across view switches.
 class MouseLook : public engine::Behavior {
-  public:
+public:
     /// Degrees turned per unit of look axis.
     float sensitivity = 4;
     std::string horizontalAxis = "Mouse X";
@@ -60,7 +60,7 @@ class MouseLook : public engine::Behavior {
     /// Writes the parent's rotation from the angles now (also used after the camera sets them).
     void applyRotation();
 
-  private:
+private:
     engine::Vector2 throughDeadZone(engine::Vector2 turn);
 };
 

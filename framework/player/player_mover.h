@@ -13,7 +13,7 @@ class FPSWalker;
 /// moves the player object to a target's position, turns the view to its heading, stops the
 /// walker and tells the camera (`movingTime`) so it follows without easing for a moment.
 class PlayerMover : public engine::Behavior {
-  public:
+public:
     engine::Handle<engine::Entity> playerObj;
     /// Found in the scene when not set.
     engine::Handle<CameraControlBase> CameraControlComponent;

@@ -9,7 +9,7 @@ namespace fw {
 /// every root object shifts by the same amount so the player stands over the origin again.
 /// The camera snaps instead of smoothing just after a shift (`lastRecenterTime`).
 class WorldRecenter : public engine::Behavior {
-  public:
+public:
     float recenterDistance = 1000;
     /// Game time of the last shift.
     float lastRecenterTime = -10;
@@ -18,7 +18,7 @@ class WorldRecenter : public engine::Behavior {
 
     void onLateFrame() override;
 
-  private:
+private:
     void shiftWorld(engine::Vector3 by);
 };
 

@@ -7,7 +7,7 @@
 
 /// A player that records what the framework asks of it.
 class FakePlayer : public fw::FPSPlayerBase {
-  public:
+public:
     std::vector<std::string> calls;
     float damageTaken = 0;
 
@@ -21,7 +21,7 @@ class FakePlayer : public fw::FPSPlayerBase {
     void UpdateHitTime() override { calls.push_back("UpdateHitTime"); }
     void RestartMap() override { calls.push_back("RestartMap"); }
 
-  private:
+private:
     void note(const char* what, float v) {
         calls.push_back(std::string(what) + " " + engine::NumberFormat::general(v));
     }

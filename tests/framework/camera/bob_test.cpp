@@ -13,7 +13,7 @@ using namespace walker_fixture;
 namespace {
 
 class BobTest : public WalkerTest {
-  protected:
+protected:
     BobTest() {
         Entity& cam = rt.createEntity("Main Camera");
         camera = &cam.addComponent<fw::CameraControlBase>();

@@ -12,7 +12,7 @@ using namespace engine;
 namespace {
 
 class PauseMenuTest : public ::testing::Test {
-  protected:
+protected:
     PauseMenuTest() {
         Entity& p = rt.createEntity("FPS Player");
         p.setTag("Player");

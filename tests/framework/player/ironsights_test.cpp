@@ -13,7 +13,7 @@ namespace {
 constexpr float kFrame = 1.0f / 60;
 
 class IronsightsTest : public ::testing::Test {
-  protected:
+protected:
     IronsightsTest() {
         Entity& p = rt.createEntity("FPS Player");
         player = &p.addComponent<FakePlayer>();

@@ -18,7 +18,7 @@ void expectNear(Vector3 got, Vector3 want, const std::string& what) {
 }
 
 class MouseLookTest : public ::testing::Test {
-  protected:
+protected:
     MouseLookTest() {
         input = &rt.addSystem(std::make_unique<InputSystem>()).virtualInput();
         parent = &rt.createEntity("camera parent");

@@ -23,7 +23,7 @@ constexpr int kBrushLayer = 12;
 // A flat field with the player standing on it, the camera parent turning the view, and the
 // input layer's named controls.
 class WalkerTest : public ::testing::Test {
-  protected:
+protected:
     WalkerTest() {
         world = &rt.addSystem(std::make_unique<PhysicsWorld>());
         input = &rt.addSystem(std::make_unique<InputSystem>()).virtualInput();

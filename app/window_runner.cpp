@@ -25,6 +25,7 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/ui_system.h"
+#include "framework/hud/screen_overlay_painter.h"
 #include "game/audio/sound_bank.h"
 #include "game/scenes/demo_scene.h"
 
@@ -143,9 +144,11 @@ std::optional<int> WindowRunner::run() {
     s.renderer->setFont(s.font.get());
     s.overlay.setVisible(options_.debugOverlay);
     s.resized();
-    s.renderer->addOverlay([&s](engine::Runtime&, engine::Painter2D& painter) {
+    s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
+        fw::ScreenOverlayPainter::paint(runtime, painter);
         s.overlay.paint(painter, s.renderer->stats());
     });
 

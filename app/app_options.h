@@ -12,4 +12,8 @@ struct AppOptions {
     uint64_t seed = 1;
     std::filesystem::path dataDir;
     float frameSeconds = 1.0f / 60.0f;
+    /// "sim" or "off": what the ad network stand-ins do.
+    std::string ads = "sim";
+    /// The ad settings file; empty for the built-in defaults.
+    std::filesystem::path adSettings;
 };

@@ -4,14 +4,21 @@
 
 #include "app/data_folder.h"
 #include "engine/core/runtime.h"
+#include "engine/platform/ads/ad_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "game/ads/ad_settings.h"
 
 int HeadlessRunner::run() {
     auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db");
     engine::Prefs::install(store.get());
     engine::Runtime runtime;
     runtime.random().reseed(options_.seed);
+    AdSettings ads = options_.adSettings.empty() ? AdSettings{} : AdSettings::load(options_.adSettings);
+    ads.mode = AdSettings::modeNamed(options_.ads).value_or(AdSettings::Mode::Sim);
+    // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
+    runtime.addSystem(engine::AdPlatform::forRuntime(runtime, ads.effectiveSimulation(),
+                                                     engine::AdEventLoop::Mode::Manual));
     runtime.addScene({"Empty", nullptr, [](engine::Runtime&, std::any&) {}});
     runtime.loadSceneNow(0);
     std::printf("headless: running an empty scene (the game's scenes are not built yet), seed %llu\n",

@@ -27,6 +27,9 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 100000000));
     cli.add_option("--seed", options.seed, "Seed of the run's random generator");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)");
+    cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
+        ->check(CLI::IsMember({"sim", "off"}));
+    cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
     CLI11_PARSE(cli, argc, argv);
 
     if (!options.headless && !hasDisplay()) {

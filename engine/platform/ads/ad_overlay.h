@@ -1,0 +1,16 @@
+#pragma once
+#include <string>
+
+namespace engine {
+
+/// The full-screen ad on screen, for the window to draw: a title, a close button, and for a
+/// rewarded video the countdown to its reward.
+struct AdOverlay {
+    std::string title;
+    /// A rewarded video counts down; closing it before the end skips the reward.
+    bool countdown = false;
+    /// Seconds left before it ends by itself.
+    float secondsLeft = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/platform/ads/ad_event.h"
+#include "engine/platform/ads/ad_request.h"
+
+namespace engine {
+
+class AdBackend;
+
+/// A mobile-ads interstitial: loaded once, shown once as a full-screen overlay that closes by
+/// itself or by its close button. Game thread only; its events arrive there through the
+/// game's task queue.
+class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
+  public:
+    AdEvent<> onAdLoaded;
+    AdEvent<std::string> onAdFailedToLoad;
+    AdEvent<> onAdOpening;
+    AdEvent<> onAdClosed;
+    AdEvent<> onAdLeftApplication;
+
+    InterstitialAd(std::weak_ptr<AdBackend> backend, std::string unitId);
+
+    void loadAd(const AdRequest& request);
+    bool isLoaded() const { return loaded_ && !destroyed_; }
+    /// Puts the loaded ad on screen (it is used up); does nothing when not loaded, when another
+    /// full-screen ad is showing, or when the simulated show fails.
+    void show();
+    /// Releases the object: no further events. An ad already on screen is not cut short.
+    void destroy();
+    bool isDestroyed() const { return destroyed_; }
+    const std::string& unitId() const { return unitId_; }
+
+  private:
+    std::weak_ptr<AdBackend> backend_;
+    std::string unitId_;
+    std::uint64_t loadSerial_ = 0;
+    bool loaded_ = false;
+    bool destroyed_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#include "engine/platform/ads/splash_ad_network.h"
+
+#include "engine/platform/ads/ad_backend_internal.h"
+
+namespace engine {
+
+void SplashAdNetwork::setUserConsent(const std::string& type, bool granted, std::int64_t timestampMs) {
+    consent_ = UserConsent{type, granted, timestampMs};
+}
+
+std::shared_ptr<SplashNetworkAd> SplashAdNetwork::createInterstitialAd() {
+    ads_.push_back(std::make_shared<SplashNetworkAd>(backend_));
+    return ads_.back();
+}
+
+void SplashAdNetwork::showSplash(SplashConfig config) {
+    splashes_.push_back(config);
+    if (auto backend = backend_.lock()) {
+        backend->openOverlay({"Splash", false, backend->settings().splashSeconds}, nullptr);
+    }
+}
+
+bool SplashAdNetwork::onBackPressed() {
+    auto backend = backend_.lock();
+    if (!backend) return false;
+    const AdFill& fill = backend->fill(AdInventory::SplashInterstitial);
+    return fill.fill && backend->openOverlay({"Exit ad", false, fill.showSeconds}, nullptr);
+}
+
+}  // namespace engine

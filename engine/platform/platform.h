@@ -1,0 +1,71 @@
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/system.h"
+
+namespace engine {
+
+/// How the device reaches the internet, as the operating system reports it.
+enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
+
+/// The application's services from the operating system: opening web and store addresses,
+/// quitting, network reachability, and the pause / resume of the whole application (a phone
+/// sending it to the background). Headless it launches nothing: it records what was asked.
+/// Game thread only.
+class Platform : public System {
+  public:
+    /// Launches an address in the system's browser or store; true when it was handed over.
+    using Opener = std::function<bool(const std::string& address)>;
+
+    /// Opens the address if it is an http, https or store-page (market://, itms-apps://) address
+    /// with something after the scheme and no spaces or control characters; anything else
+    /// (file:, javascript:, intent:, ...) is refused with an error logged, and false. Every
+    /// accepted address is recorded; with an opener it is also launched, and the opener's
+    /// failure is logged and returned.
+    bool openUrl(const std::string& address);
+    /// The addresses accepted so far, in order.
+    const std::vector<std::string>& openedUrls() const { return openedUrls_; }
+    /// Plugs in the launcher (the window's); none by default.
+    void setOpener(Opener opener) { opener_ = std::move(opener); }
+
+    /// Asks the application to end: raises quitRequested for the main loop and runs every
+    /// before-quit handler once, in the order added. Later calls (also from a handler) do nothing.
+    void quit();
+    /// Raised by quit(); the main loop ends the run when it sees it.
+    bool quitRequested() const { return quitRequested_; }
+    /// Runs on quit, e.g. to flush preferences.
+    void addBeforeQuitHandler(std::function<void()> handler);
+
+    /// How the internet is reached now; ViaLocalAreaNetwork until told otherwise.
+    NetworkReachability reachability() const { return reachability_; }
+    /// Set by the window from the system, or to NotReachable for an offline run.
+    void setReachability(NetworkReachability r) { reachability_ = r; }
+
+    /// Handlers get true when the application goes to the background, false when it returns.
+    /// The id removes the handler again.
+    int addPauseHandler(std::function<void(bool paused)> handler);
+    void removePauseHandler(int id);
+    /// Reports a pause or resume (the window does); handlers run only on a change.
+    void setPaused(bool paused);
+    /// Whether the application is in the background.
+    bool paused() const { return paused_; }
+
+  private:
+    struct PauseHandler {
+        int id;
+        std::function<void(bool)> call;
+    };
+
+    std::vector<std::string> openedUrls_;
+    Opener opener_;
+    bool quitRequested_ = false;
+    std::vector<std::function<void()>> quitHandlers_;
+    NetworkReachability reachability_ = NetworkReachability::ViaLocalAreaNetwork;
+    std::vector<PauseHandler> pauseHandlers_;
+    int nextPauseId_ = 1;
+    bool paused_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math/vector3.h"
+#include "engine/core/object.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class RectTransform;
+class Runtime;
+class Selectable;
+
+/// The screen's UI as a whole: its size, the drawing order of every element, hit-testing, and
+/// the pointers (mouse, touches) the window feeds in. Pointer events are queued and handled in
+/// the input phase of the next frame, so the controls' bindings run inside the frame like any
+/// other game code. Game thread only.
+class UiSystem : public System {
+  public:
+    explicit UiSystem(Runtime& runtime) : runtime_(runtime) {}
+
+    /// Screen size in pixels; 1280 x 720 until the window reports its own.
+    Vector2 screenSize() const { return screenSize_; }
+    /// Sizes below one pixel are ignored.
+    void setScreenSize(Vector2 pixels);
+
+    /// Every element (entity with a RectTransform) of every active canvas in drawing order:
+    /// canvases by sorting order, then depth first through active entities, a parent before
+    /// its children and children in order. Later elements draw on top.
+    std::vector<RectTransform*> drawOrder() const;
+    /// The topmost element under the screen point that catches pointers: an enabled Graphic
+    /// with raycastTarget, or an active, enabled control. nullptr when nothing is there.
+    RectTransform* raycast(Vector2 screenPoint) const;
+    /// The control the pointer would work: the nearest enabled control at or above the raycast
+    /// element, if interactive. nullptr when nothing is hit, the hit element belongs to no
+    /// control (a panel's background shields what lies beneath), or the control is not
+    /// interactive.
+    Selectable* hitTest(Vector2 screenPoint) const;
+
+    /// Queue a pointer event (pointer ids: the mouse, or a touch's id), in screen pixels.
+    void pointerDown(int pointerId, Vector2 screenPoint);
+    void pointerMove(int pointerId, Vector2 screenPoint);
+    void pointerUp(int pointerId, Vector2 screenPoint);
+
+    /// Handles the pointer events queued since the last frame, in order.
+    void onInput(Runtime& runtime) override;
+
+  private:
+    enum class PointerPhase { Down, Move, Up };
+    struct PointerEvent {
+        PointerPhase phase;
+        int pointerId;
+        Vector2 point;
+    };
+    void handle(const PointerEvent& e);
+
+    Runtime& runtime_;
+    Vector2 screenSize_{1280, 720};
+    std::vector<PointerEvent> queue_;
+    std::unordered_map<int, Handle<Selectable>> held_;
+};
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#include "engine/platform/platform.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/log.h"
+
+using namespace engine;
+
+namespace {
+
+struct UrlCase {
+    const char* address;
+    bool opens;
+};
+
+class OpenUrlTest : public ::testing::TestWithParam<UrlCase> {};
+
+}  // namespace
+
+TEST_P(OpenUrlTest, OnlyWebAndStoreAddressesOpen) {
+    Platform platform;
+    LogCapture log;
+    const UrlCase& c = GetParam();
+    EXPECT_EQ(platform.openUrl(c.address), c.opens);
+    EXPECT_EQ(platform.openedUrls().size(), c.opens ? 1u : 0u);
+    EXPECT_EQ(log.count(LogLevel::Error), c.opens ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrlTest,
+                         ::testing::Values(UrlCase{"https://example.com/games", true},
+                                           UrlCase{"http://example.com", true},
+                                           UrlCase{"HTTPS://EXAMPLE.COM", true},
+                                           UrlCase{"market://details?id=com.example.game", true},
+                                           UrlCase{"itms-apps://itunes.example.com/app/id1", true},
+                                           UrlCase{"file:///etc/passwd", false},
+                                           UrlCase{"javascript:alert(1)", false},
+                                           UrlCase{"intent://scan/#Intent;scheme=zxing;end", false},
+                                           UrlCase{"ftp://example.com", false}, UrlCase{"https://", false},
+                                           UrlCase{"https://example.com/a b", false},
+                                           UrlCase{"https://example.com/\nforged log line", false},
+                                           UrlCase{" https://example.com", false}, UrlCase{"", false}));
+
+TEST(PlatformTest, AnOpenerLaunchesAcceptedAddressesAndItsFailureIsReported) {
+    Platform platform;
+    std::vector<std::string> launched;
+    bool works = true;
+    platform.setOpener([&](const std::string& a) {
+        launched.push_back(a);
+        return works;
+    });
+    EXPECT_TRUE(platform.openUrl("https://example.com"));
+    EXPECT_FALSE(platform.openUrl("file:///x"));
+    works = false;
+    LogCapture log;
+    EXPECT_FALSE(platform.openUrl("market://details?id=x"));
+    EXPECT_EQ(launched, (std::vector<std::string>{"https://example.com", "market://details?id=x"}));
+    EXPECT_TRUE(log.containsFragment(LogLevel::Error, "could not open"));
+}
+
+TEST(PlatformTest, QuitRunsTheBeforeQuitHandlersOnceInOrder) {
+    Platform platform;
+    std::vector<std::string> ran;
+    platform.addBeforeQuitHandler([&] { ran.push_back("flush prefs"); });
+    platform.addBeforeQuitHandler([&] {
+        ran.push_back("again?");
+        platform.quit();  // a handler asking to quit again changes nothing
+    });
+    EXPECT_FALSE(platform.quitRequested());
+    platform.quit();
+    platform.quit();
+    EXPECT_TRUE(platform.quitRequested());
+    EXPECT_EQ(ran, (std::vector<std::string>{"flush prefs", "again?"}));
+}
+
+TEST(PlatformTest, PauseHandlersHearChangesOnlyAndCanBeRemoved) {
+    Platform platform;
+    std::vector<bool> heard;
+    int id = platform.addPauseHandler([&](bool paused) { heard.push_back(paused); });
+    platform.setPaused(true);
+    platform.setPaused(true);
+    platform.setPaused(false);
+    platform.removePauseHandler(id);
+    platform.setPaused(true);
+    EXPECT_EQ(heard, (std::vector<bool>{true, false}));
+}

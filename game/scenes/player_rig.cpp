@@ -68,6 +68,7 @@ void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
             b.mainCamTransform = rig.camera;
         });
         applyWeaponFigures(behavior, static_cast<int>(slot));
+        behavior.haveWeapon = true;
         weapon.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
         weapons.weaponOrder.emplace_back(&weapon);
         weapon.setActive(false);

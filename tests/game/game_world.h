@@ -4,9 +4,11 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
+#include "game/ads/ad_settings.h"
 
 namespace gametest {
 
@@ -22,6 +24,15 @@ public:
         input = &rt.addSystem(std::make_unique<engine::InputSystem>());
         rt.addSystem(std::make_unique<engine::UiSystem>(rt));
         platform = &rt.addSystem(std::make_unique<engine::Platform>());
+        ads = &rt.addSystem(engine::AdPlatform::forRuntime(rt, AdSettings{}.effectiveSimulation(),
+                                                           engine::AdEventLoop::Mode::Manual));
+    }
+
+    /// Banner loads so far: each banner request of the game makes one.
+    int bannerLoads() const {
+        int n = 0;
+        for (const auto& l : ads->loads()) n += l.inventory == engine::AdInventory::MobileBanner;
+        return n;
     }
 
     void frames(int n) {
@@ -33,6 +44,7 @@ public:
     engine::Runtime rt;
     engine::InputSystem* input = nullptr;
     engine::Platform* platform = nullptr;
+    engine::AdPlatform* ads = nullptr;
 };
 
 }  // namespace gametest

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
 #include "game/player/fps_player.h"

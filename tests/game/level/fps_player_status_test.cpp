@@ -4,6 +4,7 @@
 #include "framework/hud/level_fade.h"
 #include "framework/player/fps_walker.h"
 #include "game/ads/ads_manager.h"
+#include "framework/player/mouse_look.h"
 #include "player_fixture.h"
 
 using engine::Prefs;

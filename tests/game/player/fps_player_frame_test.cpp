@@ -4,6 +4,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay.h"
 #include "framework/player/ironsights.h"
+#include "framework/player/mouse_look.h"
 #include "player_fixture.h"
 
 namespace {

@@ -2,3 +2,12 @@
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 find_package(benchmark QUIET)
 find_package(nlohmann_json 3 REQUIRED)
+
+# Recast/Detour ship neither a pkg-config file nor a CMake package in Debian: find them by hand.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+add_library(antler_recast INTERFACE)
+target_include_directories(antler_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+target_link_libraries(antler_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})

@@ -3,7 +3,7 @@
 
 #include "game/player/fps_player.h"
 #include "game/scenes/player_rig.h"
-#include "game_world.h"
+#include "game/game_world.h"
 
 namespace gametest {
 

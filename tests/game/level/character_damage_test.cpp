@@ -4,7 +4,7 @@
 
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
-#include "game_world.h"
+#include "game/game_world.h"
 
 using engine::Prefs;
 

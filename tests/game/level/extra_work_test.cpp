@@ -6,7 +6,7 @@
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
 #include "game/player/fps_player.h"
-#include "game_world.h"
+#include "game/game_world.h"
 
 using engine::Prefs;
 

@@ -5,7 +5,7 @@
 #include "framework/player/fps_walker.h"
 #include "game/ads/ads_manager.h"
 #include "framework/player/mouse_look.h"
-#include "player_fixture.h"
+#include "game/player_fixture.h"
 
 using engine::Prefs;
 

@@ -5,7 +5,7 @@
 #include "framework/hud/screen_overlay.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
-#include "player_fixture.h"
+#include "game/player_fixture.h"
 
 namespace {
 

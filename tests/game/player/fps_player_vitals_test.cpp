@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_synth.h"
-#include "player_fixture.h"
+#include "game/player_fixture.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "game/level/character_damage.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
-#include "game_world.h"
+#include "game/game_world.h"
 
 using engine::Prefs;
 

@@ -2,8 +2,11 @@
 // settings panel, the zoom state, and the crosshair and hit marker following the weapon's aim.
 #include "game/player/fps_player.h"
 
+#include <utility>
+
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/level_fade.h"
@@ -86,9 +89,18 @@ void FPSPlayer::onStart() {
     initialFixedTime = time().fixedDeltaTime;
     usePressTime = 0;
     useReleaseTime = -8;
+    separateLayers();
     startLevelFade(false, 2);
     createOverlays();
     createReadouts();
+}
+
+void FPSPlayer::separateLayers() {
+    // Weapon, ragdoll and pickup layers that must never push each other or the player.
+    static constexpr std::pair<int, int> kApart[] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
+    auto* physics = runtime().getSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    for (auto [a, b] : kApart) physics->ignoreLayerCollision(a, b);
 }
 
 void FPSPlayer::removeRoot() {

@@ -232,6 +232,7 @@ private:
     void painSound(float damage);
     void cameraKick(float damage);
     // frame half
+    void separateLayers();
     void findCompanions();
     void removeRoot();
     void createOverlays();

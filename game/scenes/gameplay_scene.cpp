@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -111,7 +112,8 @@ void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
 
 void buildMap(Runtime& rt) {
     Entity& terrain = rt.createEntity("Terrain");
-    terrain.transform().setLocalScale({kTerrainSize, 1, kTerrainSize});
+    terrain.transform().setPosition({0, -0.5f, 0});
+    terrain.addComponent<engine::BoxCollider>().setSize({kTerrainSize, 1, kTerrainSize});
     Entity& forest = rt.createEntity("Forest");
     // A ring of woods around the clearings the levels play in; the same trees every run.
     for (int i = 0; i < 120; ++i) {

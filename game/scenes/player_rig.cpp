@@ -5,6 +5,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/character_mover.h"
 #include "framework/hud/health_readout.h"
 #include "framework/hud/help_text.h"
 #include "framework/hud/hunger_readout.h"
@@ -108,6 +109,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     rig.player->setTag("Player");
     rig.player->transform().setPosition(position);
     auto& input = rig.player->addComponent<InputControl>();
+    rig.player->addComponent<engine::CharacterMover>();
     rig.player->addComponent<fw::FPSWalker>();
     rig.player->addComponent<fw::Ironsights>();
     rig.fps = &rig.player->addComponentWith<FPSPlayer>([](FPSPlayer& p) {

@@ -4,6 +4,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
@@ -12,7 +13,7 @@
 
 namespace gametest {
 
-/// A runtime with the systems the game's components reach (sound, input, UI, platform), a fresh
+/// A runtime with the systems the game's components reach (physics, sound, input, UI, platform, ads), a fresh
 /// preference store, and a fixed 1/60 s frame.
 class GameWorld {
 public:
@@ -20,6 +21,7 @@ public:
 
     GameWorld() {
         engine::Prefs::resetMemoryStore();
+        rt.addSystem(std::make_unique<engine::PhysicsWorld>());
         rt.addSystem(std::make_unique<engine::AudioSystem>());
         input = &rt.addSystem(std::make_unique<engine::InputSystem>());
         rt.addSystem(std::make_unique<engine::UiSystem>(rt));

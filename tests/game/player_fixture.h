@@ -1,6 +1,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_synth.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/player_rig.h"
 #include "game/game_world.h"
@@ -25,7 +26,10 @@ protected:
         health.setTag("PlayerHealth");
         healthText = &health.addComponent<engine::Text>();
         engine::Entity& audio = world.rt.createEntity("Audio");
-        auto quiet = [](engine::AudioSource& s) { s.playOnWake = false; };
+        auto quiet = [](engine::AudioSource& s) {
+            s.playOnWake = false;
+            s.clip = engine::AudioSynth::tone("sound", engine::Waveform::Sine, 220, 2);
+        };
         p->SoundMusicAudioSource = {&audio.addComponentWith<engine::AudioSource>(quiet),
                                     &audio.addComponentWith<engine::AudioSource>(quiet)};
     }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/audio/audio_synth.h"
 #include "engine/core/log.h"
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
@@ -49,7 +50,10 @@ protected:
         second->setActive(false);
         work->MissionPanel = second;
         work->SoundMusicAudioClip = &rt.createEntity("Music").addComponentWith<engine::AudioSource>(
-            [](engine::AudioSource& s) { s.playOnWake = false; });
+            [](engine::AudioSource& s) {
+                s.playOnWake = false;
+                s.clip = engine::AudioSynth::tone("music", engine::Waveform::Sine, 220, 2);
+            });
     }
 
     gametest::GameWorld world;

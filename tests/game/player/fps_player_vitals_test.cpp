@@ -56,11 +56,16 @@ TEST_F(PlayerVitalsTest, StarvingCostsFivePointsEveryThreeSecondsUntilDeath) {
     p->usePlayerHunger = true;
     p->hungerPoints = 99;
     p->hitPoints = 12;
-    world.seconds(7.1f);
+    world.seconds(6.9f);
+    EXPECT_EQ(p->hungerPoints, 99);
+    world.seconds(0.2f);
     EXPECT_EQ(p->hungerPoints, 100);
-    world.seconds(3.1f);
+    EXPECT_EQ(p->hitPoints, 7) << "the first tick comes with the last point of hunger";
+    world.seconds(2.8f);
     EXPECT_EQ(p->hitPoints, 7);
-    world.seconds(6.1f);
+    world.seconds(0.3f);
+    EXPECT_EQ(p->hitPoints, 2);
+    world.seconds(3.1f);
     EXPECT_LT(p->hitPoints, 1);
     EXPECT_TRUE(p->isInvoking("GameOverFunc"));
 }

@@ -31,7 +31,7 @@ public:
     void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos, engine::Transform* attacker,
                      bool isPlayer, bool isExplosion, engine::Component* hitBody, float bodyForce) override;
     void MissionCompleteFunc();
-    /// The framework's own death handling (ragdoll, body removal) has no part in this game.
+    /// The framework's own death handling (ragdoll, body removal) does nothing in this game.
     void Die() {}
 
 private:

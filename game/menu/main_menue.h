@@ -10,6 +10,10 @@ class MainMenue : public engine::Behavior {
     /// The balance as the menu holds it; saved under "PlayerCoins".
     int Coins = 200;
 
+    /// The level number of the running level, for the level timer; set by the level set-up.
+    /// Process-wide, 1 until first written.
+    static inline int LevelNo = 1;
+
     /// The live menu component, or nullptr (one destroyed with its scene counts as none).
     static MainMenue* instance();
 

@@ -23,12 +23,12 @@ constexpr Placement kLayout[] = {
     {"Sprint", TouchControls::Kind::Button, false, 180, 370, 46},
     {"Pause", TouchControls::Kind::Button, false, 70, 650, 40},
     {"Fire", TouchControls::Kind::Button, true, 130, 170, 82},
-    {"Zoom", TouchControls::Kind::Button, true, 290, 110, 52},
+    {"Fire2", TouchControls::Kind::Button, true, 290, 110, 52},
     {"Grenade", TouchControls::Kind::Button, true, 280, 260, 48},
     {"Jump", TouchControls::Kind::Button, true, 130, 350, 52},
     {"Crouch", TouchControls::Kind::Button, true, 420, 90, 46},
     {"Use", TouchControls::Kind::Button, true, 430, 220, 46},
-    {"Camera", TouchControls::Kind::Button, true, 80, 640, 40},
+    {"Toggle Camera", TouchControls::Kind::Button, true, 80, 640, 40},
 };
 
 // A finger slightly outside the stick still takes it: thumbs land loosely.
@@ -130,13 +130,13 @@ void TouchControls::onInput(Runtime&) {
 }
 
 void TouchControls::bindDesktopKeys(VirtualInput& input) {
-    input.defineButton({"Grenade", {Key::G}, {}, {GamepadButton::Y}});
-    input.defineButton({"Zoom", {}, {MouseButton::Right}, {GamepadButton::LeftShoulder}});
+    input.defineButton({"Grenade", {Key::G}, {}, {GamepadButton::DpadRight}});
     input.defineButton({"Crouch", {Key::X}, {}, {GamepadButton::B}});
-    input.defineButton({"Sprint", {Key::LeftShift, Key::RightShift}, {}, {GamepadButton::LeftStick}});
-    input.defineButton({"Use", {Key::E}, {}, {GamepadButton::X}});
-    input.defineButton({"Camera", {Key::C}, {}, {GamepadButton::Back}});
-    input.defineButton({"Pause", {Key::Escape}, {}, {GamepadButton::Start}});
+    input.defineButton({"Sprint", {Key::LeftShift, Key::RightShift}, {}, {GamepadButton::RightStick}});
+    input.defineButton({"Use", {Key::E}, {}, {GamepadButton::Y}});
+    input.defineButton({"Toggle Camera", {Key::C}, {}, {GamepadButton::DpadDown}});
+    // Escape stays the device back key: games read it on its own.
+    input.defineButton({"Pause", {Key::P}, {}, {GamepadButton::Start}});
 }
 
 }  // namespace engine

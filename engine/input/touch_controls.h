@@ -13,8 +13,8 @@ class VirtualInput;
 
 /// The on-screen controls of a phone: a move stick on the left feeding the axes "Horizontal"
 /// and "Vertical", a look area over the rest of the screen feeding "Mouse X" and "Mouse Y",
-/// and round buttons holding the named buttons "Fire", "Grenade", "Zoom", "Jump", "Crouch",
-/// "Sprint", "Use", "Camera" and "Pause". Laid out on the 1280 x 720 reference screen and
+/// and round buttons holding the named buttons "Fire", "Grenade", "Fire2" (zoom), "Jump",
+/// "Crouch", "Sprint", "Use", "Toggle Camera" and "Pause". Laid out on the 1280 x 720 reference screen and
 /// scaled by the screen's height like the UI; each finger keeps the control it went down on
 /// until it lifts. Runs in the input phase after the InputSystem. They show from the first
 /// touch on (or when asked), so a desktop player with a mouse does not see them.
@@ -48,9 +48,9 @@ public:
     void onInput(Runtime&) override;
 
     /// Binds the names the touch controls feed that the defaults leave out to the desktop's
-    /// keys and mouse and to the gamepad: G grenade, right button zoom, X crouch, Shift
-    /// sprint, E use, C camera, Escape pause (WASD, Space, the left button and the mouse come
-    /// bound already).
+    /// keys and to the gamepad: G grenade, X crouch, Shift sprint, E use, C camera, P pause
+    /// (WASD, Space, both mouse buttons and the mouse come bound already; Escape is the back
+    /// key and stays unbound).
     static void bindDesktopKeys(VirtualInput& input);
 
 private:

@@ -152,8 +152,8 @@ TEST_F(WindowInput, DesktopKeysAndButtonsHoldTheNamedButtons) {
         const char* name;
     };
     const Case cases[] = {{SDL_SCANCODE_SPACE, "Jump"}, {SDL_SCANCODE_E, "Use"},       {SDL_SCANCODE_G, "Grenade"},
-                          {SDL_SCANCODE_C, "Camera"},   {SDL_SCANCODE_LSHIFT, "Sprint"}, {SDL_SCANCODE_AC_BACK, "Pause"},
-                          {SDL_SCANCODE_ESCAPE, "Pause"}};
+                          {SDL_SCANCODE_C, "Toggle Camera"}, {SDL_SCANCODE_LSHIFT, "Sprint"}, {SDL_SCANCODE_P, "Pause"},
+                          {SDL_SCANCODE_X, "Crouch"}};
     for (const Case& c : cases) {
         feed(key(SDL_KEYDOWN, c.key));
         frame();
@@ -180,7 +180,7 @@ TEST_F(WindowInput, WasdMovesAndTheMouseLooksFiresZoomsAndScrolls) {
     EXPECT_GT(named().getAxis("Mouse X"), 0);
     EXPECT_GT(named().getAxis("Mouse Y"), 0) << "moving the mouse up looks up";
     EXPECT_TRUE(named().getButton("Fire"));
-    EXPECT_TRUE(named().getButton("Zoom"));
+    EXPECT_TRUE(named().getButton("Fire2"));
     EXPECT_GT(named().getAxis("Mouse Scroll Wheel"), 0);
 }
 
@@ -291,7 +291,7 @@ TEST_F(WindowInput, TouchControlsFeedTheNamedButtonsAndAxes) {
     EXPECT_FALSE(named().getButton("Fire"));
     EXPECT_FLOAT_EQ(named().getAxis("Horizontal"), 0);
 
-    for (const char* name : {"Grenade", "Zoom", "Jump", "Crouch", "Sprint", "Use", "Camera", "Pause"}) {
+    for (const char* name : {"Grenade", "Fire2", "Jump", "Crouch", "Sprint", "Use", "Toggle Camera", "Pause"}) {
         const Vector2 p = at(name);
         feed(finger(SDL_FINGERDOWN, 9, p.x / 1280, p.y / 720));
         frame();

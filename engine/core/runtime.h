@@ -134,6 +134,10 @@ public:
     /// of the first frame after that work is done (and activation is allowed).
     std::shared_ptr<AsyncOperation> loadSceneAsync(int index);
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    /// With true, an asynchronous load waits for its work at the end of the frame that started
+    /// it and takes over there, so the frame a scene arrives in never depends on the worker's
+    /// speed (recorded and replayed runs). Progress then jumps from 0 to done.
+    void setLoadsWaitForWork(bool wait) { loadsWaitForWork_ = wait; }
     /// Builds the scene at once, outside any frame (start-up and tests).
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -186,6 +190,7 @@ private:
     double fixedAccumulator_ = 0;
     std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
+    bool loadsWaitForWork_ = false;
 };
 
 }  // namespace engine

@@ -4,15 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/anim/animator.h"
-#include "engine/anim/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_synth.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
-#include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -20,21 +17,14 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
-#include "framework/damage/hit_zone.h"
-#include "framework/navigation/path_mover.h"
-#include "framework/navigation/waypoint_path.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
+#include "game/scenes/deer_rig.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/player_rig.h"
-#include "game/wildlife/animator_clip_sync.h"
-#include "game/wildlife/dear_controller_script.h"
-#include "game/wildlife/deer_animation.h"
-#include "game/wildlife/deer_kick.h"
 
 using engine::Entity;
 using engine::Runtime;
@@ -43,13 +33,7 @@ using engine::Vector3;
 
 namespace {
 
-/// Physics layers of the scene: animals (and NPCs) and their head hit boxes.
-constexpr int kAnimalLayer = 13;
-constexpr int kHeadLayer = 15;
 constexpr float kTerrainSize = 400;
-/// A deer walks at 2 m/s (its behaviour sets the speed of every later move) and stands 1.8 m.
-constexpr float kDeerWalkSpeed = 2;
-constexpr float kDeerHeight = 1.8f;
 
 struct Built {
     PlayerRig rig;
@@ -148,69 +132,10 @@ void buildMap(Runtime& rt) {
 
 // --- levels --------------------------------------------------------------------------------
 
-Entity& addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, Vector3 size, float multiplier, int layer) {
-    Entity& zone = rt.createEntity(name, &animal.transform());
-    zone.setLayer(layer);
-    zone.transform().setLocalPosition(at);
-    zone.addComponent<engine::BoxCollider>().setSize(size);
-    zone.addComponentWith<fw::HitZone>([&](fw::HitZone& z) { z.damageMultiplier = multiplier; });
-    return zone;
-}
-
-std::vector<engine::Handle<fw::WaypointPath>> buildPaths(Runtime& rt, Entity& level, const AnimalData& a) {
-    std::vector<engine::Handle<fw::WaypointPath>> paths;
-    const std::pair<const char*, const std::vector<Vector3>*> rows[] = {
-        {" Walk Path", &a.walkPath}, {" Startle Path", &a.startlePath}, {" Hit Path", &a.hitPath}};
-    for (const auto& [suffix, points] : rows) {
-        Entity& path = rt.createEntity(a.name + suffix, &level.transform());
-        paths.emplace_back(&path.addComponentWith<fw::WaypointPath>([&](fw::WaypointPath& w) { w.points = *points; }));
-    }
-    return paths;
-}
-
-// A deer: its three paths, the walker on the navmesh that follows them, the state machine and
-// clips it shows, its hit points and the hit boxes of its body parts (the head on its own layer).
-void buildAnimal(Runtime& rt, Entity& level, const AnimalData& a, Entity* player) {
-    const auto paths = buildPaths(rt, level, a);
-    Entity& animal = rt.createEntity(a.name, &level.transform());
-    animal.setTag(a.tag);
-    animal.setLayer(kAnimalLayer);
-    animal.transform().setPosition(a.position);
-    animal.transform().setEulerAngles({0, a.heading, 0});
-    animal.addComponentWith<engine::NavAgent>([](engine::NavAgent& n) {
-        n.setSpeed(kDeerWalkSpeed);
-        n.setHeight(kDeerHeight);
-    });
-    // Walks its normal path round and round from the start, if the level has it walking.
-    animal.addComponentWith<fw::PathMover>([&](fw::PathMover& m) {
-        m.path = paths[0];
-        m.loopMode = fw::PathLoopMode::Loop;
-        m.moveOnStart = a.walk;
-        m.approachFirst = true;
-    });
-    animal.addComponentWith<engine::Animator>([](engine::Animator& an) { an.controller = DeerAnimation::controller(); });
-    animal.addComponentWith<engine::ClipPlayer>([](engine::ClipPlayer& c) { DeerAnimation::addClips(c); });
-    animal.addComponent<AnimatorClipSync>();
-    animal.addComponent<DeerKick>();
-    Entity& head = addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, a.headMultiplier, kHeadLayer);
-    addHitZone(rt, animal, "Body", {0, 1.1f, 0}, {0.5f, 0.6f, 1.4f}, a.bodyMultiplier, kAnimalLayer);
-    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, {0.45f, 0.8f, 1.2f}, a.legMultiplier, kAnimalLayer);
-    animal.addComponentWith<DearControllerScript>([&](DearControllerScript& d) {
-        d.idle = a.idle;
-        d.walk = a.walk;
-        d.run = a.run;
-        d.NormalBehaviour = true;
-        d.players = player;
-        d.head = &head;
-        d.NEWPATH = paths;
-    });
-    animal.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
-}
-
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
     if (data) {
-        for (const AnimalData& a : data->animals) buildAnimal(rt, level, a, player);
+        for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
         for (const MarkerData& m : data->markers) {
             Entity& marker = rt.createEntity(m.tag + " Marker", &level.transform());
             marker.setTag(m.tag);

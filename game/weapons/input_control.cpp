@@ -53,22 +53,24 @@ const std::array kAxes{
 };
 
 // The player's buttons the engine does not name by itself, with their desktop and gamepad
-// keys; on the phone the on-screen controls press them by name.
+// keys; on the phone the on-screen controls press the same names. Desktop: E use, G grenade,
+// C camera, Shift sprint, Space jump (the engine's "Jump"), right mouse button zoom ("Fire2").
+// Escape is the device back key, which the game reads for its own pause panel, so the
+// framework's pause input stays on P.
 const std::array kPlayerButtons{
     engine::ButtonBinding{"Reload", {Key::R}, {}, {GamepadButton::X}},
     engine::ButtonBinding{"Fire Mode", {Key::B}, {}, {GamepadButton::DpadUp}},
     engine::ButtonBinding{"Grenade", {Key::G}, {}, {GamepadButton::DpadRight}},
-    engine::ButtonBinding{"Use", {Key::F}, {}, {GamepadButton::Y}},
+    engine::ButtonBinding{"Use", {Key::E}, {}, {GamepadButton::Y}},
     engine::ButtonBinding{"Menu", {Key::Tab}, {}, {GamepadButton::Back}},
-    // Escape is the device back key, which the game reads for its own pause panel.
     engine::ButtonBinding{"Pause", {Key::P}, {}, {GamepadButton::Start}},
     engine::ButtonBinding{"Bullet Time", {Key::T}, {}, {GamepadButton::LeftStick}},
-    engine::ButtonBinding{"Toggle Camera", {Key::V}, {}, {GamepadButton::DpadDown}},
-    engine::ButtonBinding{"Crouch", {Key::C}, {}, {GamepadButton::B}},
-    engine::ButtonBinding{"Prone", {Key::X}, {}, {}},
-    engine::ButtonBinding{"Sprint", {Key::LeftShift}, {}, {GamepadButton::RightStick}},
+    engine::ButtonBinding{"Toggle Camera", {Key::C}, {}, {GamepadButton::DpadDown}},
+    engine::ButtonBinding{"Crouch", {Key::X}, {}, {GamepadButton::B}},
+    engine::ButtonBinding{"Prone", {Key::Z}, {}, {}},
+    engine::ButtonBinding{"Sprint", {Key::LeftShift, Key::RightShift}, {}, {GamepadButton::RightStick}},
     engine::ButtonBinding{"Lean Left", {Key::Q}, {}, {}},
-    engine::ButtonBinding{"Lean Right", {Key::E}, {}, {}},
+    engine::ButtonBinding{"Lean Right", {Key::F}, {}, {}},
 };
 
 // A trigger resting a little off zero is not a pull.

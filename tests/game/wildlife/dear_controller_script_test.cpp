@@ -143,7 +143,7 @@ TEST_F(DeerTest, OutsideLevelFiveTheWarningIsLeftAloneAndTheStartleDoesNotLose) 
     EXPECT_FALSE(lost());
 }
 
-TEST_F(DeerTest, InLevelFiveCominginToTwentyFiveLosesAndTheDeerStillFlees) {
+TEST_F(DeerTest, InLevelFiveComingWithinTwentyFiveLosesAndTheDeerStillFlees) {
     setLevel(5);
     DeerRig d = spawn();
     frames(1);
@@ -264,7 +264,7 @@ TEST_F(DeerTest, DeathRemovesTheHeadAtOnceAndTheDeerFiveSecondsLater) {
     EXPECT_EQ(d.animator->currentStateName(), "Death");
     EXPECT_FALSE(d.mover->isFollowing());
 
-    // Another Part's calm request still sets the dead deer off, but it is stopped again and the
+    // A calm request from the firing rules still sets the dead deer off, but it is stopped again and the
     // body shows no walk.
     d.script->allow = true;
     d.script->walk = true;

@@ -44,7 +44,8 @@ constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData:
 constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  kAnimalLayer};
 // clang-format on
 
-Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a, DearControllerScript& brain) {
+Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a,
+                DearControllerScript& brain) {
     Entity& zone = rt.createEntity(z.name, &deer.transform());
     zone.setLayer(z.layer);
     zone.transform().setLocalPosition(z.at);
@@ -57,13 +58,14 @@ Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalDa
 }
 
 std::vector<engine::Handle<fw::WaypointPath>> buildPaths(engine::Runtime& rt, engine::Transform* parent,
-                                                          const AnimalData& a) {
+                                                         const AnimalData& a) {
     const std::pair<const char*, const std::vector<Vector3>*> rows[] = {
         {" Walk Path", &a.walkPath}, {" Startle Path", &a.startlePath}, {" Hit Path", &a.hitPath}};
     std::vector<engine::Handle<fw::WaypointPath>> paths;
     for (const auto& [suffix, points] : rows) {
         Entity& path = rt.createEntity(a.name + suffix, parent);
-        paths.emplace_back(&path.addComponentWith<fw::WaypointPath>([&](fw::WaypointPath& w) { w.points = *points; }));
+        paths.emplace_back(
+            &path.addComponentWith<fw::WaypointPath>([&](fw::WaypointPath& w) { w.points = *points; }));
     }
     return paths;
 }
@@ -107,6 +109,7 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     r.script->head = r.head;
     addZone(rt, deer, kBody, a, *r.script);
     addZone(rt, deer, kLegs, a, *r.script);
-    r.hitPoints = &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
+    r.hitPoints =
+        &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
     return r;
 }

@@ -34,9 +34,10 @@ engine::AnimatorController build() {
         if (from.name == std::string_view(kDeathState)) continue;
         for (const DeerState& to : kStates) {
             if (&from == &to) continue;
-            c.transitions.push_back({from.name, to.name,
-                                     {{"Response", engine::AnimatorConditionMode::Equals,
-                                       static_cast<float>(to.response)}}});
+            c.transitions.push_back(
+                {from.name,
+                 to.name,
+                 {{"Response", engine::AnimatorConditionMode::Equals, static_cast<float>(to.response)}}});
         }
     }
     return c;

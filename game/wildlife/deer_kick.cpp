@@ -11,6 +11,7 @@ void DeerKick::describe(engine::OperationTable& ops) {
 void DeerKick::Kick() {
     auto* deer = entity().getComponent<DearControllerScript>();
     if (!deer || !deer->players) return;
-    const float distance = engine::Vector3::distance(deer->players->transform().position(), transform().position());
+    const float distance =
+        engine::Vector3::distance(deer->players->transform().position(), transform().position());
     if (distance <= reach) deer->DecreasePlayerHealthFunc();
 }

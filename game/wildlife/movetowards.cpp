@@ -6,6 +6,6 @@
 
 void movetowards::onFrame() {
     if (!target) return;
-    transform().setPosition(
-        engine::Vector3::moveTowards(transform().position(), target->transform().position(), kSpeed * time().deltaTime));
+    transform().setPosition(engine::Vector3::moveTowards(
+        transform().position(), target->transform().position(), kSpeed * time().deltaTime));
 }

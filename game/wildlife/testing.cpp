@@ -16,7 +16,8 @@ void testing::onStart() {
 
 void testing::onFrame() {
     if (!ijazat || !players) return;
-    if (engine::Vector3::distance(players->transform().position(), transform().position()) > kFlightDistance) return;
+    if (engine::Vector3::distance(players->transform().position(), transform().position()) > kFlightDistance)
+        return;
     if (anime) anime->setInteger("Response", kRun);
     if (auto* mover = entity().getComponent<fw::PathMover>(); mover && !NEWPATH.empty() && NEWPATH[0]) {
         mover->changeSpeed(kFlightSpeed);

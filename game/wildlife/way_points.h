@@ -8,5 +8,6 @@
 class WayPoints : public engine::Behavior {
 public:
     static constexpr int kSlots = 5;
-    std::vector<engine::Handle<engine::Entity>> targetArray = std::vector<engine::Handle<engine::Entity>>(kSlots);
+    std::vector<engine::Handle<engine::Entity>> targetArray =
+        std::vector<engine::Handle<engine::Entity>>(kSlots);
 };

@@ -9,9 +9,9 @@
 #include "engine/ui/button.h"
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
+#include "game/game_world.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/wildlife/dear_controller_script.h"
-#include "game/game_world.h"
 #include "game/wildlife/deer_world.h"
 
 namespace {
@@ -33,7 +33,8 @@ protected:
         ASSERT_NE(stag, nullptr);
     }
     void play() {
-        engine::Transform* b = world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
+        engine::Transform* b =
+            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
         ASSERT_NE(b, nullptr);
         b->entity().getComponent<engine::Button>()->press();
     }
@@ -56,7 +57,8 @@ TEST_F(SceneDeerTest, TheLevelsDeerCarriesItsPathsFlagsHeadAndHitBoxes) {
     EXPECT_TRUE(deer->NormalBehaviour);
     ASSERT_TRUE(deer->head);
     EXPECT_EQ(deer->head->layer(), 15);
-    EXPECT_EQ(&deer->head->transform().root(), &stag->transform()) << "the level's objects stand on their own";
+    EXPECT_EQ(&deer->head->transform().root(), &stag->transform())
+        << "the level's objects stand on their own";
     auto* mover = stag->getComponent<fw::PathMover>();
     ASSERT_NE(mover, nullptr);
     EXPECT_EQ(mover->loopMode, fw::PathLoopMode::Loop);
@@ -68,7 +70,8 @@ TEST_F(SceneDeerTest, TheWalkingDeerGoesRoundItsNormalPathOnceTheBriefingIsConfi
     auto* mover = stag->getComponent<fw::PathMover>();
     const engine::Vector3 start = stag->transform().position();
     world.seconds(2);
-    EXPECT_LT(engine::Vector3::distance(stag->transform().position(), start), 0.1f) << "the briefing holds the game";
+    EXPECT_LT(engine::Vector3::distance(stag->transform().position(), start), 0.1f)
+        << "the briefing holds the game";
     play();
     world.seconds(8);
     EXPECT_TRUE(mover->isFollowing());

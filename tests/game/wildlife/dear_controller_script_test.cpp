@@ -47,7 +47,8 @@ protected:
     }
     void near(const DeerRig& d, float metres) { playerAt(d.deer->transform().position(), metres); }
     static void hit(const DeerRig& d, float damage = 10) {
-        d.hitPoints->ApplyDamage(damage, Vector3::forward(), Vector3::zero(), nullptr, true, false, nullptr, 0);
+        d.hitPoints->ApplyDamage(damage, Vector3::forward(), Vector3::zero(), nullptr, true, false, nullptr,
+                                 0);
     }
     static int response(const DeerRig& d) { return d.animator->getInteger("Response"); }
     static int pathOf(const DeerRig& d) {
@@ -113,7 +114,7 @@ TEST_F(DeerTest, InLevelFiveTheWarningFollowsEachDeersOwnCrossingsOfFifty) {
         bool shown;
     };
     const Step steps[] = {
-        {40, false},  // near at the start: not shown until once further than 50
+        {40, false},                            // near at the start: not shown until once further than 50
         {50, false}, {55, false}, {50, false},  // exactly 50 changes nothing
         {45, true},  {50, true},  {52, false}, {30, true},
     };

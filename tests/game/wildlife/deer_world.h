@@ -65,7 +65,9 @@ protected:
 
     void setLevel(int level) { work->LevelNo = level; }
     /// Puts the player `metres` from `at` along +X.
-    void playerAt(engine::Vector3 at, float metres) { playerObject->transform().setPosition(at + engine::Vector3{metres, 0, 0}); }
+    void playerAt(engine::Vector3 at, float metres) {
+        playerObject->transform().setPosition(at + engine::Vector3{metres, 0, 0});
+    }
     bool lost() const { return player->GameOverPanelInstace->activeSelf(); }
 
     void frames(int n) { world.frames(n); }

@@ -7,13 +7,13 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/physics/box_collider.h"
+#include "game/wildlife/deer_world.h"
 #include "game/wildlife/look.h"
 #include "game/wildlife/movetowards.h"
+#include "game/wildlife/testanimator.h"
 #include "game/wildlife/walkable.h"
 #include "game/wildlife/way_points.h"
 #include "game/wildlife/weapons_rotation.h"
-#include "game/wildlife/testanimator.h"
-#include "game/wildlife/deer_world.h"
 
 using engine::Vector3;
 
@@ -53,7 +53,9 @@ protected:
         }
         return -1;
     }
-    void enter(const char* tag) { walkable->onTriggerEnter(*colliders[tag == std::string("Target") ? 0 : 1]); }
+    void enter(const char* tag) {
+        walkable->onTriggerEnter(*colliders[tag == std::string("Target") ? 0 : 1]);
+    }
 
     static constexpr Vector3 kTargets[] = {{60, 0, 50}, {60, 0, 60}, {40, 0, 60}, {40, 0, 40}};
     engine::NavAgent* agent = nullptr;
@@ -70,8 +72,8 @@ TEST_F(WalkableTest, EachTargetTriggerStepsTheRingAndOtherCollidersDoNothing) {
         const char* tag;
         int heading;
     };
-    const Step steps[] = {{"Rock", 0}, {"Target", 0}, {"Target", 1}, {"Target", 2}, {"Rock", 2},
-                          {"Target", 3}, {"Target", 0}, {"Target", 1}};
+    const Step steps[] = {{"Rock", 0}, {"Target", 0}, {"Target", 1}, {"Target", 2},
+                          {"Rock", 2}, {"Target", 3}, {"Target", 0}, {"Target", 1}};
     for (const Step& s : steps) {
         enter(s.tag);
         frames(2);
@@ -152,7 +154,8 @@ TEST_F(SmallBehavioursTest, TestanimatorSetsMoveFromTheLastHeldOfABC) {
     controller->parameters.push_back({"move", engine::AnimatorParameterType::Int, 0});
     controller->states.push_back({"Stand", "", 1, 1, true});
     engine::Entity& e = object("Model");
-    auto& animator = e.addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
+    auto& animator =
+        e.addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
     e.addComponent<Testanimator>();
     engine::InputState& keys = world.input->devices();
     struct Step {

@@ -190,8 +190,8 @@ void CameraControl::follow(float now) {
     targetPos = body.position();
     if (!thirdPersonActive) targetPos += body.right() * FPSWalkerComponent->leanPos;
     const float smoothTime = smoothingTime(now);
-    tempLerpPos =
-        Vector3::smoothDamp(tempLerpPos, targetPos, dampVel, smoothTime, Mathf::kInfinity, time().smoothDeltaTime);
+    tempLerpPos = Vector3::smoothDamp(tempLerpPos, targetPos, dampVel, smoothTime, Mathf::kInfinity,
+                                      time().smoothDeltaTime);
     camPos = tempLerpPos;
     // The vertical bob (and the eye height in it) is along the world's up, not the body's.
     if (!thirdPersonActive) camPos += body.right() * dampOriginX + Vector3{0, dampOriginY, 0};
@@ -240,9 +240,10 @@ void CameraControl::firstPerson(float now) {
     const fw::FPSWalker& walker = *FPSWalkerComponent;
     const float roll = kLeanRoll * walker.leanAmt + walker.inputX * rollAmt + sights.sideOffset * lookRollAmt;
     const Vector3 e = transform().localEulerAngles();
-    tempCamAngles = Quaternion::euler(e.x - bobAngles.x + CameraPitchAmt * dt * kClipRate,
-                                      e.y + bobAngles.y + CameraYawAmt * dt * kClipRate,
-                                      e.z - bobAngles.z + CameraRollAmt * dt * kClipRate - roll * dt * returnSpeedAmt);
+    tempCamAngles =
+        Quaternion::euler(e.x - bobAngles.x + CameraPitchAmt * dt * kClipRate,
+                          e.y + bobAngles.y + CameraYawAmt * dt * kClipRate,
+                          e.z - bobAngles.z + CameraRollAmt * dt * kClipRate - roll * dt * returnSpeedAmt);
     transform().setLocalRotation(tempCamAngles);
 }
 
@@ -317,8 +318,8 @@ void CameraControl::enterThirdPerson(float now) {
     camRotation = cameraParent().rotation();
     currentDistance = 0;
     zoomDistance = maxZoom * 0.5f;
-    smoothedDistance =
-        tpModeSwitchZoomDist - (FPSWalkerComponent->sprintActive ? kEnterShortfallSprinting : kEnterShortfall);
+    smoothedDistance = tpModeSwitchZoomDist -
+                       (FPSWalkerComponent->sprintActive ? kEnterShortfallSprinting : kEnterShortfall);
     GunSwayComponent->setEnabled(false);
     // The orbiting view shows the whole body and its weapon.
     VisibleBodyComponent->ShowThirdPersonBody();
@@ -393,7 +394,8 @@ void CameraControl::placeThirdPerson(float now) {
         look.idleOrbit = true;
         transform().setRotation(camRotation);
     }
-    placed->setPosition(camPos + direction * (currentDistance + smoothedDistance) + player().up() * offsetAmt.y);
+    placed->setPosition(camPos + direction * (currentDistance + smoothedDistance) +
+                        player().up() * offsetAmt.y);
     if (!FPSWalkerComponent->moving()) {
         IronsightsComponent->sideOffset = 0;
         IronsightsComponent->raiseOffset = 0;
@@ -413,12 +415,15 @@ void CameraControl::landingDip(float now) {
     } else if (landState && landElapsedTime >= landTime) {
         landState = false;
     }
-    if (landElapsedTime < landTime) {
-        // Down for the first half of the dip, back up for the second.
-        const float rate = landElapsedTime <= landTime * 0.5f ? -landAmt : landAmt;
-        landValue += rate * time().deltaTime;
-    } else {
+    const float step = landAmt * time().deltaTime;
+    if (landElapsedTime >= landTime) {
         landValue = 0;
+    } else if (landElapsedTime <= landTime * 0.5f) {
+        landValue -= step;
+    } else {
+        // Back up for the second half, but never past rest: when the frames do not split the dip
+        // evenly (slow phones above all) the way up has more frames than the way down.
+        landValue = std::min(0.0f, landValue + step);
     }
     gunDown = landValue / (FPSPlayerComponent->zoomed ? kGunDownScaleZoomed : kGunDownScale);
     IronsightsComponent->jumpOffset = now > movingTime + kScriptMoveTime ? gunDown : 0;

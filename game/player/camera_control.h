@@ -31,7 +31,7 @@ class InputControl;
 /// paused ones too, it works out the landing dip that lowers the weapon after a landing.
 /// The camera is also where others find the player (`playerObj`) and its weapon (`weaponObj`).
 class CameraControl : public fw::CameraControlBase {
-public:
+  public:
     /// A scene reference the camera itself never reads.
     engine::Handle<engine::Entity> gun;
     /// The player object; set in the scene.
@@ -97,7 +97,7 @@ public:
     /// hit distance - zoomDistance + rayTestPadding, or 0 with nothing in the way.
     float AdjustLineOfSight(engine::Vector3 target, engine::Vector3 direction);
 
-private:
+  private:
     /// Each neighbour the scene must supply, by name, and whether it was found.
     std::array<std::pair<const char*, bool>, 10> neighbours() const;
     bool neighboursPresent() const;

@@ -17,8 +17,11 @@ struct InputRig {
     engine::InputSystem& system = rt.addSystem(std::make_unique<engine::InputSystem>());
     engine::Entity& playerObj = rt.createEntity("FPS Player");
     fwtest::RecordingPlayer& player = playerObj.addComponent<fwtest::RecordingPlayer>();
-    InputControl& input =
-        playerObj.addComponentWith<InputControl>([&](InputControl& c) { c.FPSPlayerComponent = &player; });
+    // Fire by hand: the fire input holds fire.
+    InputControl& input = playerObj.addComponentWith<InputControl>([&](InputControl& c) {
+        c.FPSPlayerComponent = &player;
+        c.AutomaticFiring = false;
+    });
 
     engine::VirtualInput& devices() { return system.virtualInput(); }
 };

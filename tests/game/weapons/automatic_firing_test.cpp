@@ -140,3 +140,111 @@ TEST_P(Level3StartleTest, TheFirstShotAtANearDeerStartlesTheFirstFiveStagsOnce) 
 
 // A deer at exactly 70 m is not near.
 INSTANTIATE_TEST_SUITE_P(Distances, Level3StartleTest, ::testing::Values(69.9f, 70.0f));
+
+// --- fire by hand --------------------------------------------------------------------------
+
+namespace {
+
+class ManualFireTest : public gametest::FiringFixture {
+protected:
+    void startByHand(int level) { start(level, "M1911", 0); }
+    void pressFire() {
+        holdFire(true);
+        world.frames(2);
+        holdFire(false);
+        world.frames(2);
+    }
+};
+
+struct StagCase {
+    int level;
+    int stags;  // "STAG 1" up to this many are startled when near
+};
+
+class NearStagsTest : public ManualFireTest, public ::testing::WithParamInterface<StagCase> {};
+
+}  // namespace
+
+TEST_P(NearStagsTest, AShotByHandStartlesEachNearStagOfTheLevel) {
+    const StagCase c = GetParam();
+    startByHand(c.level);
+    ASSERT_FALSE(input->AutomaticFiring);
+    std::vector<DearControllerScript*> stags;
+    for (int i = 1; i <= 8; ++i) {
+        if (i == 3) continue;  // killed and gone
+        // STAG 2 stands at exactly 70 m: not near.
+        stags.push_back(&deerAside("STAG " + std::to_string(i), i == 2 ? 70.0f : 69.9f));
+    }
+    holdFire(true);
+    world.frames(2);
+    for (DearControllerScript* d : stags) {
+        const int n = std::stoi(d->entity().name().substr(5));
+        EXPECT_EQ(startled(*d), n <= c.stags && n != 2) << d->entity().name();
+    }
+    // A stag coming within 70 while fire is still held is startled then.
+    stags[0]->distancecalculator = 69;
+    stags[0]->idle = true;
+    stags[0]->run = false;
+    world.frames(1);
+    EXPECT_EQ(startled(*stags[0]), c.stags > 0);
+    EXPECT_EQ(setUp->LevelNo, c.level) << "these rules hold for the whole level";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, NearStagsTest, ::testing::Values(StagCase{8, 5}, StagCase{9, 7}, StagCase{0, 0}));
+
+TEST_F(ManualFireTest, InLevel7AShotNearTheFirstDeerStartlesTheHerdThenCalmsItTenSecondsLater) {
+    startByHand(7);
+    DearControllerScript& first = deerAside("Doe", 50);
+    DearControllerScript& far = deerAside("STAG 4", 300);
+    DearControllerScript& forbidden = deerAside("Fawn", 10, "Not Flesh");
+    pressFire();
+    EXPECT_TRUE(startled(first));
+    EXPECT_TRUE(startled(far)) << "the whole herd, near or not";
+    EXPECT_FALSE(startled(forbidden));
+    EXPECT_EQ(setUp->LevelNo, 1);
+    far.run = true;
+    far.idle = true;
+    pressFire();
+    EXPECT_TRUE(far.idle) << "once a level";
+    world.seconds(9.8f);
+    EXPECT_TRUE(first.run);
+    world.seconds(0.3f);
+    EXPECT_FALSE(first.run);
+    EXPECT_TRUE(first.walk);
+    EXPECT_FALSE(far.run);
+}
+
+TEST_F(ManualFireTest, InLevel7ADeerAtExactly70OrAutomaticFiringStartlesNothing) {
+    startByHand(7);
+    DearControllerScript& first = deerAside("Doe", 70);
+    pressFire();
+    EXPECT_FALSE(startled(first));
+    EXPECT_EQ(setUp->LevelNo, 7);
+
+    first.distancecalculator = 10;
+    input->AutomaticFiring = true;  // the press is not handled by hand
+    pressFire();
+    EXPECT_FALSE(startled(first));
+    EXPECT_EQ(setUp->LevelNo, 7);
+}
+
+TEST_F(ManualFireTest, InLevel3NoStagIsStartledByHand) {
+    startByHand(3);
+    DearControllerScript& stag = deerAside("STAG 1", 10);
+    pressFire();
+    EXPECT_FALSE(startled(stag));
+    EXPECT_EQ(setUp->LevelNo, 3);
+}
+
+TEST_F(ManualFireTest, InLevel6APlayerTaggedNotFleshWhoFiresLosesTwoAndAHalfSecondsLater) {
+    startByHand(6);
+    pressFire();
+    world.seconds(3);
+    EXPECT_FALSE(lost()) << "the player's own tag is not the forbidden one";
+    rig.player->setTag("Not Flesh");
+    pressFire();
+    world.seconds(2.3f);
+    EXPECT_FALSE(lost());
+    world.seconds(0.3f);
+    EXPECT_TRUE(lost());
+}

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/damage/hit_zone.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
@@ -26,6 +27,11 @@
 #include "game/player/fps_player.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/player_rig.h"
+#include "game/weapons/input_control.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/touch_hold_button.h"
+#include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_table.h"
 #include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
@@ -39,6 +45,11 @@ namespace {
 constexpr int kAnimalLayer = 13;
 constexpr int kHeadLayer = 15;
 constexpr float kTerrainSize = 400;
+/// A deer's hit boxes in its own space: the torso on the root, the head and the legs.
+constexpr Vector3 kBodyBox{0.5f, 0.6f, 1.4f};
+constexpr Vector3 kBodyCenter{0, 1.1f, 0};
+constexpr Vector3 kHeadBox{0.3f, 0.35f, 0.4f};
+constexpr Vector3 kLegsBox{0.4f, 0.8f, 1.2f};
 
 struct Built {
     PlayerRig rig;
@@ -137,10 +148,12 @@ void buildMap(Runtime& rt) {
 
 // --- levels --------------------------------------------------------------------------------
 
-void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer) {
+void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer,
+                Vector3 box = Vector3::zero()) {
     Entity& zone = rt.createEntity(name, &animal.transform());
     zone.setLayer(layer);
     zone.transform().setLocalPosition(at);
+    if (box != Vector3::zero()) zone.addComponent<engine::BoxCollider>().setSize(box);
     zone.addComponentWith<fw::HitZone>([&](fw::HitZone& z) { z.damageMultiplier = multiplier; });
 }
 
@@ -152,9 +165,14 @@ void buildAnimal(Runtime& rt, Entity& level, const AnimalData& a) {
     animal.transform().setEulerAngles({0, a.heading, 0});
     animal.addComponentWith<DearControllerScript>([&](DearControllerScript& d) { d.idle = a.idle; });
     animal.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
-    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer);
+    // The body's box is the animal's own: bullets and the aim ray meet it, and a headshot
+    // switches it off. The head box sticks out in front of it on the head layer.
+    auto& body = animal.addComponent<engine::BoxCollider>();
+    body.setSize(kBodyBox);
+    body.setCenter(kBodyCenter);
+    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer, kHeadBox);
     addHitZone(rt, animal, "Body", {0, 1.1f, 0}, a.bodyMultiplier, kAnimalLayer);
-    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer);
+    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer, kLegsBox);
 }
 
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data) {
@@ -270,6 +288,104 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, -40}, 10);
 }
 
+// --- weapons: on-screen fire and grenade buttons, headshot picture, vault, toggle ----------
+
+std::vector<WeaponBehavior*> weaponsOf(const Built& b) {
+    std::vector<WeaponBehavior*> out;
+    for (const auto& obj : b.rig.weaponObj->getComponent<PlayerWeapons>()->weaponOrder) {
+        if (auto* w = obj ? obj->getComponent<WeaponBehavior>() : nullptr) out.push_back(w);
+    }
+    return out;
+}
+
+void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
+    FPSPlayer& p = *b.rig.fps;
+    auto& weapons = *b.rig.weaponObj->getComponent<PlayerWeapons>();
+    auto& input = *b.rig.player->getComponent<InputControl>();
+
+    Entity& fire = element(rt, "Fire Button", canvas, {1, 0}, {-170, 170}, {180, 180});
+    fire.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.6f, 0.12f, 0.08f, 0.8f};
+        i.sprite = "button_fire";
+    });
+    fire.addComponent<TouchHoldButton>();
+    label(rt, "Fire Label", fire, {0.5f, 0.5f}, {0, 0}, "Fire", 30);
+    // Automatic firing is on until the saved choice is restored, a second into the level.
+    fire.setActive(false);
+    input.FireButton = &fire;
+
+    engine::Button& grenade = button(rt, canvas, "Grenade", {520, -180}, weapons, "GrenadeFireDownFunc");
+    weapons.GrenadeCounterText = &label(rt, "Grenade Counter", grenade.entity(), {1, 1}, {-20, 10}, "0", 24);
+    button(rt, canvas, "Vault", {560, 140}, p, "VaultFunc");
+
+    Entity& playMode = element(rt, "PlayMode", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    playMode.setTag("PlayMode");
+    Entity& headshot = element(rt, "Headshot", playMode, {0.5f, 0.5f}, {0, 140}, {360, 90});
+    auto& picture = headshot.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {1, 0.85f, 0.1f, 1};
+        i.sprite = "headshot";
+    });
+    headshot.setActive(false);
+    for (WeaponBehavior* w : weaponsOf(b)) w->HeadshotImg = &picture;
+}
+
+void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
+    Entity& vault = panel(rt, "Vault Panel", canvas, false);
+    p.VaultPanel = &vault;
+    label(rt, "Vault Title", vault, {0.5f, 0.5f}, {0, 260}, "Choose your weapon", 40);
+    p.EquipeButtons.clear();
+    p.UnEquipeButtons.clear();
+    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+        const std::string name(kWeaponTable[slot].name);
+        const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
+        engine::Button& equip = button(rt, vault, name, at, p, "EquipedWeaponsFunc", static_cast<int>(slot));
+        equip.entity().getComponent<engine::Image>()->color = PlayerWeapons::kEquipNormal;
+        equip.entity().transform().find(name + " Label")->entity().getComponent<engine::Text>()->color =
+            engine::Color::black();
+        p.EquipeButtons.emplace_back(&equip.entity());
+        // The cover over a weapon not owned; the level start lifts it from every owned one.
+        Entity& cover = element(rt, name + " Locked", equip.entity(), {0.5f, 0.5f}, {0, 0}, {220, 64});
+        cover.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.1f, 0.1f, 0.85f}; });
+        cover.addComponentWith<engine::Button>([&](engine::Button& btn) {
+            btn.onClick.push_back({&p, "UnEquipedWeaponsFunc", static_cast<int>(slot)});
+        });
+        label(rt, name + " Locked Label", cover, {0.5f, 0.5f}, {0, 0}, name + " (locked)", 22);
+        p.UnEquipeButtons.emplace_back(&cover);
+    }
+    button(rt, vault, "Play", {0, -240}, p, "VaultPlayFunc", std::string());
+
+    Entity& unowned = panel(rt, "UnEquiped Panel", canvas, false);
+    p.UnEquipedPanel = &unowned;
+    label(rt, "UnEquiped Text", unowned, {0.5f, 0.5f}, {0, 80}, "Buy this weapon in the store first", 34);
+    button(rt, unowned, "Back", {-160, -80}, p, "UnEquipedPanelVaultPanelBackFunc");
+    button(rt, unowned, "Store", {160, -80}, p, "UnEquipedPanelVaultPanelPlayFunc");
+}
+
+void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
+    Entity& settingsPanel = *p.SettingPanel;
+    label(rt, "Automatic Firing Label", settingsPanel, {0.5f, 0.5f}, {-260, -110}, "Automatic Firing");
+    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, {0.5f, 0.5f}, {120, -110}, {56, 56});
+    box.addComponent<engine::Image>();
+    Entity& tick = element(rt, "Checkmark", box, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
+    p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
+        t.checkmark = &mark;
+        t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
+    });
+}
+
+/// The first headshot of the level takes the level's head marker away.
+void wireHeadMarker(const Built& b, Entity& level) {
+    Entity* marker = nullptr;
+    for (engine::Transform* child : level.transform().children()) {
+        if (child->entity().compareTag("Head")) {
+            marker = &child->entity();
+            break;
+        }
+    }
+    for (WeaponBehavior* w : weaponsOf(b)) w->HEAD = marker;
+}
+
 void build(Runtime& rt, const GameplayScene::Levels& levels, const GameplayScene::Settings& settings) {
     const int level = SelectedLevel::mendStored();
     AdsManager::Create(rt, settings.ads);
@@ -289,10 +405,14 @@ void build(Runtime& rt, const GameplayScene::Levels& levels, const GameplayScene
     Entity& hud = rt.createEntity("HUD Canvas");
     hud.addComponent<engine::Canvas>();
     buildHud(rt, hud, b, settings);
+    buildWeaponControls(rt, hud, b);
     Entity& panels = rt.createEntity("Panels Canvas");
     panels.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; });
     buildPanels(rt, panels, b, level);
+    buildAutomaticFiringToggle(rt, *b.rig.fps);
+    buildVault(rt, panels, *b.rig.fps);
     buildLevels(rt, levels, *b.extraWork);
+    wireHeadMarker(b, *b.extraWork->levels[static_cast<size_t>(level)]);
 }
 
 }  // namespace

@@ -146,11 +146,7 @@ TEST_F(StoreTest, EquippingHighlightsOneButtonAndSavesTheWeaponAtOnce) {
         EXPECT_TRUE(c == expected) << slot;
     }
     // A touch on a weapon not owned lands on its cover, not on the equip button under it.
-    auto* ui = f.rt.getSystem<engine::UiSystem>();
-    const engine::Rect r = f.ui("VaultPanel/Shotgun Button").getComponent<engine::RectTransform>()->screenRect();
-    ui->pointerDown(0, r.center());
-    ui->pointerUp(0, r.center());
-    f.step();
+    f.touch("VaultPanel/Shotgun Button");
     EXPECT_EQ(Prefs::getString("CurrentWeapon"), "Sniper");
     EXPECT_TRUE(f.shown(&MainMenue::UnEquipedPanel));
     EXPECT_EQ(m.WeaponIndex, 0);

@@ -19,6 +19,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/ui_system.h"
 #include "game/menu/main_menue.h"
 #include "game/scenes/main_menu_scene.h"
@@ -89,6 +90,15 @@ class MenuFixture {
     }
     // Presses a button as a touch does: false when it cannot be pressed now (hidden, covered).
     bool press(const std::string& path) { return ui(path).getComponent<engine::Button>()->press(); }
+
+    // Touches the middle of a UI object and lifts the finger there; handled in the next frame.
+    void touch(const std::string& path) {
+        const engine::Rect r = ui(path).getComponent<engine::RectTransform>()->screenRect();
+        auto* screen = rt.getSystem<engine::UiSystem>();
+        screen->pointerDown(0, r.center());
+        screen->pointerUp(0, r.center());
+        step();
+    }
 
     // Clicks played while fn runs: each is a one-shot voice started on the effects source.
     int clicksDuring(const std::function<void()>& fn) {

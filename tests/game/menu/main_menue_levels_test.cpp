@@ -1,7 +1,9 @@
 // The level selection, the play step and the loading screen.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -112,8 +114,14 @@ TEST(LevelLoading, TheScreenFollowsTheLoadToHundredPercentAndTheGameplaySceneTak
     EXPECT_EQ(f.shownPanels(), std::set<std::string>{"LoadingPanel"});
     EXPECT_EQ(f.rt.time().timeScale, 1.0f);
 
-    f.step(3);  // one frame's wait, then the load starts and is polled
+    f.step(2);  // one frame's wait, then the load starts and is polled
     ASSERT_FALSE(probe.texts.empty());
+    EXPECT_EQ(probe.texts.front(), "0 %");
+    // The preparation reports from its own thread: poll frames until it has.
+    for (int i = 0; i < 2000 && probe.texts.back() == "0 %"; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        f.step();
+    }
     EXPECT_EQ(probe.texts.back(), "50 %");
     EXPECT_FLOAT_EQ(probe.bars.back(), 0.5f);
     EXPECT_EQ(f.rt.activeSceneIndex(), 0);

@@ -1,5 +1,8 @@
 # Every dependency is a Debian package installed by scripts/setup.sh.
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+# The single-precision build: the headers must match the library, and bullet-float64 (built with
+# BT_USE_DOUBLE_PRECISION) would link but lay its classes out differently.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 find_package(benchmark QUIET)
 find_package(nlohmann_json 3 REQUIRED)
 
@@ -11,3 +14,9 @@ find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 add_library(antler_recast INTERFACE)
 target_include_directories(antler_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(antler_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# The window, input, sound and GL context; OpenGL ES 3.0 through libepoxy; stb's one-file
+# font rasteriser and PNG writer.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)

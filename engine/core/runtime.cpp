@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -253,8 +254,9 @@ void Runtime::sweepDestroyed() {
 
 void Runtime::destroyNow(std::vector<Entity*> roots) {
     std::vector<Entity*> all;
+    std::unordered_set<Entity*> seen;
     std::function<void(Entity&)> collect = [&](Entity& e) {
-        if (std::find(all.begin(), all.end(), &e) != all.end()) return;
+        if (!seen.insert(&e).second) return;
         all.push_back(&e);
         for (Transform* c : e.transform().children()) collect(c->entity());
     };

@@ -1,0 +1,23 @@
+#pragma once
+#include "framework/damage/damage_receiver.h"
+#include "framework/damage/explosion.h"
+
+namespace fw {
+
+/// A barrel that blows up once enough damage reaches it (a bullet, or another blast), hurting
+/// everything around it, and then removes itself.
+class ExplosiveBarrel : public DamageReceiver {
+  public:
+    float hitPoints = 20.0f;
+    Explosion explosion;
+
+    void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
+                     engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Component* hitBody,
+                     float bodyForce) override;
+    bool exploded() const { return exploded_; }
+
+  private:
+    bool exploded_ = false;
+};
+
+}  // namespace fw

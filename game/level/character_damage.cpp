@@ -1,0 +1,112 @@
+#include "game/level/character_damage.h"
+
+#include <string>
+
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/text.h"
+#include "game/player/fps_player.h"
+#include "game/wildlife/dear_controller_script.h"
+
+namespace {
+/// Level rules on animals that must not be shot.
+constexpr int kKillForbiddenLevel = 5;  // killing one loses the level 2.5 s later
+constexpr int kHitDeadForbiddenLevel = 6;  // shooting one already dead loses at once
+}  // namespace
+
+void CharacterDamage::describe(engine::OperationTable& ops) {
+    ops.add("MissionCompleteFunc", &CharacterDamage::MissionCompleteFunc);
+    ops.add("Die", &CharacterDamage::Die);
+}
+
+void CharacterDamage::onEnable() {
+    myTransform = &transform();
+    initialHitPoints = hitPoints;
+}
+
+void CharacterDamage::onStart() {
+    CoinsPerHead = 10;
+    if (engine::Entity* player = runtime().find("FPS Player")) FPSPlayerInstance = player->getComponent<FPSPlayer>();
+    TotalEnemiesTextInstance = runtime().findWithTag("TotalEnemies");
+    showRemaining();
+}
+
+void CharacterDamage::ApplyDamage(float damage, engine::Vector3, engine::Vector3, engine::Transform*, bool, bool,
+                                  engine::Component*, float) {
+    if (hitPoints > 0) {
+        hitWhileAlive(damage);
+    } else {
+        hitWhileDead();
+    }
+}
+
+void CharacterDamage::hitWhileAlive(float damage) {
+    auto* deer = entity().getComponent<DearControllerScript>();
+    if (deer) {
+        deer->idle = false;
+        deer->getHit = true;
+        deer->delay = 1.5f;
+    }
+    hitPoints = hitPoints - damage > 0 ? hitPoints - damage : 0;
+    if (hitPoints > 0) return;
+    if (deer) {
+        deer->die = true;
+        deer->dieing();
+    }
+    if (entity().compareTag("Not Flesh")) {
+        uncountedKill();
+    } else {
+        countedKill();
+    }
+}
+
+void CharacterDamage::countedKill() {
+    FPSPlayer* p = FPSPlayerInstance.get();
+    if (!p) return;
+    const int l = level();
+    --p->TotalEnemies.at(l);
+    p->PlayerCoins += CoinsPerHead;
+    if (p->PlayerCoinsText) p->PlayerCoinsText->text = std::to_string(p->PlayerCoins);
+    engine::Prefs::setInt("PlayerCoins", p->PlayerCoins);
+    removeMarker("Head");
+    removeMarker("arrow");
+    showRemaining();
+    if (p->TotalEnemies.at(l) <= 0) invoke("MissionCompleteFunc", 3);
+}
+
+void CharacterDamage::uncountedKill() {
+    removeMarker("Head");
+    if (level() != kKillForbiddenLevel) return;
+    if (engine::Entity* player = runtime().find("FPS Player")) {
+        if (auto* p = player->getComponent<FPSPlayer>()) p->invoke("GameOverFunc", 2.5f);
+    }
+}
+
+void CharacterDamage::hitWhileDead() {
+    removeMarker("Head");
+    removeMarker("arrow");
+    if (level() != kHitDeadForbiddenLevel || !entity().compareTag("Not Flesh")) return;
+    if (engine::Entity* player = runtime().find("FPS Player")) {
+        if (auto* p = player->getComponent<FPSPlayer>()) p->GameOverFunc();
+    }
+}
+
+void CharacterDamage::MissionCompleteFunc() {
+    if (FPSPlayerInstance) FPSPlayerInstance->MissionCompleteFunc();
+}
+
+void CharacterDamage::showRemaining() {
+    if (!TotalEnemiesTextInstance || !FPSPlayerInstance) return;
+    if (auto* text = TotalEnemiesTextInstance->getComponent<engine::Text>()) {
+        text->text = std::to_string(FPSPlayerInstance->TotalEnemies.at(level()));
+    }
+}
+
+void CharacterDamage::removeMarker(const char* tag) {
+    if (engine::Entity* marker = runtime().findWithTag(tag)) runtime().destroy(*marker);
+}
+
+int CharacterDamage::level() const {
+    return engine::Prefs::getInt("SelectLevel");
+}

@@ -1,0 +1,318 @@
+#include "game/scenes/gameplay_scene.h"
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_synth.h"
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/math/mathf.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "framework/damage/hit_zone.h"
+#include "game/ads/ads_manager.h"
+#include "game/data/selected_level.h"
+#include "game/level/character_damage.h"
+#include "game/level/extra_work.h"
+#include "game/level/time_script.h"
+#include "game/player/fps_player.h"
+#include "game/scenes/level_data_loader.h"
+#include "game/scenes/player_rig.h"
+#include "game/wildlife/dear_controller_script.h"
+
+using engine::Entity;
+using engine::Runtime;
+using engine::Vector2;
+using engine::Vector3;
+
+namespace {
+
+/// Physics layers of the scene: animals (and NPCs) and their head hit boxes.
+constexpr int kAnimalLayer = 13;
+constexpr int kHeadLayer = 15;
+constexpr float kTerrainSize = 400;
+
+struct Built {
+    PlayerRig rig;
+    Entity* scriptManager = nullptr;
+    ExtraWork* extraWork = nullptr;
+    TimeScript* timeScript = nullptr;
+};
+
+// --- UI helpers ----------------------------------------------------------------------------
+
+Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+    Entity& e = rt.createEntity(name, &parent.transform());
+    e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
+        r.anchorMin = r.anchorMax = anchor;
+        r.anchoredPosition = position;
+        r.sizeDelta = size;
+    });
+    return e;
+}
+
+engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position,
+                    const std::string& text, int fontSize = 28) {
+    Entity& e = element(rt, name, parent, anchor, position, {520, 48});
+    return e.addComponentWith<engine::Text>([&](engine::Text& t) {
+        t.text = text;
+        t.fontSize = fontSize;
+        t.alignment = engine::TextAlignment::MiddleCenter;
+    });
+}
+
+engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position, engine::Component& target,
+                       const std::string& operation, engine::Arg argument = {}) {
+    Entity& e = element(rt, text + " Button", parent, {0.5f, 0.5f}, position, {220, 64});
+    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
+    auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
+        btn.onClick.push_back({&target, operation, std::move(argument)});
+    });
+    label(rt, text + " Label", e, {0.5f, 0.5f}, {0, 0}, text, 26);
+    return b;
+}
+
+Entity& panel(Runtime& rt, const std::string& name, Entity& canvas, bool shown) {
+    Entity& e = rt.createEntity(name, &canvas.transform());
+    e.addComponentWith<engine::RectTransform>([](engine::RectTransform& r) {
+        r.anchorMin = {0, 0};
+        r.anchorMax = {1, 1};
+        r.sizeDelta = {0, 0};
+    });
+    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0, 0, 0, 0.7f}; });
+    e.setActive(shown);
+    return e;
+}
+
+engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
+    label(rt, name + " Label", parent, {0.5f, 0.5f}, {-260, position.y}, name);
+    Entity& e = element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
+    e.addComponent<engine::Image>();
+    auto& s = e.addComponent<engine::Slider>();
+    s.setMaxValue(max);
+    return s;
+}
+
+/// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays.
+void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
+    timer.ShowTime[slot] = &label(rt, "Time Played", p, {0.5f, 0.5f}, {0, 120}, "0:00");
+    timer.Killed[slot] = &label(rt, "Killed", p, {0.5f, 0.5f}, {0, 70}, "0");
+    timer.CoinsText[slot] = &label(rt, "Coins", p, {0.5f, 0.5f}, {0, 20}, "0");
+}
+
+// --- map -----------------------------------------------------------------------------------
+
+void buildMap(Runtime& rt) {
+    Entity& terrain = rt.createEntity("Terrain");
+    terrain.transform().setPosition({0, -0.5f, 0});
+    terrain.addComponent<engine::BoxCollider>().setSize({kTerrainSize, 1, kTerrainSize});
+    Entity& forest = rt.createEntity("Forest");
+    // A ring of woods around the clearings the levels play in; the same trees every run.
+    for (int i = 0; i < 120; ++i) {
+        const float angle = static_cast<float>(i) * 137.5f * engine::Mathf::kDeg2Rad;
+        const float radius = 60 + static_cast<float>((i * 37) % 130);
+        Entity& tree = rt.createEntity("Tree", &forest.transform());
+        tree.transform().setPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
+        tree.transform().setLocalScale(Vector3::one() * (0.8f + static_cast<float>(i % 5) * 0.15f));
+    }
+    Entity& rocks = rt.createEntity("Rocks");
+    for (int i = 0; i < 24; ++i) {
+        const float angle = static_cast<float>(i) * 73.0f * engine::Mathf::kDeg2Rad;
+        Entity& rock = rt.createEntity("Rock", &rocks.transform());
+        rock.transform().setPosition({(90 + static_cast<float>(i % 7) * 12) * std::cos(angle), 0,
+                                      (90 + static_cast<float>(i % 7) * 12) * std::sin(angle)});
+    }
+    Entity& water = rt.createEntity("Water");
+    water.transform().setPosition({-120, -0.4f, 110});
+    water.transform().setLocalScale({60, 1, 40});
+}
+
+// --- levels --------------------------------------------------------------------------------
+
+void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer) {
+    Entity& zone = rt.createEntity(name, &animal.transform());
+    zone.setLayer(layer);
+    zone.transform().setLocalPosition(at);
+    zone.addComponentWith<fw::HitZone>([&](fw::HitZone& z) { z.damageMultiplier = multiplier; });
+}
+
+void buildAnimal(Runtime& rt, Entity& level, const AnimalData& a) {
+    Entity& animal = rt.createEntity(a.name, &level.transform());
+    animal.setTag(a.tag);
+    animal.setLayer(kAnimalLayer);
+    animal.transform().setPosition(a.position);
+    animal.transform().setEulerAngles({0, a.heading, 0});
+    animal.addComponentWith<DearControllerScript>([&](DearControllerScript& d) { d.idle = a.idle; });
+    animal.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
+    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer);
+    addHitZone(rt, animal, "Body", {0, 1.1f, 0}, a.bodyMultiplier, kAnimalLayer);
+    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer);
+}
+
+Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data) {
+    Entity& level = rt.createEntity("Level " + std::to_string(index));
+    if (data) {
+        for (const AnimalData& a : data->animals) buildAnimal(rt, level, a);
+        for (const MarkerData& m : data->markers) {
+            Entity& marker = rt.createEntity(m.tag + " Marker", &level.transform());
+            marker.setTag(m.tag);
+            marker.transform().setPosition(m.position);
+        }
+        for (const Vector3& b : data->barrels) {
+            rt.createEntity("ExplosiveBarrel", &level.transform()).transform().setPosition(b);
+        }
+        for (const PropData& p : data->props) {
+            Entity& prop = rt.createEntity(p.kind, &level.transform());
+            prop.transform().setPosition(p.position);
+            prop.transform().setEulerAngles({0, p.heading, 0});
+            prop.transform().setLocalScale(Vector3::one() * p.scale);
+        }
+    }
+    level.setActive(false);
+    return level;
+}
+
+void buildLevels(Runtime& rt, const GameplayScene::Levels& levels, ExtraWork& work) {
+    for (int i = 0; i < kLevelCount; ++i) {
+        const auto& data = levels[static_cast<size_t>(i)];
+        Entity& start = rt.createEntity("Start " + std::to_string(i));
+        start.transform().setPosition(data ? data->startPosition : Vector3{0, 1.1f, 0});
+        work.playerPositions.emplace_back(&start);
+        work.levels.emplace_back(&buildLevel(rt, i, data));
+    }
+}
+
+// --- HUD and panels ------------------------------------------------------------------------
+
+void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
+    Entity& audio = rt.createEntity("Level Audio");
+    auto& music = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
+        s.playOnWake = false;
+        s.loop = true;
+        s.clip = engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f);
+    });
+    auto& effects = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+    p.SoundMusicAudioSource = {&music, &effects};
+    p.SoundMusicAudioClip = {engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+    work.SoundMusicAudioClip = &music;
+}
+
+void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settings& settings) {
+    FPSPlayer& p = *b.rig.fps;
+    b.timeScript->timer = &label(rt, "Timer", canvas, {0.5f, 1}, {0, -40}, "0:00", 36);
+    engine::Text& remaining = label(rt, "Remaining", canvas, {1, 1}, {-140, -40}, "0", 32);
+    remaining.entity().setTag("TotalEnemies");
+    p.PlayerCoinsText = &label(rt, "Coins", canvas, {0, 1}, {140, -40}, "0", 32);
+    engine::Text& health = label(rt, "Health", canvas, {0, 0}, {140, 40}, "100", 32);
+    health.entity().setTag("PlayerHealth");
+    Entity& warning = element(rt, "Warning", canvas, {0.5f, 0.5f}, {0, 180}, {420, 60});
+    b.extraWork->WarningPanel = &warning.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.8f, 0.1f, 0.05f, 0.8f};
+        i.sprite = "warning_too_close";
+    });
+    b.extraWork->WarningPanel->setEnabled(false);
+    button(rt, canvas, "Pause", {560, 300}, p, "PauseFunc");
+    button(rt, canvas, "Mission", {560, 220}, *b.extraWork, "MissionStartFunc");
+    button(rt, canvas, "More Games", {-560, 300}, *b.extraWork, "AdvertismentButtonDuringGameplay",
+           settings.moreGamesAddress);
+}
+
+void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
+    FPSPlayer& p = *b.rig.fps;
+    ExtraWork& w = *b.extraWork;
+    Entity& briefing = panel(rt, "Mission Briefing", canvas, true);
+    w.MissionInfoPanel = &briefing;
+    w.missionText = &label(rt, "Mission Text", briefing, {0.5f, 0.5f}, {0, 80}, "", 34);
+    button(rt, briefing, "Play", {0, -80}, w, "PlayFunc");
+
+    Entity& second = panel(rt, "Mission Panel", canvas, false);
+    w.MissionPanel = &second;
+    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80}, std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
+    button(rt, second, "Continue", {0, -80}, w, "MissionPlayFunc");
+
+    Entity& pause = panel(rt, "Pause Panel", canvas, false);
+    p.PausePanel = &pause;
+    figures(rt, pause, *b.timeScript, 2);
+    button(rt, pause, "Resume", {-240, -120}, p, "ResumeFunc");
+    button(rt, pause, "Restart", {0, -120}, p, "RestartFunc");
+    button(rt, pause, "Home", {240, -120}, p, "HomeFunc");
+    button(rt, pause, "Briefing", {0, -200}, w, "Level1Func");
+
+    Entity& lost = panel(rt, "Game Over Panel", canvas, false);
+    p.GameOverPanelInstace = &lost;
+    label(rt, "Game Over Title", lost, {0.5f, 0.5f}, {0, 200}, "Mission Failed", 44);
+    figures(rt, lost, *b.timeScript, 0);
+    button(rt, lost, "Restart", {-240, -120}, p, "RestartFunc");
+    button(rt, lost, "Home", {0, -120}, p, "HomeFunc");
+    button(rt, lost, "Next", {240, -120}, p, "NextFunc");
+
+    Entity& won = panel(rt, "Mission Complete Panel", canvas, false);
+    p.MissionCompletePanel = &won;
+    label(rt, "Mission Complete Title", won, {0.5f, 0.5f}, {0, 200}, "Mission Complete", 44);
+    figures(rt, won, *b.timeScript, 1);
+    button(rt, won, "Restart", {-240, -120}, p, "RestartFunc");
+    button(rt, won, "Home", {0, -120}, p, "HomeFunc");
+    // The last level has no level after it.
+    if (level < kLevelCount - 1) button(rt, won, "Next", {240, -120}, p, "NextFunc");
+
+    Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);
+    p.SettingPanel = &settingsPanel;
+    p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 100}, 1);
+    p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 30}, 1);
+    p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, -40}, 10);
+}
+
+void build(Runtime& rt, const GameplayScene::Levels& levels, const GameplayScene::Settings& settings) {
+    const int level = SelectedLevel::mendStored();
+    AdsManager::Create(rt, settings.ads);
+    buildMap(rt);
+    Built b;
+    b.rig = PlayerRig::build(rt, levels[static_cast<size_t>(level)] ? levels[static_cast<size_t>(level)]->startPosition
+                                                                     : Vector3{0, 1.1f, 0});
+    b.scriptManager = &rt.createEntity("ScriptManager");
+    b.scriptManager->setTag("ScriptManager");
+    b.extraWork = &b.scriptManager->addComponentWith<ExtraWork>([&](ExtraWork& w) {
+        w.player = b.rig.player;
+        w.FPSPlayerInstance = b.rig.fps;
+    });
+    b.timeScript = &b.scriptManager->addComponent<TimeScript>();
+    rt.createEntity("NPC Manager");
+    buildAudio(rt, *b.rig.fps, *b.extraWork);
+    Entity& hud = rt.createEntity("HUD Canvas");
+    hud.addComponent<engine::Canvas>();
+    buildHud(rt, hud, b, settings);
+    Entity& panels = rt.createEntity("Panels Canvas");
+    panels.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; });
+    buildPanels(rt, panels, b, level);
+    buildLevels(rt, levels, *b.extraWork);
+}
+
+}  // namespace
+
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
+    const std::filesystem::path dir = folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
+    Levels levels;
+    for (int i = 0; i < kLevelCount; ++i) {
+        LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);
+        if (!r.level) engine::Log::error(r.error);
+        levels[static_cast<size_t>(i)] = std::move(r.level);
+    }
+    return levels;
+}
+
+engine::SceneBuilder GameplayScene::builder(Settings settings) {
+    return {"Gameplay",
+            [folder = settings.levelFolder](engine::ProgressSink) { return std::any(readLevels(folder)); },
+            [settings](Runtime& rt, std::any& prepared) {
+                auto* levels = std::any_cast<Levels>(&prepared);
+                build(rt, levels ? *levels : readLevels(settings.levelFolder), settings);
+            }};
+}

@@ -1,0 +1,218 @@
+#include "game/scenes/level_data_loader.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+
+#include "game/data/level_catalogue.h"
+
+using nlohmann::json;
+
+namespace {
+
+/// The first fault in a file: which field and what is wrong with it.
+struct FieldError : std::runtime_error {
+    FieldError(std::string f, const std::string& what) : std::runtime_error(what), field(std::move(f)) {}
+    std::string field;
+};
+
+constexpr std::string_view kAnimalTags[] = {"Flesh", "Not Flesh"};
+constexpr std::string_view kMarkerTags[] = {"Head", "arrow"};
+constexpr std::string_view kPropKinds[] = {"rock", "tree", "bush", "log"};
+/// Level data stays well inside the map (metres from its centre).
+constexpr float kMapExtent = 1000;
+
+template <size_t N>
+bool isOneOf(const std::string& v, const std::string_view (&set)[N]) {
+    for (auto s : set) {
+        if (v == s) return true;
+    }
+    return false;
+}
+
+template <size_t N>
+std::string listOf(const std::string_view (&set)[N]) {
+    std::string out;
+    for (auto s : set) out += (out.empty() ? "\"" : ", \"") + std::string(s) + "\"";
+    return out;
+}
+
+std::string join(const std::string& parent, const std::string& key) {
+    return parent.empty() ? key : parent + "." + key;
+}
+
+std::string at(const std::string& parent, size_t i) {
+    return parent + "[" + std::to_string(i) + "]";
+}
+
+const json& member(const json& object, const std::string& parent, const std::string& key) {
+    if (!object.is_object()) throw FieldError(parent.empty() ? "(file)" : parent, "expected an object");
+    auto it = object.find(key);
+    if (it == object.end()) throw FieldError(join(parent, key), "missing");
+    return *it;
+}
+
+float number(const json& v, const std::string& field) {
+    if (!v.is_number()) throw FieldError(field, "expected a number");
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) throw FieldError(field, "expected a finite number");
+    return static_cast<float>(d);
+}
+
+float numberIn(const json& v, const std::string& field, float min, float max) {
+    const float f = number(v, field);
+    if (f < min || f > max) {
+        char range[64];
+        std::snprintf(range, sizeof range, "%g..%g", min, max);
+        throw FieldError(field, "must lie in " + std::string(range));
+    }
+    return f;
+}
+
+std::string text(const json& v, const std::string& field) {
+    if (!v.is_string()) throw FieldError(field, "expected a string");
+    return v.get<std::string>();
+}
+
+bool flag(const json& v, const std::string& field) {
+    if (!v.is_boolean()) throw FieldError(field, "expected true or false");
+    return v.get<bool>();
+}
+
+const json& list(const json& v, const std::string& field) {
+    if (!v.is_array()) throw FieldError(field, "expected a list");
+    return v;
+}
+
+engine::Vector3 point(const json& v, const std::string& field) {
+    if (!v.is_array() || v.size() != 3) throw FieldError(field, "expected [x, y, z]");
+    engine::Vector3 p;
+    float* c[] = {&p.x, &p.y, &p.z};
+    for (size_t i = 0; i < 3; ++i) *c[i] = numberIn(v[i], at(field, i), -kMapExtent, kMapExtent);
+    return p;
+}
+
+std::vector<engine::Vector3> path(const json& v, const std::string& field) {
+    list(v, field);
+    if (v.size() < 2) throw FieldError(field, "a path needs at least 2 points");
+    std::vector<engine::Vector3> out;
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(point(v[i], at(field, i)));
+    return out;
+}
+
+float multiplier(const json& parts, const std::string& parent, const std::string& key) {
+    return numberIn(member(parts, parent, key), join(parent, key), 0.01f, 100);
+}
+
+AnimalData animal(const json& v, const std::string& f) {
+    AnimalData a;
+    a.name = text(member(v, f, "name"), join(f, "name"));
+    if (a.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    a.tag = text(member(v, f, "tag"), join(f, "tag"));
+    if (!isOneOf(a.tag, kAnimalTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
+    a.position = point(member(v, f, "position"), join(f, "position"));
+    a.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
+    a.hitPoints = numberIn(member(v, f, "hitPoints"), join(f, "hitPoints"), 1, 100000);
+    const std::string parts = join(f, "bodyParts");
+    const json& bp = member(v, f, "bodyParts");
+    a.headMultiplier = multiplier(bp, parts, "head");
+    a.bodyMultiplier = multiplier(bp, parts, "body");
+    a.legMultiplier = multiplier(bp, parts, "legs");
+    const std::string paths = join(f, "paths");
+    const json& p = member(v, f, "paths");
+    a.walkPath = path(member(p, paths, "walk"), join(paths, "walk"));
+    a.startlePath = path(member(p, paths, "startle"), join(paths, "startle"));
+    a.hitPath = path(member(p, paths, "hit"), join(paths, "hit"));
+    const std::string flags = join(f, "flags");
+    const json& fl = member(v, f, "flags");
+    a.idle = flag(member(fl, flags, "idle"), join(flags, "idle"));
+    a.walk = flag(member(fl, flags, "walk"), join(flags, "walk"));
+    a.run = flag(member(fl, flags, "run"), join(flags, "run"));
+    return a;
+}
+
+MarkerData marker(const json& v, const std::string& f) {
+    MarkerData m;
+    m.tag = text(member(v, f, "tag"), join(f, "tag"));
+    if (!isOneOf(m.tag, kMarkerTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
+    m.position = point(member(v, f, "position"), join(f, "position"));
+    return m;
+}
+
+PropData prop(const json& v, const std::string& f) {
+    PropData p;
+    p.kind = text(member(v, f, "kind"), join(f, "kind"));
+    if (!isOneOf(p.kind, kPropKinds)) throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
+    p.position = point(member(v, f, "position"), join(f, "position"));
+    p.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
+    p.scale = numberIn(member(v, f, "scale"), join(f, "scale"), 0.05f, 20);
+    return p;
+}
+
+template <class T, class F>
+std::vector<T> each(const json& root, const std::string& key, F read) {
+    const json& v = list(member(root, "", key), key);
+    std::vector<T> out;
+    for (size_t i = 0; i < v.size(); ++i) out.push_back(read(v[i], at(key, i)));
+    return out;
+}
+
+LevelData readLevel(const json& root, int expected) {
+    LevelData d;
+    const json& n = member(root, "", "level");
+    if (!n.is_number_integer() || n.get<long long>() != expected) {
+        throw FieldError("level", "expected " + std::to_string(expected) + ", the level of this file");
+    }
+    d.level = expected;
+    d.startPosition = point(member(member(root, "", "start"), "start", "position"), "start.position");
+    d.animals = each<AnimalData>(root, "animals", animal);
+    if (d.animals.empty()) throw FieldError("animals", "a level needs at least one animal");
+    d.markers = each<MarkerData>(root, "markers", marker);
+    d.barrels = each<engine::Vector3>(root, "barrels", [](const json& v, const std::string& f) {
+        return point(member(v, f, "position"), join(f, "position"));
+    });
+    d.props = each<PropData>(root, "props", prop);
+    return d;
+}
+
+}  // namespace
+
+std::filesystem::path LevelDataLoader::fileFor(const std::filesystem::path& folder, int level) {
+    char name[32];
+    std::snprintf(name, sizeof name, "level_%02d.json", level);
+    return folder / name;
+}
+
+std::filesystem::path LevelDataLoader::assetFolder() {
+    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir) return std::filesystem::path(dir) / "levels";
+    return std::filesystem::path(ANTLER_ASSET_DIR) / "levels";
+}
+
+LevelLoadResult LevelDataLoader::load(const std::filesystem::path& file, int level) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return {std::nullopt, file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
+    }
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return parse(bytes, file.string(), level);
+}
+
+LevelLoadResult LevelDataLoader::parse(std::string_view text, const std::string& fileName, int level) {
+    const std::string where = fileName + ": level " + std::to_string(level) + ": ";
+    if (!isLevelIndex(level)) return {std::nullopt, where + "(file): no such level index"};
+    json root;
+    try {
+        root = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return {std::nullopt, where + "(file): not valid JSON at byte " + std::to_string(e.byte)};
+    }
+    try {
+        return {readLevel(root, level), {}};
+    } catch (const FieldError& e) {
+        return {std::nullopt, where + e.field + ": " + e.what()};
+    }
+}

@@ -1,0 +1,175 @@
+#include "game/weapons/weapon_behavior.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/entity.h"
+#include "engine/core/math/mathf.h"
+#include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
+#include "game/weapons/input_control.h"
+
+namespace {
+
+// Fire rates below this are treated as this, so a zero rate cannot fire a clip in no time.
+constexpr float kShortestFireRate = 0.001f;
+
+}  // namespace
+
+void WeaponBehavior::describe(engine::OperationTable& ops) {
+    ops.add("Reload", &WeaponBehavior::Reload);
+    ops.add("SwitchFireMode", &WeaponBehavior::SwitchFireMode);
+}
+
+void WeaponBehavior::onWake() {
+    myTransform = &transform();
+}
+
+void WeaponBehavior::onDisable() {
+    // Put away mid-action: the pull, the swing and the reload step are lost, the rounds stay.
+    shooting = false;
+    pullingGrenade = false;
+    meleeActive = false;
+    lastReload = false;
+    triggerWasHeld_ = false;
+}
+
+void WeaponBehavior::onFrame() {
+    updateLookDirection();
+    const bool ready = raised && InputComponent;
+    if (ready && InputComponent->reloadPress) Reload();
+    if (ready && InputComponent->fireModePress) SwitchFireMode();
+    const bool triggerHeld = ready && InputComponent->fireHold;
+    if (isGrenade) {
+        handleGrenadeFrame(triggerHeld);
+    } else if (meleeSwingDelay > 0.0f) {
+        handleMeleeFrame(triggerHeld);
+    } else {
+        handleGunFrame(triggerHeld);
+    }
+    triggerWasHeld_ = triggerHeld;
+}
+
+engine::Vector3 WeaponBehavior::origin() const {
+    return mainCamTransform ? mainCamTransform->transform().position() : transform().position();
+}
+
+void WeaponBehavior::updateLookDirection() {
+    weaponLookDirection = mainCamTransform ? mainCamTransform->transform().forward() : transform().forward();
+}
+
+void WeaponBehavior::handleGunFrame(bool triggerHeld) {
+    if (lastReload && now() >= reloadStartTime + reloadTime) finishReloadStep();
+    if (!triggerHeld) {
+        shooting = false;
+        pressFired_ = false;
+        return;
+    }
+    if (!triggerWasHeld_) burstLeft_ = burstShots;
+    if (bulletsLeft <= 0 && !lastReload) {
+        if (!triggerWasHeld_) playSound(noammoSnd);
+        shooting = false;
+    }
+    // A held trigger keeps its rhythm across frames: each shot is due one fire rate after the
+    // last, unless the weapon was idle, when it fires now.
+    const double t = time().time;
+    while (mayShoot(triggerHeld) && t >= nextShotTime_) {
+        const double base = t - nextShotTime_ < time().deltaTime ? nextShotTime_ : t;
+        fireShot();
+        nextShotTime_ = base + std::max(fireRate, kShortestFireRate);
+    }
+    if (bulletsLeft <= 0 && autoReload) Reload();
+}
+
+bool WeaponBehavior::mayShoot(bool triggerHeld) const {
+    if (!triggerHeld || lastReload || bulletsLeft <= 0) return false;
+    if (semiAuto && pressFired_) return false;
+    return !burstFire || burstLeft_ > 0;
+}
+
+void WeaponBehavior::fireShot() {
+    --bulletsLeft;
+    if (burstFire) --burstLeft_;
+    pressFired_ = true;
+    shooting = true;
+    shootStartTime = now();
+    playSound(fireSnd);
+    for (int i = 0; i < std::max(1, projectileCount); ++i) castBullet(spreadDirection());
+}
+
+engine::Vector3 WeaponBehavior::spreadDirection() {
+    if (shotSpread <= 0.0f) return weaponLookDirection;
+    const engine::Vector3 dir = weaponLookDirection.normalized();
+    engine::Vector3 right = engine::Vector3::cross(engine::Vector3::up(), dir).normalized();
+    if (right == engine::Vector3::zero()) right = engine::Vector3::right();
+    const engine::Vector3 up = engine::Vector3::cross(dir, right);
+    const engine::Vector2 offset = runtime().random().insideUnitCircle();
+    const float reach = std::tan(shotSpread * engine::Mathf::kDeg2Rad);
+    return (dir + right * (offset.x * reach) + up * (offset.y * reach)).normalized();
+}
+
+void WeaponBehavior::handleMeleeFrame(bool triggerHeld) {
+    const double t = time().time;
+    if (triggerHeld && !meleeActive && t >= nextShotTime_) {
+        meleeActive = true;
+        shootStartTime = now();
+        meleeStrikeTime_ = t + meleeSwingDelay;
+        nextShotTime_ = t + std::max(fireRate, meleeSwingDelay);
+        playSound(fireSnd);
+    }
+    if (meleeActive && t >= meleeStrikeTime_) {
+        castBullet(weaponLookDirection);
+        meleeActive = false;
+    }
+}
+
+void WeaponBehavior::handleGrenadeFrame(bool triggerHeld) {
+    if (triggerHeld && !pullingGrenade && ammo > 0 && time().time >= nextShotTime_) {
+        pullingGrenade = true;
+    } else if (!triggerHeld && pullingGrenade) {
+        throwGrenade();
+    }
+    shooting = pullingGrenade;
+}
+
+void WeaponBehavior::Reload() {
+    const bool reloads = !isGrenade && meleeSwingDelay <= 0.0f;
+    if (!reloads || lastReload || bulletsLeft >= bulletsPerClip || ammo <= 0) return;
+    lastReload = true;
+    reloadStartTime = now();
+    shooting = false;
+    playSound(reloadSnd);
+}
+
+void WeaponBehavior::finishReloadStep() {
+    const int perStep = bulletsToReload > 0 ? bulletsToReload : bulletsPerClip;
+    const int loaded = std::min({perStep, bulletsPerClip - bulletsLeft, ammo});
+    bulletsLeft += loaded;
+    ammo -= loaded;
+    if (bulletsLeft < bulletsPerClip && ammo > 0) {
+        reloadStartTime += reloadTime;
+        playSound(reloadSnd);
+    } else {
+        lastReload = false;
+    }
+}
+
+void WeaponBehavior::SwitchFireMode() {
+    if (!fireModeSelectable) return;
+    if (burstAndAuto) {
+        burstFire = !burstFire;
+        semiAuto = false;
+    } else {
+        semiAuto = !semiAuto;
+        burstFire = false;
+    }
+}
+
+void WeaponBehavior::playSound(const std::shared_ptr<const engine::AudioClip>& clip) {
+    if (!aSource || !clip) return;
+    aSource->playOneShot(clip, engine::Prefs::getFloat("MusicValue"));
+}
+
+float WeaponBehavior::now() const {
+    return static_cast<float>(time().time);
+}

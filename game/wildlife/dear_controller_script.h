@@ -1,0 +1,19 @@
+#pragma once
+#include "engine/core/operation_table.h"
+#include "engine/core/component.h"
+
+/// A deer's behaviour. The hit-point component drives its reactions through these flags and
+/// its death through dieing().
+class DearControllerScript : public engine::Behavior {
+public:
+    bool idle = false;
+    /// A hit to react to; `delay` seconds of hit reaction.
+    bool getHit = false;
+    bool die = false;
+    float delay = 0;
+
+    static void describe(engine::OperationTable& ops);
+
+    /// The deer's death: the body stays 5 seconds, then goes. Counts nothing.
+    void dieing();
+};

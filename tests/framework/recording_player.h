@@ -1,0 +1,59 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "framework/damage/damage_receiver.h"
+#include "framework/player/fps_player_base.h"
+
+namespace fwtest {
+
+/// A player for framework and weapon fixtures: records what the framework calls on it.
+class RecordingPlayer : public fw::FPSPlayerBase {
+  public:
+    struct Damage {
+        float amount;
+        engine::Transform* attacker;
+        bool melee;
+    };
+    std::vector<Damage> damage;
+    std::vector<float> bulletTimes;
+    int hitTimeUpdates = 0;
+
+    void ApplyDamage(float amount, engine::Transform* attacker, bool isMeleeAttack) override {
+        damage.push_back({amount, attacker, isMeleeAttack});
+        hitPoints -= amount;
+    }
+    void UpdateHunger(float) override {}
+    void UpdateThirst(float) override {}
+    void ActivateBulletTime(float duration) override {
+        bulletTimes.push_back(duration);
+        bulletTimeActive = true;
+    }
+    void UpdateHitTime() override { ++hitTimeUpdates; }
+    void RestartMap() override {}
+};
+
+/// Hit points that record every hit they take.
+class RecordingReceiver : public fw::DamageReceiver {
+  public:
+    struct Hit {
+        float damage;
+        bool isPlayer;
+        bool isExplosion;
+    };
+    std::vector<Hit> hits;
+    float hitPoints = 100.0f;
+
+    void ApplyDamage(float amount, engine::Vector3, engine::Vector3, engine::Transform*, bool isPlayer,
+                     bool isExplosion, engine::Component*, float) override {
+        hits.push_back({amount, isPlayer, isExplosion});
+        hitPoints -= amount;
+    }
+    float total() const {
+        float sum = 0;
+        for (const Hit& h : hits) sum += h.damage;
+        return sum;
+    }
+};
+
+}  // namespace fwtest

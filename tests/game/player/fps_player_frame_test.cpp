@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include "engine/audio/audio_synth.h"
+#include "engine/ui/ui_system.h"
+#include "framework/hud/screen_overlay.h"
+#include "framework/player/ironsights.h"
+#include "framework/player/mouse_look.h"
+#include "game/player_fixture.h"
+
+namespace {
+
+class PlayerFrameTest : public gametest::PlayerFixture {
+protected:
+    void SetUp() override {
+        build(0);
+        world.frames(5);
+    }
+    void zoomFor(float seconds) {
+        world.input->virtualInput().setButton("Fire2", true);
+        world.seconds(seconds);
+        world.input->virtualInput().setButton("Fire2", false);
+    }
+    fw::ScreenOverlay& marker() { return *p->hitmarkerGuiTexture->getComponent<fw::ScreenOverlay>(); }
+};
+
+}  // namespace
+
+TEST_F(PlayerFrameTest, ZoomModesHoldToggleAndBoth) {
+    struct Case {
+        fw::ZoomMode mode;
+        float press;          // seconds the zoom input is held
+        bool zoomedAfter;     // once it is released
+    };
+    const Case cases[] = {{fw::ZoomMode::hold, 0.2f, false},   {fw::ZoomMode::hold, 1, false},
+                          {fw::ZoomMode::toggle, 0.2f, true},  {fw::ZoomMode::toggle, 1, true},
+                          {fw::ZoomMode::both, 0.2f, true},    {fw::ZoomMode::both, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.press));
+        p->zoomed = false;
+        p->IronsightsComponent->zoomMode = c.mode;
+        world.seconds(0.5f);
+        zoomFor(c.press);
+        EXPECT_TRUE(p->zoomed) << "zoomed while held";
+        world.seconds(0.1f);
+        EXPECT_EQ(p->zoomed, c.zoomedAfter);
+    }
+    p->zoomed = true;
+    p->IronsightsComponent->zoomMode = fw::ZoomMode::toggle;
+    zoomFor(0.1f);
+    world.seconds(0.1f);
+    EXPECT_FALSE(p->zoomed) << "a second toggle press unzooms";
+}
+
+TEST_F(PlayerFrameTest, TwoHitsWithinTheFlashTimeFlashTheMarkerTwice) {
+    p->hitMarker = engine::AudioSynth::tone("tick", engine::Waveform::Square, 1200, 0.05f);
+    EXPECT_FALSE(marker().enabled());
+    p->UpdateHitTime();
+    world.frames(1);
+    EXPECT_TRUE(marker().enabled());
+    EXPECT_TRUE(p->hitMarkerState);
+    world.seconds(0.1f);
+    p->UpdateHitTime();
+    EXPECT_FALSE(p->hitMarkerState) << "the second hit re-arms the flash";
+    world.frames(1);
+    EXPECT_TRUE(p->hitMarkerState);
+    world.seconds(0.35f);
+    EXPECT_FALSE(marker().enabled());
+}
+
+TEST_F(PlayerFrameTest, TheSettingsPanelWritesItsSlidersEveryFrame) {
+    auto& rt = world.rt;
+    p->MusicSlider = &rt.createEntity("Music").addComponent<engine::Slider>();
+    p->SoundSlider = &rt.createEntity("Sound").addComponent<engine::Slider>();
+    p->SensitivitySlider = &rt.createEntity("Sensitivity").addComponent<engine::Slider>();
+    p->SensitivitySlider->setMaxValue(10);
+    p->SettingPanel->setActive(true);
+    p->MusicSlider->setValue(0.3f);
+    p->SoundSlider->setValue(0.6f);
+    p->SensitivitySlider->setValue(7);
+    world.frames(1);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("MusicValue"), 0.3f);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("SoundValue"), 0.6f);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("GameSensitivityFinal"), 7);
+    EXPECT_FLOAT_EQ(p->SoundMusicAudioSource[1]->volume(), 0.6f);
+    EXPECT_FLOAT_EQ(p->MouseLookComponent->sensitivity, 7);
+}
+
+TEST_F(PlayerFrameTest, TheCrosshairFollowsTheScreenWidth) {
+    auto* ui = world.rt.getSystem<engine::UiSystem>();
+    ui->setScreenSize({1000, 500});
+    world.frames(1);
+    EXPECT_FLOAT_EQ(p->crossRect.width, p->crosshairSize * 1000);
+    EXPECT_FLOAT_EQ(p->crossRect.x, -p->crossRect.width / 2);
+    EXPECT_EQ(p->CrosshairGuiTexture->getComponent<fw::ScreenOverlay>()->pixelInset, p->crossRect);
+}

@@ -6,12 +6,14 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_settings.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/main_menu_scene.h"
 #include "game/scenes/menu_links.h"
 
@@ -28,6 +30,7 @@ int HeadlessRunner::run() {
     auto& platform = runtime.addSystem(std::make_unique<engine::Platform>());
     // Quitting from the menu ends the loop below, which then commits the store.
     platform.addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    runtime.addSystem(std::make_unique<engine::PhysicsWorld>());
     runtime.addSystem(std::make_unique<engine::InputSystem>());
     runtime.addSystem(std::make_unique<engine::UiSystem>(runtime));
     runtime.addSystem(std::make_unique<engine::AudioSystem>());
@@ -35,6 +38,9 @@ int HeadlessRunner::run() {
     menu.ads = ads;
     if (!options_.menuLinks.empty()) menu.links = MenuLinks::load(options_.menuLinks);
     runtime.addScene(MainMenuScene::builder(std::move(menu)));
+    GameplayScene::Settings gameplay;
+    gameplay.ads = ads;
+    runtime.addScene(GameplayScene::builder(std::move(gameplay)));
     runtime.loadSceneNow(0);
     std::printf("headless: main menu, seed %llu\n", static_cast<unsigned long long>(options_.seed));
 

@@ -81,10 +81,6 @@ class MainMenue : public engine::Behavior {
     Ref<engine::Slider> MusicSlider, SoundSlider, SensitivitySlider;
     Ref<engine::Toggle> AutomaticFiringToggle;
 
-    /// The level number of the running level, for the level timer; set by the level set-up.
-    /// Process-wide, 1 until first written.
-    static inline int LevelNo = 1;
-
     /// The live menu component, or nullptr (one destroyed with its scene counts as none).
     static MainMenue* instance();
 

@@ -46,8 +46,9 @@ int HeadlessRunner::run() {
 
     long long frames = 0;
     const long long limit = options_.frames ? *options_.frames
-                            : options_.seconds ? static_cast<long long>(*options_.seconds / options_.frameSeconds + 0.5)
-                                               : 600;
+                            : options_.seconds
+                                ? static_cast<long long>(*options_.seconds / options_.frameSeconds + 0.5)
+                                : 600;
     for (; frames < limit && !platform.quitRequested(); ++frames) runtime.step(options_.frameSeconds);
     if (platform.quitRequested()) std::printf("quit from the menu\n");
     std::printf("summary: frames=%lld time=%.3f\n", frames, runtime.time().time);

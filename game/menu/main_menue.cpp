@@ -42,7 +42,9 @@ const std::vector<PlayRow>& playRows() {
         {"MainPanelPlay", {{&MainMenue::VaultPanel, true}, {&MainMenue::MainPanel, false}}, true},
         {"StorePanelPlay", {{&MainMenue::LevelManagerPanel, true}, {&MainMenue::StorePanel, false}}, false},
         {"VaultPanelPlay",
-         {{&MainMenue::LevelManagerPanel, true}, {&MainMenue::StorePanel, false}, {&MainMenue::VaultPanel, false}},
+         {{&MainMenue::LevelManagerPanel, true},
+          {&MainMenue::StorePanel, false},
+          {&MainMenue::VaultPanel, false}},
          true},
     };
     return rows;
@@ -50,15 +52,23 @@ const std::vector<PlayRow>& playRows() {
 
 const std::vector<BackRow>& backRows() {
     static const std::vector<BackRow> rows = {
-        {"LevelManagerBack", nullptr, {{&MainMenue::MainPanel, true}, {&MainMenue::LevelManagerPanel, false}}},
+        {"LevelManagerBack",
+         nullptr,
+         {{&MainMenue::MainPanel, true}, {&MainMenue::LevelManagerPanel, false}}},
         {"SettingPanelBack",
          &MainMenue::LevelManagerPanel,
          {{&MainMenue::LevelManagerPanel, true}, {&MainMenue::SettingPanel, false}}},
-        {"SettingPanelBack", &MainMenue::MainPanel, {{&MainMenue::MainPanel, true}, {&MainMenue::SettingPanel, false}}},
-        {"SettingPanelBack", &MainMenue::StorePanel, {{&MainMenue::StorePanel, true}, {&MainMenue::SettingPanel, false}}},
+        {"SettingPanelBack",
+         &MainMenue::MainPanel,
+         {{&MainMenue::MainPanel, true}, {&MainMenue::SettingPanel, false}}},
+        {"SettingPanelBack",
+         &MainMenue::StorePanel,
+         {{&MainMenue::StorePanel, true}, {&MainMenue::SettingPanel, false}}},
         {"VaultPanelBack",
          nullptr,
-         {{&MainMenue::VaultPanel, true}, {&MainMenue::LevelManagerPanel, false}, {&MainMenue::StorePanel, false}}},
+         {{&MainMenue::VaultPanel, true},
+          {&MainMenue::LevelManagerPanel, false},
+          {&MainMenue::StorePanel, false}}},
         {"DonotEnoughCoinsPanelBack",
          nullptr,
          {{&MainMenue::DonotEnoughCoinsPanel, false}, {&MainMenue::StorePanel, true}}},
@@ -132,7 +142,8 @@ void MainMenue::show(const Object& panel, bool on) {
 
 void MainMenue::click() {
     if (SoundMusicAudioSource.size() < 2 || SoundMusicAudioClip.size() < 2) return;
-    if (engine::AudioSource* effects = SoundMusicAudioSource[1].get()) effects->playOneShot(SoundMusicAudioClip[1]);
+    if (engine::AudioSource* effects = SoundMusicAudioSource[1].get())
+        effects->playOneShot(SoundMusicAudioClip[1]);
 }
 
 void MainMenue::onWake() {

@@ -81,6 +81,7 @@ engine::Routine MainMenue::AsynchronousLoad(int scene) {
 void MainMenue::showLoadingProgress(float progress) {
     // The engine stops at 0.9 until the new scene takes over: that is the end of the bar.
     const float p = std::clamp(progress / 0.9f, 0.0f, 1.0f);
-    if (LoadingText) LoadingText->text = engine::NumberFormat::integer(engine::Mathf::roundToInt(p * 100)) + " %";
+    if (LoadingText)
+        LoadingText->text = engine::NumberFormat::integer(engine::Mathf::roundToInt(p * 100)) + " %";
     if (Sliderbar) Sliderbar->setValue(p);
 }

@@ -35,7 +35,8 @@ void MainMenue::settingsPass() {
         if (SoundSlider) SoundSlider->setValueWithoutNotify(effects->volume());
     }
     // Restoring the saved state is not a change of the player's: no save follows it.
-    if (AutomaticFiringToggle) AutomaticFiringToggle->setIsOnWithoutNotify(Prefs::getInt("AutomaticFiringbool", 1) == 1);
+    if (AutomaticFiringToggle)
+        AutomaticFiringToggle->setIsOnWithoutNotify(Prefs::getInt("AutomaticFiringbool", 1) == 1);
 }
 
 void MainMenue::applyAndSaveSettings() {

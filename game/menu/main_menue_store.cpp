@@ -121,9 +121,8 @@ void MainMenue::storeStep(int Index) {
 
 void MainMenue::buyOnDisplay() {
     const Object model = entry(WeaponsArray, WeaponIndex);
-    const bool affordable =
-        WeaponIndex >= 0 && WeaponIndex < static_cast<int>(WeaponPrices.size()) &&
-        Coins >= WeaponPrices[static_cast<size_t>(WeaponIndex)];
+    const bool affordable = WeaponIndex >= 0 && WeaponIndex < static_cast<int>(WeaponPrices.size()) &&
+                            Coins >= WeaponPrices[static_cast<size_t>(WeaponIndex)];
     const int k = affordable ? slotNamed(model.get()) : -1;
     if (k < 0) {
         show(DonotEnoughCoinsPanel, true);
@@ -169,10 +168,12 @@ void MainMenue::EquipedWeaponsFunc(int Index) {
         return;
     }
     for (const Object& button : EquipeButtons) {
-        if (auto* image = button ? button->getComponent<engine::Image>() : nullptr) image->color = kEquipNormal;
+        if (auto* image = button ? button->getComponent<engine::Image>() : nullptr)
+            image->color = kEquipNormal;
     }
     const Object chosen = entry(EquipeButtons, Index);
-    if (auto* image = chosen ? chosen->getComponent<engine::Image>() : nullptr) image->color = kEquipHighlight;
+    if (auto* image = chosen ? chosen->getComponent<engine::Image>() : nullptr)
+        image->color = kEquipHighlight;
     Prefs::setString("CurrentWeapon", weapon->name());
 }
 

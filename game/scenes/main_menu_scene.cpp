@@ -35,14 +35,15 @@ struct MenuSounds {
 
 // A calm arpeggio in A minor, one pass of about seven seconds.
 std::shared_ptr<const engine::AudioClip> menuMusic() {
-    constexpr float kNotes[] = {220.0f, 261.63f, 329.63f, 440.0f, 329.63f, 261.63f, 196.0f, 246.94f,
-                                293.66f, 392.0f, 293.66f, 246.94f, 174.61f, 220.0f, 261.63f, 349.23f};
+    constexpr float kNotes[] = {220.0f,  261.63f, 329.63f, 440.0f,  329.63f, 261.63f, 196.0f,  246.94f,
+                                293.66f, 392.0f,  293.66f, 246.94f, 174.61f, 220.0f,  261.63f, 349.23f};
     std::vector<float> samples;
     for (float hz : kNotes) {
         const auto note = engine::AudioSynth::tone("note", engine::Waveform::Triangle, hz, 0.44f, 0.35f);
         samples.insert(samples.end(), note->samples().begin(), note->samples().end());
     }
-    return std::make_shared<engine::AudioClip>("Menu Music", engine::AudioSynth::kSampleRate, 1, std::move(samples));
+    return std::make_shared<engine::AudioClip>("Menu Music", engine::AudioSynth::kSampleRate, 1,
+                                               std::move(samples));
 }
 
 MenuSounds synthesiseSounds(engine::ProgressSink progress) {
@@ -138,12 +139,14 @@ class MenuBuilder {
         return e;
     }
 
-    engine::Button& button(const std::string& text, Entity& parent, Vector2 position, const std::string& operation,
-                           engine::Arg argument = {}, Vector2 size = {240, 72}, Color color = kButton) {
+    engine::Button& button(const std::string& text, Entity& parent, Vector2 position,
+                           const std::string& operation, engine::Arg argument = {}, Vector2 size = {240, 72},
+                           Color color = kButton) {
         Entity& e = element(text + " Button", parent, position, size);
         image(e, color);
-        auto& b = e.addComponentWith<engine::Button>(
-            [&](engine::Button& btn) { btn.onClick.push_back({menu_, operation, std::move(argument)}); });
+        auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
+            btn.onClick.push_back({menu_, operation, std::move(argument)});
+        });
         label(text + " Label", e, {0, 0}, size, text, 26);
         return b;
     }
@@ -159,7 +162,8 @@ class MenuBuilder {
 
     void coinsText(Entity& parent, Vector2 position) {
         label("Coins Label", parent, position - Vector2{90, 0}, {120, 48}, "Coins", 26);
-        menu_->CoinsText.push_back(&label("Coins Text", parent, position + Vector2{40, 0}, {160, 48}, "0", 30));
+        menu_->CoinsText.push_back(
+            &label("Coins Text", parent, position + Vector2{40, 0}, {140, 48}, "0", 30));
     }
 
     static constexpr Vector2 kBottomLeft{-500, -300}, kBottomRight{500, -300};
@@ -170,8 +174,8 @@ class MenuBuilder {
     void sound(Entity& manager) {
         for (const char* name : {"Music", "Effects"}) {
             Entity& e = rt_.createEntity(name, &manager.transform());
-            menu_->SoundMusicAudioSource.push_back(
-                &e.addComponentWith<engine::AudioSource>([](engine::AudioSource& a) { a.playOnWake = false; }));
+            menu_->SoundMusicAudioSource.push_back(&e.addComponentWith<engine::AudioSource>(
+                [](engine::AudioSource& a) { a.playOnWake = false; }));
         }
         menu_->SoundMusicAudioClip = {sounds_.music, sounds_.click};
     }
@@ -179,7 +183,7 @@ class MenuBuilder {
     void mainPanel() {
         Entity& p = panel("MainPanel", kBackdrop, true);
         menu_->MainPanel = &p;
-        label("Title", p, {0, 220}, {900, 110}, "Antler Ridge", 72);
+        label("Title", p, {0, 220}, {700, 110}, "Antler Ridge", 72);
         coinsText(p, kTopRight);
         button("Play", p, {0, 70}, "PlayFunc", std::string("MainPanelPlay"), {320, 84}, kAccent);
         button("Store", p, {0, -30}, "StorePanelFunc", 1);
@@ -199,17 +203,24 @@ class MenuBuilder {
         for (int slot = 0; slot < static_cast<int>(MainMenuScene::kStoreWeapons.size()); ++slot) {
             const std::string name(MainMenuScene::kStoreWeapons[static_cast<size_t>(slot)].name);
             const Vector2 at{-540.0f + 180.0f * static_cast<float>(slot), 30};
-            engine::Button& equip = button(name, p, at, "EquipedWeaponsFunc", slot, {164, 220});
-            Entity& weapon = element(name, equip.entity(), {0, 30}, {130, 100});
+            Entity& equip = element(name + " Button", p, at, {164, 220});
+            image(equip, kButton);
+            equip.addComponentWith<engine::Button>([&](engine::Button& b) {
+                b.onClick.push_back({menu_, "EquipedWeaponsFunc", slot});
+            });
+            Entity& weapon = element(name, equip, {0, 30}, {130, 100});
             image(weapon, Color::grey()).raycastTarget = false;
             weapon.getComponent<engine::Image>()->sprite = name;
-            Entity& cover = element("Cover " + name, equip.entity(), {0, 0}, {164, 220});
+            Entity& cover = element("Cover " + name, equip, {0, 0}, {164, 220});
             image(cover, kCover);
-            cover.addComponentWith<engine::Button>(
-                [&](engine::Button& b) { b.onClick.push_back({menu_, "UnEquipedWeaponsFunc", slot}); });
-            label("Cover Label " + name, cover, {0, -70}, {160, 40}, "Locked", 24);
+            cover.addComponentWith<engine::Button>([&](engine::Button& b) {
+                b.onClick.push_back({menu_, "UnEquipedWeaponsFunc", slot});
+            });
+            label("Cover Label " + name, cover, {0, -40}, {160, 36}, "Locked", 22);
+            // Drawn over the cover, so a weapon not owned still shows its name.
+            label(name + " Label", equip, {0, -85}, {160, 40}, name, 22);
             menu_->AllWeapons.push_back(&weapon);
-            menu_->EquipeButtons.push_back(&equip.entity());
+            menu_->EquipeButtons.push_back(&equip);
             menu_->UnEquipeButtons.push_back(&cover);
         }
         button("Back", p, kBottomLeft, "BackFunc", std::string("MainPanelBack"));
@@ -222,9 +233,9 @@ class MenuBuilder {
         menu_->StorePanel = &p;
         label("Store Title", p, {0, 300}, {500, 70}, "Weapon Store", 44);
         coinsText(p, kTopRight);
-        button("Previous", p, {-380, 0}, "StoreBuyingFunc", 2, {100, 100});
-        button("Next", p, {380, 0}, "StoreBuyingFunc", 1, {100, 100});
-        menu_->BuyButton = &button("Buy", p, {0, -230}, "StoreBuyingFunc", 3, {260, 80}, kAccent).entity();
+        button("Previous", p, {-290, 0}, "StoreBuyingFunc", 2, {130, 100});
+        button("Next", p, {290, 0}, "StoreBuyingFunc", 1, {130, 100});
+        menu_->BuyButton = &button("Buy", p, {0, -200}, "StoreBuyingFunc", 3, {260, 80}, kAccent).entity();
         for (const MainMenuScene::StoreWeapon& w : MainMenuScene::kStoreWeapons) {
             const std::string name(w.name);
             Entity& lock = element("Lock " + name, p, {0, 200}, {420, 70});
@@ -245,13 +256,13 @@ class MenuBuilder {
         };
         float y = 120;
         for (const auto& [name, field] : figures) {
-            label(std::string(name) + " Label", p, {450, y}, {180, 44}, name, 26);
+            label(std::string(name) + " Label", p, {440, y}, {160, 44}, name, 26);
             menu_->*field = &label(name, p, {570, y}, {100, 44}, "", 26);
             y -= 60;
         }
         button("Vault", p, kBottomLeft, "VaultFunc");
         button("Back", p, kTopLeft, "BackFunc", std::string("StorePanelBack"));
-        button("Settings", p, kTopLeft + Vector2{260, 0}, "SettingPanelFunc");
+        button("Settings", p, kBottomLeft + Vector2{260, 0}, "SettingPanelFunc");
         button("Play", p, kBottomRight, "PlayFunc", std::string("StorePanelPlay"), {240, 72}, kAccent);
     }
 
@@ -268,17 +279,18 @@ class MenuBuilder {
             engine::Button& b = button("Level " + number, p, at, "LevelsFunc", level, {170, 120});
             Entity& lock = element("Level Lock " + number, b.entity(), {0, 0}, {170, 120});
             image(lock, kCover).sprite = "Lock";
-            lock.addComponentWith<engine::Button>(
-                [&](engine::Button& l) { l.onClick.push_back({menu_, "LevelLockFunc", {}}); });
+            lock.addComponentWith<engine::Button>([&](engine::Button& l) {
+                l.onClick.push_back({menu_, "LevelLockFunc", {}});
+            });
             menu_->LevelLocks.push_back(&lock);
         }
-        menu_->PlayButton =
-            &button("Play", p, kBottomRight, "PlayFunc", std::string("LevelManagerPanelPlay"), {240, 72}, kAccent)
-                 .entity();
+        menu_->PlayButton = &button("Play", p, kBottomRight, "PlayFunc", std::string("LevelManagerPanelPlay"),
+                                    {240, 72}, kAccent)
+                                 .entity();
         button("Back", p, kBottomLeft, "BackFunc", std::string("VaultPanelBack"));
         button("Store", p, kBottomLeft + Vector2{260, 0}, "StorePanelFunc", 0);
         button("Home", p, kTopLeft, "BackFunc", std::string("LevelManagerBack"));
-        button("Settings", p, kTopLeft + Vector2{260, 0}, "SettingPanelFunc");
+        button("Settings", p, {0, -300}, "SettingPanelFunc");
     }
 
     void loadingPanel() {

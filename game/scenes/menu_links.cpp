@@ -43,7 +43,8 @@ MenuLinks MenuLinks::parse(std::string_view text, const std::string& fileName) {
         if (!field) {
             engine::Log::warning(where + "unknown field, ignored");
         } else if (!value.is_string() || !engine::Platform::acceptsAddress(value.get<std::string>())) {
-            engine::Log::error(where + "expected an http, https, market or itms-apps address; the default is kept");
+            engine::Log::error(where +
+                               "expected an http, https, market or itms-apps address; the default is kept");
         } else {
             links.*field->address = value.get<std::string>();
         }

@@ -140,7 +140,8 @@ TEST(LevelLoading, TheScreenFollowsTheLoadToHundredPercentAndTheGameplaySceneTak
 }
 
 TEST(LevelLoading, PlayRaisesASensitivityOfExactlyZeroToFourAndKeepsAnyOther) {
-    for (const auto& [set, expected] : {std::pair{0.0f, 4.0f}, std::pair{0.3f, 0.3f}, std::pair{7.0f, 7.0f}}) {
+    for (const auto& [set, expected] :
+         {std::pair{0.0f, 4.0f}, std::pair{0.3f, 0.3f}, std::pair{7.0f, 7.0f}}) {
         MenuFixture f;
         f.holdLoad = true;
         MainMenue& m = f.start();

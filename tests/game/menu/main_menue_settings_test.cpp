@@ -11,8 +11,12 @@ using engine::Prefs;
 
 namespace {
 
-engine::AudioSource& music(MainMenue& m) { return *m.SoundMusicAudioSource[0]; }
-engine::AudioSource& effects(MainMenue& m) { return *m.SoundMusicAudioSource[1]; }
+engine::AudioSource& music(MainMenue& m) {
+    return *m.SoundMusicAudioSource[0];
+}
+engine::AudioSource& effects(MainMenue& m) {
+    return *m.SoundMusicAudioSource[1];
+}
 
 TEST(SettingsPass, TheSavedSettingsReachTheSlidersTheSourcesAndTheToggleAtStart) {
     struct Case {
@@ -22,8 +26,9 @@ TEST(SettingsPass, TheSavedSettingsReachTheSlidersTheSourcesAndTheToggleAtStart)
         bool toggleOn;
     };
     // Volumes beyond 0..1 are what the sources make of them.
-    for (const Case& c : {Case{0.25f, 0.75f, 6.0f, -1, 0.25f, 0.75f, true}, Case{1.5f, -0.5f, 2.0f, 0, 1.0f, 0.0f, false},
-                          Case{0.0f, 1.0f, 4.0f, 1, 0.0f, 1.0f, true}, Case{0.5f, 0.5f, 4.0f, 7, 0.5f, 0.5f, false}}) {
+    for (const Case& c :
+         {Case{0.25f, 0.75f, 6.0f, -1, 0.25f, 0.75f, true}, Case{1.5f, -0.5f, 2.0f, 0, 1.0f, 0.0f, false},
+          Case{0.0f, 1.0f, 4.0f, 1, 0.0f, 1.0f, true}, Case{0.5f, 0.5f, 4.0f, 7, 0.5f, 0.5f, false}}) {
         MenuFixture f;
         Prefs::setFloat("MusicValue", c.music);
         Prefs::setFloat("SoundValue", c.sound);
@@ -94,8 +99,9 @@ TEST(SettingsPanel, OpensOverEachPanelThatIsShownClickingOncePerPanel) {
         int clicks;
     };
     using M = MainMenue;
-    for (const Case& c : {Case{{&M::MainPanel}, 1}, Case{{&M::StorePanel}, 1}, Case{{&M::LevelManagerPanel}, 1},
-                          Case{{&M::MainPanel, &M::StorePanel}, 2}, Case{{&M::VaultPanel}, 0}}) {
+    for (const Case& c :
+         {Case{{&M::MainPanel}, 1}, Case{{&M::StorePanel}, 1}, Case{{&M::LevelManagerPanel}, 1},
+          Case{{&M::MainPanel, &M::StorePanel}, 2}, Case{{&M::VaultPanel}, 0}}) {
         MenuFixture f;
         f.start();
         f.showOnly({});

@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "engine/prefs/prefs.h"
 #include "engine/core/number_format.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "game/data/weapon_slots.h"
@@ -37,7 +37,9 @@ class StoreTest : public ::testing::Test {
         }
         return out;
     }
-    bool bought(int slot) { return f.menu().WeaponsArray[static_cast<size_t>(slot)]->getComponent<WeaponsRotation>()->Buy; }
+    bool bought(int slot) {
+        return f.menu().WeaponsArray[static_cast<size_t>(slot)]->getComponent<WeaponsRotation>()->Buy;
+    }
 
     MenuFixture f;
 };
@@ -76,7 +78,8 @@ TEST_P(BuyTest, BuysWhenTheBalanceCoversThePriceAndOtherwiseShowsTheDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Balances, BuyTest,
                          ::testing::Values(BuyCase{"Exact", 1, 300, true}, BuyCase{"Short", 1, 299, false},
-                                           BuyCase{"Covered", 1, 1000, true}, BuyCase{"SniperExact", 5, 2500, true},
+                                           BuyCase{"Covered", 1, 1000, true},
+                                           BuyCase{"SniperExact", 5, 2500, true},
                                            BuyCase{"GrenadeShort", 6, 799, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -141,7 +144,8 @@ TEST_F(StoreTest, EquippingHighlightsOneButtonAndSavesTheWeaponAtOnce) {
     ASSERT_TRUE(f.press("VaultPanel/Sniper Button"));
     EXPECT_EQ(Prefs::getString("CurrentWeapon"), "Sniper");
     for (int slot = 0; slot < WeaponSlots::kCount; ++slot) {
-        const engine::Color c = m.EquipeButtons[static_cast<size_t>(slot)]->getComponent<engine::Image>()->color;
+        const engine::Color c =
+            m.EquipeButtons[static_cast<size_t>(slot)]->getComponent<engine::Image>()->color;
         const engine::Color expected = slot == 5 ? MainMenue::kEquipHighlight : MainMenue::kEquipNormal;
         EXPECT_TRUE(c == expected) << slot;
     }
@@ -157,7 +161,8 @@ TEST_F(StoreTest, TouchingACoveredWeaponLeadsToTheStoreShowingThatWeapon) {
     ASSERT_TRUE(f.press("MainPanel/Play Button"));
     ASSERT_TRUE(f.press("VaultPanel/Sniper Button/Cover Sniper"));
     EXPECT_TRUE(f.shown(&MainMenue::UnEquipedPanel));
-    const int clicks = f.clicksDuring([&] { ASSERT_TRUE(f.press("UnEquipedPanel/UnEquipedPanel Box/Store Button")); });
+    const int clicks =
+        f.clicksDuring([&] { ASSERT_TRUE(f.press("UnEquipedPanel/UnEquipedPanel Box/Store Button")); });
     EXPECT_EQ(clicks, 2);  // the dialog's button and the store step
     EXPECT_EQ(f.shownPanels(), std::set<std::string>{"StorePanel"});
     EXPECT_EQ(m.WeaponIndex, 5);

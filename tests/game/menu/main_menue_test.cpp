@@ -55,7 +55,8 @@ TEST(MainMenueStart, LowSensitivitiesAreRaisedToOneAndOthersKept) {
     struct Case {
         float saved, expected;
     };
-    for (const Case c : {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{0.5f, 1.0f}, Case{0.51f, 0.51f}, Case{4.0f, 4.0f}}) {
+    for (const Case c :
+         {Case{0.0f, 1.0f}, Case{0.3f, 1.0f}, Case{0.5f, 1.0f}, Case{0.51f, 0.51f}, Case{4.0f, 4.0f}}) {
         MenuFixture f;
         Prefs::setFloat("GameSensitivityFinal", c.saved);
         f.start();
@@ -157,11 +158,15 @@ INSTANTIATE_TEST_SUITE_P(
         MoveCase{"PlayFunc", "VaultPanelPlay", {&M::VaultPanel, &M::StorePanel}, {"LevelManagerPanel"}},
         MoveCase{"PlayFunc", "SomethingElse", {&M::MainPanel}, {"MainPanel"}},
         MoveCase{"BackFunc", "LevelManagerBack", {&M::LevelManagerPanel}, {"MainPanel"}},
-        MoveCase{"BackFunc", "SettingPanelBack", {&M::LevelManagerPanel, &M::SettingPanel}, {"LevelManagerPanel"}},
+        MoveCase{
+            "BackFunc", "SettingPanelBack", {&M::LevelManagerPanel, &M::SettingPanel}, {"LevelManagerPanel"}},
         MoveCase{"BackFunc", "SettingPanelBack", {&M::MainPanel, &M::SettingPanel}, {"MainPanel"}},
         MoveCase{"BackFunc", "SettingPanelBack", {&M::StorePanel, &M::SettingPanel}, {"StorePanel"}},
         // Nothing underneath that it may return to: the settings stay.
-        MoveCase{"BackFunc", "SettingPanelBack", {&M::VaultPanel, &M::SettingPanel}, {"VaultPanel", "SettingPanel"}},
+        MoveCase{"BackFunc",
+                 "SettingPanelBack",
+                 {&M::VaultPanel, &M::SettingPanel},
+                 {"VaultPanel", "SettingPanel"}},
         MoveCase{"BackFunc", "VaultPanelBack", {&M::LevelManagerPanel, &M::StorePanel}, {"VaultPanel"}},
         MoveCase{"BackFunc", "DonotEnoughCoinsPanelBack", {&M::DonotEnoughCoinsPanel}, {"StorePanel"}},
         MoveCase{"BackFunc", "MainPanelBack", {&M::VaultPanel}, {"MainPanel"}},

@@ -3,12 +3,12 @@
 
 #include <any>
 #include <array>
-#include <stdexcept>
 #include <atomic>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 
@@ -76,9 +76,15 @@ class MenuFixture {
         return out;
     }
     static constexpr std::array<Panel, 10> allPanels() {
-        return {&MainMenue::MainPanel,      &MainMenue::VaultPanel,       &MainMenue::StorePanel,
-                &MainMenue::UnEquipedPanel, &MainMenue::DonotEnoughCoinsPanel, &MainMenue::LevelManagerPanel,
-                &MainMenue::LoadingPanel,   &MainMenue::SettingPanel,     &MainMenue::QuitPanel,
+        return {&MainMenue::MainPanel,
+                &MainMenue::VaultPanel,
+                &MainMenue::StorePanel,
+                &MainMenue::UnEquipedPanel,
+                &MainMenue::DonotEnoughCoinsPanel,
+                &MainMenue::LevelManagerPanel,
+                &MainMenue::LoadingPanel,
+                &MainMenue::SettingPanel,
+                &MainMenue::QuitPanel,
                 &MainMenue::NetworkError};
     }
 

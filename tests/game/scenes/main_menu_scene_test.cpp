@@ -7,7 +7,9 @@
 
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/data/weapon_slots.h"
 #include "game/wildlife/weapons_rotation.h"
@@ -52,6 +54,33 @@ TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnAPhoneHeldSideway
         for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
             const engine::Rect r = rt->rect();
             EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << rt->entity().name();
+        }
+    }
+}
+
+// The controls and texts laid side by side on a panel (or on its dialog box) never overlap: a
+// touch meant for one would land on another, or a text would hide behind a button.
+TEST(MainMenuScene, NoTwoControlsOrTextsOfAPanelOverlap) {
+    MenuFixture f;
+    f.start();
+    auto laidOut = [](const engine::Entity& e) {
+        return e.getComponent<engine::Selectable>() || e.getComponent<engine::Text>();
+    };
+    for (auto panel : MenuFixture::allPanels()) {
+        std::vector<engine::RectTransform*> items;
+        for (engine::Transform* child : (f.menu().*panel)->transform().children()) {
+            std::vector<engine::Transform*> layer = {child};
+            if (child->entity().name().ends_with(" Box")) layer = child->children();
+            for (engine::Transform* t : layer) {
+                if (laidOut(t->entity())) items.push_back(t->entity().getComponent<engine::RectTransform>());
+            }
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const engine::Rect a = items[i]->rect(), b = items[j]->rect();
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << items[i]->entity().name() << " and " << items[j]->entity().name();
+            }
         }
     }
 }

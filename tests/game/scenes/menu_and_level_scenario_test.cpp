@@ -74,10 +74,11 @@ TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBack
     press("Panels Canvas", "Mission Briefing/Play Button");
     engine::Entity* stag = world.rt.find("STAG 1");
     ASSERT_NE(stag, nullptr);
-    stag->getComponent<CharacterDamage>()->ApplyDamage(100, engine::Vector3::forward(), engine::Vector3::zero(),
-                                                       nullptr, true, false, nullptr, 0);
+    stag->getComponent<CharacterDamage>()->ApplyDamage(
+        100, engine::Vector3::forward(), engine::Vector3::zero(), nullptr, true, false, nullptr, 0);
     world.seconds(3.2f);
-    ASSERT_TRUE(world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel")->entity().activeSelf());
+    ASSERT_TRUE(
+        world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel")->entity().activeSelf());
 
     press("Panels Canvas", "Mission Complete Panel/Home Button");
     untilScene(0);

@@ -128,10 +128,10 @@ TEST(LevelLoading, TheScreenFollowsTheLoadToHundredPercentAndTheGameplaySceneTak
 
     probe.texts.clear();
     f.holdLoad = false;
-    for (int i = 0; i < 600 && f.rt.activeSceneIndex() == 0; ++i) {
-        std::this_thread::yield();
-        f.step();
-    }
+    // Let the preparation finish between frames, as a load that ends while a frame is drawn does.
+    while (!f.prepared) std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    f.step();
     ASSERT_EQ(f.rt.activeSceneName(), "Gameplay Stand-in");
     ASSERT_FALSE(probe.texts.empty());
     EXPECT_EQ(probe.texts.back(), "100 %");

@@ -12,6 +12,8 @@
 #include "framework/camera/horizontal_bob.h"
 #include "framework/camera/vertical_bob.h"
 #include "framework/camera/visible_body.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "framework/hud/health_readout.h"
 #include "framework/hud/help_text.h"
 #include "framework/hud/hunger_readout.h"
@@ -24,6 +26,7 @@
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
+#include "framework/weapons/thrown_grenade.h"
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
@@ -65,25 +68,45 @@ engine::Entity& overlayTemplate(engine::Runtime& rt, const std::string& name) {
     return e;
 }
 
+/// The frag grenade as it leaves the hand: it bounces, and its fuse sets off the blast.
+engine::Entity& thrownGrenadeTemplate(engine::Runtime& rt) {
+    engine::Entity& e = templateEntity(rt, "Thrown Grenade");
+    e.addComponent<engine::SphereCollider>().setRadius(0.05f);
+    e.addComponent<engine::RigidBody>();
+    e.addComponent<fw::ThrownGrenade>();
+    return e;
+}
+
 void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
     auto& weapons = rig.weaponObj->addComponentWith<PlayerWeapons>([&](PlayerWeapons& w) {
         w.InputComponent = &input;
         w.FPSPlayerComponent = rig.fps;
     });
     weapons.aSource = &rig.weaponObj->addComponent<engine::AudioSource>();
+    engine::Entity& thrown = thrownGrenadeTemplate(rt);
     for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+        // The pickup's name tells the firing rules which weapon is in hand.
+        engine::Entity& pickup = templateEntity(rt, std::string(kWeaponTable[slot].pickupName));
         engine::Entity& weapon = rt.createEntity(std::string(kWeaponTable[slot].name), &rig.weaponObj->transform());
         auto& behavior = weapon.addComponentWith<WeaponBehavior>([&](WeaponBehavior& b) {
             b.InputComponent = &input;
             b.FPSPlayerComponent = rig.fps;
             b.mainCamTransform = rig.camera;
+            b.weaponDropObj = &pickup;
         });
         applyWeaponFigures(behavior, static_cast<int>(slot));
         behavior.haveWeapon = true;
+        if (behavior.isGrenade) {
+            behavior.grenadeObj = &thrown;
+            input.Grenade = &weapon;
+        }
         weapon.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
         weapons.weaponOrder.emplace_back(&weapon);
         weapon.setActive(false);
     }
+    input.PlayerWeaponsComponent = &weapons;
+    // The aim ray leaves from the eye along the view, as the bullets do.
+    input.AutomaticFiringRaycastStartPoint = rig.camera;
 }
 
 /// The player's own body: first-person arms, the full body and its weapon for the orbiting view.

@@ -27,4 +27,6 @@ struct AppOptions {
     std::string ads = "sim";
     /// The ad settings file; empty for the built-in defaults.
     std::filesystem::path adSettings;
+    /// The menu's store-page, developer-page and advertisement addresses; empty for the defaults.
+    std::filesystem::path menuLinks;
 };

@@ -46,6 +46,7 @@ int main(int argc, char** argv) {
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
         ->check(CLI::IsMember({"sim", "off"}));
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
+    cli.add_option("--menu-links", options.menuLinks, "Menu links file (store page, developer page, advertisement)");
     CLI11_PARSE(cli, argc, argv);
 
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;

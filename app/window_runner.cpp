@@ -164,11 +164,12 @@ std::optional<int> WindowRunner::run() {
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
         // Mouse look: a click into the world takes the pointer, Escape gives it back.
-        if (!timed && e.type == SDL_MOUSEBUTTONDOWN && !s.ui->raycast(engine::Vector2{
-                                                           static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+        if (!timed && e.type == SDL_MOUSEBUTTONDOWN &&
+            !s.ui->raycast(engine::Vector2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
             s.window->setRelativeMouse(true);
         }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) s.window->setRelativeMouse(false);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
+            s.window->setRelativeMouse(false);
     });
 
     for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
@@ -180,10 +181,10 @@ std::optional<int> WindowRunner::run() {
     }
     s.runtime->loadSceneNow(sceneIndex);
 
-    const long long frameLimit = options_.frames ? *options_.frames
+    const long long frameLimit = options_.frames                ? *options_.frames
                                  : !options_.screenshot.empty() ? kScreenshotFrames
-                                 : options_.benchRender ? kBenchWarmupFrames + kBenchFrames
-                                                        : -1;
+                                 : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
+                                                                : -1;
     const TerrainHeights ground = DemoScene::valley();
     int exitCode = 0;
     auto last = Clock::now();
@@ -223,14 +224,15 @@ std::optional<int> WindowRunner::run() {
     }
     if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
         const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);
-        std::printf("bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
-                    "at most %d draw calls and %lld triangles a frame\n",
-                    s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / benchSeconds,
-                    benchSeconds / frames * 1000.0, worstFrame * 1000.0, benchMaxDrawCalls,
-                    static_cast<long long>(benchTriangles));
+        std::printf(
+            "bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
+            "at most %d draw calls and %lld triangles a frame\n",
+            s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / benchSeconds,
+            benchSeconds / frames * 1000.0, worstFrame * 1000.0, benchMaxDrawCalls,
+            static_cast<long long>(benchTriangles));
     }
-    std::printf("summary: frames=%llu time=%.3f\n", static_cast<unsigned long long>(s.runtime->time().frameCount),
-                s.runtime->time().time);
+    std::printf("summary: frames=%llu time=%.3f\n",
+                static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
     s.store->flush();
     engine::Prefs::install(nullptr);
     return exitCode;

@@ -31,13 +31,17 @@ constexpr float kReplanMove = 3;
 constexpr float kCornerReach = 1.2f;
 /// Shots are taken from this close: a body shot from outside the deer's 25 m startle range, a
 /// head shot only from where the pistol's spread stays on the head.
-constexpr float kBodyShotDistance = 28;
+constexpr float kBodyShotDistance = 40;
 constexpr float kHeadShotDistance = 12;
 /// Where a keep-away applies, shots are taken from at most this far.
 constexpr float kKeepAwayShotDistance = 45;
 /// Metres of margin kept beyond a keep-away distance, and the closeness that makes the bot back off.
 constexpr float kKeepAwayApproach = 8;
 constexpr float kKeepAwayRetreat = 5;
+/// In shot range without a clear line: frames stood still for the view to settle, then frames
+/// walked on before looking again.
+constexpr int kSettleTicks = 20;
+constexpr int kRepositionTicks = 60;
 /// The view looks this far up while walking, so the firing ray meets nothing on the way.
 constexpr float kWalkPitch = 25;
 /// Sprint towards goals further than this.
@@ -50,6 +54,10 @@ constexpr float kStuckGain = 1;
 constexpr int kSidestepTicks = 40;
 /// Directions sampled round the edge of the spread cone, and at half its angle.
 constexpr int kSpreadSamples = 12;
+/// After each shot of a weapon that fires once a pull, the view leaves the deer this many
+/// frames, this far up, so the aim ray lets go and the next meeting pulls again.
+constexpr int kReleaseTicks = 2;
+constexpr float kReleasePitch = 12;
 /// The animals' body layer, for levels where a bullet there loses.
 constexpr int kBodyLayer = 13;
 
@@ -113,6 +121,10 @@ struct HuntBot::View {
     float range = 50;
     float spread = 1;
     engine::LayerMask mask = engine::PhysicsWorld::kDefaultLayers;
+    /// Rounds in the weapon now; -1 without a weapon.
+    int bullets = -1;
+    /// The weapon fires once a pull of the trigger.
+    bool semiAuto = false;
 };
 
 void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
@@ -131,6 +143,8 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
             view.range = w->range;
             view.spread = w->shotSpread;
             view.mask = w->bulletMask;
+            view.bullets = w->bulletsLeft;
+            view.semiAuto = w->semiAuto;
         }
     }
     rules_ = botRulesFor(engine::Prefs::getInt("SelectLevel"));
@@ -219,11 +233,21 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
     const float shotDistance = rules_.keepAway > 0 ? kKeepAwayShotDistance
                                : rules_.headOnly   ? kHeadShotDistance
                                                    : kBodyShotDistance;
-    if (Vector3::distance(view.eye, aim) <= std::min(shotDistance, view.range * 0.95f) &&
-        clearShot(rt, view, *target, aim)) {
-        rest(input);
-        aimAt(input, view, aim);
-        return;
+    if (Vector3::distance(view.eye, aim) <= std::min(shotDistance, view.range * 0.95f)) {
+        if (clearShot(rt, view, *target, aim)) {
+            blockedTicks_ = 0;
+            rest(input);
+            aimAt(input, view, aim);
+            return;
+        }
+        // Stand still first: a walking view sways behind the body. Something that still stands
+        // in the way after that is walked round, closer.
+        if (++blockedTicks_ <= kSettleTicks) {
+            rest(input);
+            input.look(yawOf(at - view.feet), kWalkPitch);
+            return;
+        }
+        if (blockedTicks_ > kSettleTicks + kRepositionTicks) blockedTicks_ = 0;
     }
     if (rules_.keepAway > 0 && distance <= rules_.keepAway + kKeepAwayApproach) {
         circle(input, view, at);
@@ -260,11 +284,19 @@ bool HuntBot::clearShot(engine::Runtime& rt, const View& view, const Entity& tar
 }
 
 void HuntBot::aimAt(InputDriver& input, const View& view, Vector3 point) {
+    // A shot was fired since the last frame: with a trigger that fires once a pull, look away
+    // so automatic firing lets go, and come back for the next pull.
+    if (view.semiAuto && view.bullets >= 0 && view.bullets < lastBullets_) releaseTicks_ = kReleaseTicks;
+    lastBullets_ = view.bullets;
     // Steer by what the camera shows: bob, kick and recoil sit between the look angles and the
     // view, and the difference is taken off each frame.
     const Vector3 wanted = point - view.eye;
     const float yaw = view.look->yaw + Mathf::deltaAngle(yawOf(view.forward), yawOf(wanted));
-    const float pitch = view.look->pitch + pitchOf(wanted) - pitchOf(view.forward);
+    float pitch = view.look->pitch + pitchOf(wanted) - pitchOf(view.forward);
+    if (releaseTicks_ > 0) {
+        --releaseTicks_;
+        pitch += kReleasePitch;
+    }
     input.look(yaw, pitch);
 }
 

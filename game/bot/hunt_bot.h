@@ -19,7 +19,7 @@ class InputDriver;
 /// animal that must not be shot). It only reads the scene; everything it does goes through the
 /// input driver, once per frame before the frame runs.
 class HuntBot {
-public:
+  public:
     enum class Mode {
         /// Hunts until the level is won or lost.
         Hunt,
@@ -32,7 +32,7 @@ public:
     /// This frame's inputs from what the scene shows now.
     void think(engine::Runtime& runtime, InputDriver& input);
 
-private:
+  private:
     struct View;
     struct Shot;
 
@@ -41,7 +41,8 @@ private:
     void refreshDeer(engine::Runtime& runtime);
     engine::Entity* chooseTarget(engine::Vector3 from);
     const engine::Entity* nearestThreat(engine::Vector3 from, float within) const;
-    bool clearShot(engine::Runtime& runtime, const View& view, const engine::Entity& target, engine::Vector3 aim) const;
+    bool clearShot(engine::Runtime& runtime, const View& view, const engine::Entity& target,
+                   engine::Vector3 aim) const;
     void aimAt(InputDriver& input, const View& view, engine::Vector3 point);
     void walkTo(engine::Runtime& runtime, InputDriver& input, const View& view, engine::Vector3 goal);
     void walkAlong(InputDriver& input, const View& view, float yaw, bool sprint);
@@ -67,4 +68,9 @@ private:
     int movingTicks_ = 0;
     int sidestepTicks_ = 0;
     int sidesteps_ = 0;
+    // Firing once a pull: the rounds seen last frame and the frames the view stays off the deer.
+    int lastBullets_ = -1;
+    int releaseTicks_ = 0;
+    /// Frames in shot range without a clear line.
+    int blockedTicks_ = 0;
 };

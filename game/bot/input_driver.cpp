@@ -99,7 +99,8 @@ bool InputDriver::press(const std::string& name) {
     }
     if (chosen && chosen->press()) return true;
     ++missedPresses_;
-    engine::Log::error("input: no on-screen button '" + name + "' to press at frame " + std::to_string(frame_));
+    engine::Log::error("input: no on-screen button '" + name + "' to press at frame " +
+                       std::to_string(frame_));
     return false;
 }
 

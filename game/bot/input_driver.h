@@ -15,7 +15,7 @@ class Runtime;
 /// buttons pressed through their own bindings. The bot and a replayed file both drive the game
 /// through it, so a recording replays exactly. It never changes game state by any other way.
 class InputDriver {
-public:
+  public:
     explicit InputDriver(engine::Runtime& runtime) : runtime_(runtime) {}
 
     /// The frame whose input is given next (its events carry this number).
@@ -43,7 +43,7 @@ public:
     /// Presses that found no button.
     int missedPresses() const { return missedPresses_; }
 
-private:
+  private:
     struct Look {
         float yaw, pitch;
     };

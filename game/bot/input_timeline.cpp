@@ -4,9 +4,8 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 using nlohmann::json;
 
@@ -66,14 +65,16 @@ float numberAt(const json& object, const char* key, const std::string& where) {
 
 std::string nameAt(const json& object, const char* key, const std::string& where) {
     const json& v = object.at(key);
-    if (!v.is_string() || v.get<std::string>().empty()) throw Fault{where + ": \"" + key + "\" must be a name"};
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw Fault{where + ": \"" + key + "\" must be a name"};
     return v.get<std::string>();
 }
 
 long long frameOf(const json& e, float frameSeconds, const std::string& where) {
     if (e.contains("frame")) {
         const json& f = e.at("frame");
-        if (!f.is_number_integer() || f.get<long long>() < 0) throw Fault{where + ": \"frame\" must be a whole number >= 0"};
+        if (!f.is_number_integer() || f.get<long long>() < 0)
+            throw Fault{where + ": \"frame\" must be a whole number >= 0"};
         return f.get<long long>();
     }
     if (e.contains("time")) {
@@ -186,12 +187,14 @@ std::string InputTimeline::toJson() const {
     } else if (!start.scene.empty()) {
         out += "\"scene\": " + text(start.scene);
     }
-    if (start.offline) out += std::string(start.level || !start.scene.empty() ? ", " : "") + "\"offline\": true";
+    if (start.offline)
+        out += std::string(start.level || !start.scene.empty() ? ", " : "") + "\"offline\": true";
     out += "},\n";
     if (frames) out += "  \"frames\": " + std::to_string(*frames) + ",\n";
     if (!endState.empty()) out += "  \"endState\": " + text(endState) + ",\n";
     out += "  \"events\": [";
-    for (size_t i = 0; i < events.size(); ++i) out += std::string(i ? ",\n    " : "\n    ") + eventJson(events[i]);
+    for (size_t i = 0; i < events.size(); ++i)
+        out += std::string(i ? ",\n    " : "\n    ") + eventJson(events[i]);
     out += events.empty() ? "]\n}\n" : "\n  ]\n}\n";
     return out;
 }

@@ -1,9 +1,8 @@
 #include "game/bot/run_state.h"
 
 #include <cstdio>
-#include <variant>
-
 #include <nlohmann/json.hpp>
+#include <variant>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/level/character_damage.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
 
@@ -53,11 +53,32 @@ json prefs(const engine::PreferenceStore& store) {
     return out;
 }
 
+json position(const engine::Vector3& p) {
+    return json::array({p.x, p.y, p.z});
+}
+
+/// Where every animal of the level stands and how it fares: a replay that drifts shows here
+/// first.
+json animals(const engine::Runtime& rt) {
+    json out = json::array();
+    for (const CharacterDamage* d : rt.findObjectsOfType<CharacterDamage>()) {
+        const engine::Entity& e = d->entity();
+        out.push_back({{"name", e.name()},
+                       {"tag", e.tag()},
+                       {"hitPoints", d->hitPoints},
+                       {"position", position(e.transform().position())}});
+    }
+    return out;
+}
+
 const char* outcomeName(RunOutcome o) {
     switch (o) {
-        case RunOutcome::Won: return "won";
-        case RunOutcome::Lost: return "lost";
-        case RunOutcome::None: break;
+        case RunOutcome::Won:
+            return "won";
+        case RunOutcome::Lost:
+            return "lost";
+        case RunOutcome::None:
+            break;
     }
     return "none";
 }
@@ -87,7 +108,10 @@ RunFigures RunState::figures(const engine::Runtime& rt) {
     } else {
         f.coins = engine::Prefs::getInt("PlayerCoins");
     }
-    if (const TimeScript* timer = rt.findObjectOfType<TimeScript>()) f.timeLeft = timer->totalTime;
+    if (const TimeScript* timer = rt.findObjectOfType<TimeScript>()) {
+        f.timeLeft = timer->totalTime;
+        f.timePlayed = timer->TimePlayed;
+    }
     return f;
 }
 
@@ -100,12 +124,14 @@ std::string RunState::json(const engine::Runtime& rt, const engine::PreferenceSt
         {"outcome", outcomeName(f.outcome)},
         {"prefs", prefs(store)},
         {"panels", panels(rt)},
+        {"animals", animals(rt)},
         {"player", f.inLevel ? nlohmann::json{{"level", f.level},
                                               {"hitPoints", f.hitPoints},
                                               {"coins", f.coins},
                                               {"kills", f.kills},
                                               {"remaining", f.remaining},
-                                              {"timeLeft", f.timeLeft}}
+                                              {"timeLeft", f.timeLeft},
+                                              {"timePlayed", f.timePlayed}}
                              : nlohmann::json(nullptr)},
     };
     return indented ? state.dump(2) + "\n" : state.dump();
@@ -124,7 +150,7 @@ std::string RunState::hash(const std::string& text) {
 
 std::string RunState::summaryLine(const RunFigures& f) {
     char out[160];
-    std::snprintf(out, sizeof out, "outcome=%s level=%d kills=%d coins=%d time_left=%.2f", outcomeName(f.outcome),
-                  f.level, f.kills, f.coins, static_cast<double>(f.timeLeft));
+    std::snprintf(out, sizeof out, "outcome=%s level=%d kills=%d coins=%d time_left=%.2f",
+                  outcomeName(f.outcome), f.level, f.kills, f.coins, static_cast<double>(f.timeLeft));
     return out;
 }

@@ -20,6 +20,8 @@ struct RunFigures {
     int remaining = 0;
     int coins = 0;
     float timeLeft = 0;
+    /// Seconds of the level's countdown used so far.
+    float timePlayed = 0;
     float hitPoints = 0;
     /// A level is running (the gameplay scene's player exists).
     bool inLevel = false;
@@ -29,13 +31,13 @@ struct RunFigures {
 /// preference store, the panels shown with their texts, and the player's hit points, coins,
 /// remaining count and time left.
 class RunState {
-public:
+  public:
     /// Won once the mission-complete panel shows, lost once the game-over panel does.
     static RunOutcome outcome(const engine::Runtime& runtime);
     static RunFigures figures(const engine::Runtime& runtime);
     /// The state as JSON with its keys sorted: compact (the hashed form) or indented for people.
-    static std::string json(const engine::Runtime& runtime, const engine::PreferenceStore& store, long long frames,
-                            bool indented);
+    static std::string json(const engine::Runtime& runtime, const engine::PreferenceStore& store,
+                            long long frames, bool indented);
     /// FNV-1a of the text, as 16 hex digits.
     static std::string hash(const std::string& text);
     /// "outcome=won level=3 kills=10 coins=420 time_left=61.25"

@@ -87,26 +87,32 @@ std::unique_ptr<PlaySession> PlaySession::open(const AppOptions& options, std::s
 bool PlaySession::start(engine::Runtime& runtime, std::string& error) {
     // A piloted run must not depend on how fast a loading thread is.
     runtime.setLoadsWaitForWork(piloted());
-    int scene = 0;
-    if (timeline_.start.level) {
-        engine::Prefs::setInt("SelectLevel", *timeline_.start.level);
-        // What the menu's level start writes to a fresh store: without it the view never turns.
-        if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
-            engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
-        scene = kGameplayScene;
-    } else if (!timeline_.start.scene.empty()) {
-        scene = runtime.sceneIndex(timeline_.start.scene);
-        if (scene < 0) {
-            error = "no scene named \"" + timeline_.start.scene + "\"";
-            return false;
-        }
+    const int scene = timeline_.start.scene.empty() ? 0 : runtime.sceneIndex(timeline_.start.scene);
+    if (scene < 0) {
+        error = "no scene named \"" + timeline_.start.scene + "\"";
+        return false;
     }
     if (!runtime.loadSceneNow(scene)) {
         error = "the scene at build index " + std::to_string(scene) + " could not be built";
         return false;
     }
+    if (timeline_.start.level && !startLevel(runtime, *timeline_.start.level)) {
+        error = "the gameplay scene could not be built";
+        return false;
+    }
     pilot_ = std::make_unique<RunPilot>(runtime, pilotMode_, timeline_.events);
     return true;
+}
+
+bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
+    // The level is entered as from the menu: the menu's first frame writes what a player
+    // coming from it always has (the pistol in hand, the first coins), and its level start the
+    // choice and a usable look sensitivity; only its buttons and the loading screen are skipped.
+    runtime.step(frameSeconds());
+    engine::Prefs::setInt("SelectLevel", level);
+    if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
+        engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
+    return runtime.loadSceneNow(kGameplayScene);
 }
 
 void PlaySession::beforeFrame(long long frame) {

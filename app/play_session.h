@@ -32,8 +32,9 @@ class PlaySession {
     /// A run of one level (--level, the bot, a replay): it ends with the outcome line.
     bool reportsOutcome() const { return piloted() || timeline_.start.level.has_value(); }
 
-    /// Loads the first scene: the level, the named scene, or the first of the build list. False,
-    /// and `error`, when there is no such scene.
+    /// Loads the first scene: the named scene or the first of the build list (the menu); for a
+    /// level, the menu runs one frame and the level's scene is loaded from it. False, and
+    /// `error`, when there is no such scene.
     bool start(engine::Runtime& runtime, std::string& error);
     /// The input of `frame` (0 = the first frame stepped), right before stepping it.
     void beforeFrame(long long frame);
@@ -48,6 +49,7 @@ class PlaySession {
     int finish(const engine::Runtime& runtime, const engine::PreferenceStore& store, long long frames);
 
   private:
+    bool startLevel(engine::Runtime& runtime, int level);
     PlaySession(AppOptions options, InputTimeline timeline, RunPilot::Mode mode)
         : options_(std::move(options)), timeline_(std::move(timeline)), pilotMode_(mode) {}
 

@@ -37,7 +37,7 @@ constexpr float kHeadShotDistance = 12;
 constexpr float kKeepAwayShotDistance = 45;
 /// Metres of margin kept beyond a keep-away distance, and the closeness that makes the bot back off.
 constexpr float kKeepAwayApproach = 8;
-constexpr float kKeepAwayRetreat = 5;
+constexpr float kKeepAwayRetreat = 3;
 /// In shot range without a clear line: frames stood still for the view to settle, then frames
 /// walked on before looking again.
 constexpr int kSettleTicks = 20;
@@ -62,6 +62,8 @@ constexpr float kReleasePitch = 12;
 constexpr int kBodyLayer = 13;
 
 constexpr const char* kPanels = "Panels Canvas";
+/// Frames a panel is shown before its button is pressed.
+constexpr int kPanelReadTicks = 20;
 
 /// A panel and the button that takes it away so the hunt goes on.
 struct PanelExit {
@@ -161,10 +163,16 @@ bool HuntBot::handlePanels(engine::Runtime& rt, InputDriver& input) {
     for (const PanelExit& exit : kPanelExits) {
         if (panelShown(rt, exit.panel)) {
             rest(input);
-            input.press(exit.button);
+            // Read it first, as a person does: a level sets itself up in its first frame, and
+            // a press before that frame would be undone by it.
+            if (++panelTicks_ >= kPanelReadTicks) {
+                input.press(exit.button);
+                panelTicks_ = 0;
+            }
             return true;
         }
     }
+    panelTicks_ = 0;
     return false;
 }
 

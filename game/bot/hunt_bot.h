@@ -54,6 +54,8 @@ class HuntBot {
     Mode mode_;
     BotLevelRules rules_;
     long long tick_ = 0;
+    /// Frames the panel in the way has been shown.
+    int panelTicks_ = 0;
     std::vector<engine::Handle<CharacterDamage>> deer_;
     long long deerTick_ = -1000;
     engine::Handle<engine::Entity> target_;

@@ -37,7 +37,7 @@ class WeaponBehavior;
 /// One header; the status half is in game/level, the vitals and frame halves in game/player,
 /// the weapons half (in-game vault, automatic-firing toggle) in game/weapons.
 class FPSPlayer : public fw::FPSPlayerBase {
-public:
+  public:
     // --- level status and outcome ----------------------------------------------------------
     /// Remaining count by level index; the running level's entry starts as its target.
     std::vector<int> TotalEnemies;
@@ -216,6 +216,11 @@ public:
     void ActivateBulletTime(float duration) override;
 
     // --- frame -----------------------------------------------------------------------------
+    /// Opens the settings panel: the music stops and the level stands still until it closes.
+    void SettingFunc();
+    void BackSettingFunc();
+    /// The in-game defaults: music and sound 0.8, sensitivity 4, automatic firing off.
+    void DefaultSliderValues();
     void UpdateReticle(bool reticleType);
     void UpdateHitmarker();
     void UpdateHitTime() override;
@@ -239,7 +244,7 @@ public:
     /// Restores the saved automatic-firing choice (on when nothing is saved).
     void AutomaticFiringPlayerPref();
 
-private:
+  private:
     // status half
     void pauseInputs();
     void backKey();

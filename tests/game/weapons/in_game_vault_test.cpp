@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/image.h"
-#include "game/weapons/weapon_table.h"
 #include "game/player_fixture.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_table.h"
 
 using engine::Prefs;
 
 namespace {
 
 class InGameVaultTest : public gametest::PlayerFixture {
-protected:
+  protected:
     void start(const std::string& saved) {
         Prefs::setString("CurrentWeapon", saved);
         build(0);

@@ -22,6 +22,13 @@ class PlayerFrameTest : public gametest::PlayerFixture {
         world.seconds(seconds);
         world.input->virtualInput().setButton("Fire2", false);
     }
+    /// The settings panel's three sliders, the sensitivity one reaching 10.
+    void addSliders() {
+        p->MusicSlider = &world.rt.createEntity("Music").addComponent<engine::Slider>();
+        p->SoundSlider = &world.rt.createEntity("Sound").addComponent<engine::Slider>();
+        p->SensitivitySlider = &world.rt.createEntity("Sensitivity").addComponent<engine::Slider>();
+        p->SensitivitySlider->setMaxValue(10);
+    }
     fw::ScreenOverlay& marker() { return *p->hitmarkerGuiTexture->getComponent<fw::ScreenOverlay>(); }
 };
 
@@ -72,11 +79,7 @@ TEST_F(PlayerFrameTest, TwoHitsWithinTheFlashTimeFlashTheMarkerTwice) {
 }
 
 TEST_F(PlayerFrameTest, TheSettingsPanelWritesItsSlidersEveryFrame) {
-    auto& rt = world.rt;
-    p->MusicSlider = &rt.createEntity("Music").addComponent<engine::Slider>();
-    p->SoundSlider = &rt.createEntity("Sound").addComponent<engine::Slider>();
-    p->SensitivitySlider = &rt.createEntity("Sensitivity").addComponent<engine::Slider>();
-    p->SensitivitySlider->setMaxValue(10);
+    addSliders();
     p->SettingPanel->setActive(true);
     p->MusicSlider->setValue(0.3f);
     p->SoundSlider->setValue(0.6f);
@@ -91,10 +94,7 @@ TEST_F(PlayerFrameTest, TheSettingsPanelWritesItsSlidersEveryFrame) {
 
 TEST_F(PlayerFrameTest, TheSettingsPanelPausesTheLevelAndItsDefaultsSwitchAutomaticFiringOff) {
     auto& rt = world.rt;
-    p->MusicSlider = &rt.createEntity("Music").addComponent<engine::Slider>();
-    p->SoundSlider = &rt.createEntity("Sound").addComponent<engine::Slider>();
-    p->SensitivitySlider = &rt.createEntity("Sensitivity").addComponent<engine::Slider>();
-    p->SensitivitySlider->setMaxValue(10);
+    addSliders();
     engine::Entity& fire = rt.createEntity("Fire Button");
     fire.setActive(false);
     p->InputComponent->FireButton = &fire;

@@ -11,6 +11,8 @@ public:
     /// Third-person distances in metres: the one asked for and the one reached now.
     float zoomDistance = 0;
     float currentDistance = 0;
+    /// The player object, which carries the movement controller.
+    engine::Handle<engine::Entity> playerObj;
     /// The weapon object the camera carries (the weapon inventory sits on it).
     engine::Handle<engine::Entity> weaponObj;
 };

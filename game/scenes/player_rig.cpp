@@ -128,7 +128,10 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         .setEnabled(false);
     rig.camera = &rt.createEntity("Main Camera", &rig.cameraParent->transform());
     rig.weaponObj = &rt.createEntity("Weapon", &rig.camera->transform());
-    rig.camera->addComponentWith<CameraControl>([&](CameraControl& c) { c.weaponObj = rig.weaponObj; });
+    rig.camera->addComponentWith<CameraControl>([&](CameraControl& c) {
+        c.weaponObj = rig.weaponObj;
+        c.playerObj = rig.player;
+    });
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;
     rig.fps->FPSCameraInstance = rig.cameraParent;

@@ -8,6 +8,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
 #include "engine/core/routine.h"
+#include "framework/pickups/weapon_inventory.h"
 #include "framework/player/fps_player_base.h"
 
 class InputControl;
@@ -15,7 +16,8 @@ class WeaponBehavior;
 
 /// The weapons the player carries, in slot order, and the one in hand. Switching lowers the
 /// weapon in hand, takes the new one up and raises it, playing the switch sound as it begins.
-class PlayerWeapons : public engine::Behavior {
+/// Weapon and ammunition pickups hand their contents over through `fw::WeaponInventory`.
+class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
   public:
     /// The weapon objects by slot; each object's name is the weapon's name.
     std::vector<engine::Handle<engine::Entity>> weaponOrder;
@@ -62,11 +64,14 @@ class PlayerWeapons : public engine::Behavior {
     bool hasWeaponInHand() const;
     /// Counts the carried weapons into `totalWeapons`.
     void countWeapons();
+    bool giveWeapon(int slot) override;
+    bool giveAmmo(int slot, int rounds) override;
 
     static void describe(engine::OperationTable& ops);
 
   private:
     bool canSelect(int slot) const;
+    WeaponBehavior* weaponIn(int slot) const;
     void playSwitchSound();
     void takeInHand(int slot);
     void setHandOffset(float offset);

@@ -7,13 +7,22 @@
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/window_runner.h"
 
 namespace {
 
+// A display, or a video driver chosen by hand (SDL's offscreen driver draws without one).
+// Phones always have their screen.
 bool hasDisplay() {
-    const char* x = std::getenv("DISPLAY");
-    const char* wl = std::getenv("WAYLAND_DISPLAY");
-    return (x && *x) || (wl && *wl);
+#ifdef __ANDROID__
+    return true;
+#else
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+        const char* value = std::getenv(name);
+        if (value && *value) return true;
+    }
+    return false;
+#endif
 }
 
 }  // namespace
@@ -27,18 +36,36 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(1, 100000000));
     cli.add_option("--seed", options.seed, "Seed of the run's random generator");
     cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)");
+    cli.add_option("--screenshot", options.screenshot, "Render --frames frames (default 10), write this PNG and exit");
+    cli.add_flag("--bench-render", options.benchRender, "Time a fixed camera path through the busiest scene");
+    cli.add_option("--scene", options.scene, "Start in the scene of this name");
+    cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_flag("--debug-overlay", options.debugOverlay, "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
+    cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
         ->check(CLI::IsMember({"sim", "off"}));
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
+    cli.add_option("--menu-links", options.menuLinks, "Menu links file (store page, developer page, advertisement)");
     CLI11_PARSE(cli, argc, argv);
 
+    const bool needsWindow = !options.screenshot.empty() || options.benchRender;
+    if (needsWindow && options.headless) {
+        std::fprintf(stderr, "--screenshot and --bench-render draw in a window; they do not run headless\n");
+        return 2;
+    }
     if (!options.headless && !hasDisplay()) {
         std::printf("no display found: running headless\n");
         options.headless = true;
     }
     if (!options.headless) {
-        std::printf("the window is not built yet: running headless\n");
+        if (auto code = WindowRunner(options).run()) return *code;
+        std::printf("no window could be opened: running headless\n");
         options.headless = true;
+    }
+    if (needsWindow) {
+        std::fprintf(stderr, "no window: nothing drawn\n");
+        return 1;
     }
     return HeadlessRunner(options).run();
 }

@@ -14,3 +14,9 @@ find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
 add_library(antler_recast INTERFACE)
 target_include_directories(antler_recast SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
 target_link_libraries(antler_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+
+# The window, input, sound and GL context; OpenGL ES 3.0 through libepoxy; stb's one-file
+# font rasteriser and PNG writer.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)

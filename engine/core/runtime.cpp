@@ -437,8 +437,9 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
         } catch (const std::exception& e) {
             Log::error(std::string("scene preparation failed: ") + e.what());
         }
-        ready->store(true);
+        // Progress first: whoever sees the load ready must also see it at 0.9.
         op->setProgress(0.9f);
+        ready->store(true);
     });
 }
 

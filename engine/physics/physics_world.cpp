@@ -71,9 +71,11 @@ btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWor
     return inWorldSpace ? n : o->getWorldTransform().getBasis() * n;
 }
 
+// The nearest hit a filter accepts: queries filter by layer mask, the mover by what it collides with.
+template <class Filter>
 class NearestRay final : public btCollisionWorld::RayResultCallback {
   public:
-    explicit NearestRay(QueryFilter f) : filter_(f) { m_flags = detail::kRayFlags; }
+    explicit NearestRay(Filter f) : filter_(f) { m_flags = detail::kRayFlags; }
     bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
     btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
         m_closestHitFraction = r.m_hitFraction;
@@ -84,7 +86,7 @@ class NearestRay final : public btCollisionWorld::RayResultCallback {
     btVector3 normal{0, 0, 0};
 
   private:
-    QueryFilter filter_;
+    Filter filter_;
 };
 
 class AllRay final : public btCollisionWorld::RayResultCallback {
@@ -182,22 +184,6 @@ class MoverSweep final : public btCollisionWorld::ConvexResultCallback {
         return r.m_hitFraction;
     }
     SweepHit hit;
-
-  private:
-    MoverFilter filter_;
-};
-
-class MoverRay final : public btCollisionWorld::RayResultCallback {
-  public:
-    explicit MoverRay(MoverFilter f) : filter_(f) { m_flags = detail::kRayFlags; }
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = worldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace);
-        return r.m_hitFraction;
-    }
-    btVector3 normal{0, 0, 0};
 
   private:
     MoverFilter filter_;
@@ -651,7 +637,7 @@ SweepHit PhysicsWorldImpl::sweep(ColliderState& self, const btConvexShape& shape
 
 std::optional<btVector3> PhysicsWorldImpl::surfaceNormal(ColliderState& self, const btVector3& from,
                                                          const btVector3& to) {
-    MoverRay cb({*self.body, collides[self.layer]});
+    NearestRay<MoverFilter> cb({*self.body, collides[self.layer]});
     world.rayTest(from, to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return cb.normal.normalized();
@@ -671,7 +657,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
     if (!ray) return std::nullopt;
     impl_->syncMoving();
-    NearestRay cb({layers, hitTriggers});
+    NearestRay<QueryFilter> cb({layers, hitTriggers});
     impl_->world.rayTest(ray->from, ray->to, cb);
     if (!cb.hasHit()) return std::nullopt;
     return rayHit({cb.m_collisionObject, cb.m_closestHitFraction, cb.normal, {}}, *ray);

@@ -39,6 +39,10 @@ std::string printable(const std::string& address) {
 
 }  // namespace
 
+bool Platform::acceptsAddress(const std::string& address) {
+    return acceptable(address);
+}
+
 bool Platform::openUrl(const std::string& address) {
     if (!acceptable(address)) {
         Log::error("openUrl refused '" + printable(address) +

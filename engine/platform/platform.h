@@ -25,6 +25,9 @@ class Platform : public System {
     /// accepted address is recorded; with an opener it is also launched, and the opener's
     /// failure is logged and returned.
     bool openUrl(const std::string& address);
+    /// Whether openUrl would accept the address (the rules above), without opening it: for
+    /// checking configured addresses when they are read.
+    static bool acceptsAddress(const std::string& address);
     /// The addresses accepted so far, in order.
     const std::vector<std::string>& openedUrls() const { return openedUrls_; }
     /// Plugs in the launcher (the window's); none by default.

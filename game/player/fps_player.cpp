@@ -65,6 +65,14 @@ void FPSPlayer::describe(engine::OperationTable& ops) {
     ops.add("UpdateReticle", &FPSPlayer::UpdateReticle);
     ops.add("UpdateHitmarker", &FPSPlayer::UpdateHitmarker);
     ops.add("UpdateHitTime", &FPSPlayer::UpdateHitTime);
+    ops.add("VaultFunc", &FPSPlayer::VaultFunc);
+    ops.add("VaultPlayFunc", &FPSPlayer::VaultPlayFunc);
+    ops.add("EquipedWeaponsFunc", &FPSPlayer::EquipedWeaponsFunc);
+    ops.add("UnEquipedWeaponsFunc", &FPSPlayer::UnEquipedWeaponsFunc);
+    ops.add("UnEquipedPanelVaultPanelBackFunc", &FPSPlayer::UnEquipedPanelVaultPanelBackFunc);
+    ops.add("UnEquipedPanelVaultPanelPlayFunc", &FPSPlayer::UnEquipedPanelVaultPanelPlayFunc);
+    ops.add("AutomaticFiringToggleFunc", &FPSPlayer::AutomaticFiringToggleFunc);
+    ops.add("AutomaticFiringPlayerPref", &FPSPlayer::AutomaticFiringPlayerPref);
 }
 
 void FPSPlayer::onWake() {

@@ -14,6 +14,7 @@
 #include "engine/physics/raycast_hit.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/hud/health_readout.h"
 #include "framework/hud/hunger_readout.h"
 #include "framework/hud/screen_overlay.h"
@@ -38,7 +39,8 @@ class WeaponBehavior;
 /// The player on "FPS Player": the running level's status and outcome (targets, remaining
 /// counts, coins, the end and pause panels), the player's vitals (hit points, hunger, thirst,
 /// regeneration, bullet time) and its frame (settings panel, zoom, crosshair, hit marker).
-/// One header; the status half is in game/level, the vitals and frame halves in game/player.
+/// One header; the status half is in game/level, the vitals and frame halves in game/player,
+/// the weapons half (in-game vault, automatic-firing toggle) in game/weapons.
 class FPSPlayer : public fw::FPSPlayerBase {
 public:
     // --- level status and outcome ----------------------------------------------------------
@@ -181,6 +183,15 @@ public:
     float usePressTime = 0;
     float useReleaseTime = -8;
 
+    // --- weapons: in-game vault and automatic firing ---------------------------------------
+    engine::Handle<engine::Entity> VaultPanel;
+    /// Shown for a weapon not owned: back to the vault, or on to the menu's store.
+    engine::Handle<engine::Entity> UnEquipedPanel;
+    /// The vault's equip buttons by weapon slot; their image colour marks the chosen weapon.
+    std::vector<engine::Handle<engine::Entity>> EquipeButtons;
+    /// The in-game automatic-firing switch.
+    engine::Handle<engine::Toggle> AutomaticFiringToggle;
+
     // --- use, pickup and NPC commands ------------------------------------------------------
     /// The use input is held and its press has been stamped.
     bool useState = false;
@@ -236,6 +247,25 @@ public:
     void UpdateHitmarker();
     void UpdateHitTime() override;
 
+    // --- weapons ---------------------------------------------------------------------------
+    /// Opens the vault; the level stands still while it is open.
+    void VaultFunc();
+    /// Closes the vault and takes the chosen weapon into the hand. The argument is not used.
+    void VaultPlayFunc(std::string Index);
+    /// Chooses the weapon of a slot: highlighted and saved under "CurrentWeapon" at once, in
+    /// hand only from `VaultPlayFunc` or the next level start.
+    void EquipedWeaponsFunc(int Index);
+    /// A weapon not owned was touched. The argument is not used.
+    void UnEquipedWeaponsFunc(int Index);
+    void UnEquipedPanelVaultPanelBackFunc();
+    /// Leaves the level for the menu, which opens on its weapon store.
+    void UnEquipedPanelVaultPanelPlayFunc();
+    /// Applies the toggle: saves the choice, shows or hides the fire button, and switching on
+    /// tunes the sniper or pistol in hand for firing by itself.
+    void AutomaticFiringToggleFunc();
+    /// Restores the saved automatic-firing choice (on when nothing is saved).
+    void AutomaticFiringPlayerPref();
+
 private:
     // status half
     void pauseInputs();
@@ -273,6 +303,9 @@ private:
     void placeCrosshair();
     void startLevelFade(bool fadeOut, float seconds);
     WeaponBehavior* currentWeapon() const;
+    // weapons half
+    void applyAutomaticFiring(bool on);
+    void tuneWeaponInHandForAutomaticFiring();
     float now() const;
     float screenWidth() const;
     // use half

@@ -1,6 +1,6 @@
 #include "game/scenes/gameplay_scene.h"
 
-#include <cmath>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,24 +8,34 @@
 #include "engine/audio/audio_synth.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
-#include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
+#include "engine/nav/nav_world.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/capsule_collider.h"
+#include "engine/physics/terrain_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
 #include "framework/damage/hit_zone.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
 #include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
+#include "game/map/map_data_loader.h"
+#include "game/map/scenery_model.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/player_rig.h"
+#include "game/weapons/input_control.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/touch_hold_button.h"
+#include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_table.h"
 #include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
@@ -38,7 +48,19 @@ namespace {
 /// Physics layers of the scene: animals (and NPCs) and their head hit boxes.
 constexpr int kAnimalLayer = 13;
 constexpr int kHeadLayer = 15;
-constexpr float kTerrainSize = 400;
+/// A deer's hit boxes in its own space: the torso on the root, the head and the legs.
+constexpr Vector3 kBodyBox{0.5f, 0.6f, 1.4f};
+constexpr Vector3 kBodyCenter{0, 1.1f, 0};
+constexpr Vector3 kHeadBox{0.3f, 0.35f, 0.4f};
+constexpr Vector3 kLegsBox{0.4f, 0.8f, 1.2f};
+constexpr int kWaterLayer = 4;
+/// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
+constexpr float kTrunkFooting = 1;
+/// The walls round the map's edge: how high above its highest ground and how thick.
+constexpr float kEdgeHeadroom = 20;
+constexpr float kEdgeThickness = 2;
+/// The eye height a level without a file starts the player at, above its area's centre.
+constexpr float kStartHeight = 1.1f;
 
 struct Built {
     PlayerRig rig;
@@ -110,37 +132,94 @@ void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
 
 // --- map -----------------------------------------------------------------------------------
 
-void buildMap(Runtime& rt) {
+void model(Entity& e, const std::string& name) {
+    e.addComponentWith<SceneryModel>([&](SceneryModel& m) { m.model = name; });
+}
+
+/// Places, turns and scales a piece of scenery before its collider wakes, so the physics world
+/// takes it as placed, not moved.
+Entity& piece(Runtime& rt, const char* name, Entity& group, Vector3 at, float yaw, Vector3 scale, const std::string& kind) {
+    Entity& e = rt.createEntity(name, &group.transform());
+    e.transform().setPosition(at);
+    e.transform().setEulerAngles({0, yaw, 0});
+    e.transform().setLocalScale(scale);
+    model(e, kind);
+    return e;
+}
+
+void buildGround(Runtime& rt, const MapTerrain& t) {
     Entity& terrain = rt.createEntity("Terrain");
-    terrain.transform().setPosition({0, -0.5f, 0});
-    terrain.addComponent<engine::BoxCollider>().setSize({kTerrainSize, 1, kTerrainSize});
+    terrain.transform().setPosition(t.corner());
+    model(terrain, "terrain");
+    terrain.addComponent<engine::TerrainCollider>().setHeights(t.samplesX(), t.samplesZ(), t.heights(), t.spacing(), t.spacing());
+    // Walls round the edge: nobody walks off the end of the world.
+    const auto [low, high] = std::minmax_element(t.heights().begin(), t.heights().end());
+    const float width = static_cast<float>(t.samplesX() - 1) * t.spacing(), depth = static_cast<float>(t.samplesZ() - 1) * t.spacing();
+    const float height = *high - *low + kEdgeHeadroom, y = (*low + *high + kEdgeHeadroom) * 0.5f;
+    Entity& edge = rt.createEntity("Map Edge");
+    const struct { Vector3 centre, size; } walls[] = {
+        {{-width * 0.5f - kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
+        {{width * 0.5f + kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
+        {{0, y, -depth * 0.5f - kEdgeThickness * 0.5f}, {width, height, kEdgeThickness}},
+        {{0, y, depth * 0.5f + kEdgeThickness * 0.5f}, {width, height, kEdgeThickness}},
+    };
+    for (const auto& w : walls) {
+        Entity& wall = rt.createEntity("Edge Wall", &edge.transform());
+        wall.transform().setPosition(w.centre + Vector3{t.corner().x + width * 0.5f, 0, t.corner().z + depth * 0.5f});
+        wall.addComponent<engine::BoxCollider>().setSize(w.size);
+    }
+}
+
+void buildScenery(Runtime& rt, const MapScenery& s) {
     Entity& forest = rt.createEntity("Forest");
-    // A ring of woods around the clearings the levels play in; the same trees every run.
-    for (int i = 0; i < 120; ++i) {
-        const float angle = static_cast<float>(i) * 137.5f * engine::Mathf::kDeg2Rad;
-        const float radius = 60 + static_cast<float>((i * 37) % 130);
-        Entity& tree = rt.createEntity("Tree", &forest.transform());
-        tree.transform().setPosition({radius * std::cos(angle), 0, radius * std::sin(angle)});
-        tree.transform().setLocalScale(Vector3::one() * (0.8f + static_cast<float>(i % 5) * 0.15f));
+    for (const MapTree& t : s.trees) {
+        Entity& tree = piece(rt, "Tree", forest, t.position, t.yaw, Vector3::one() * t.scale, t.model);
+        // Collider sizes are local: the tree's scale grows them back to the trunk's metres.
+        auto& trunk = tree.addComponent<engine::CapsuleCollider>();
+        trunk.setRadius(t.trunkRadius / t.scale);
+        trunk.setHeight((t.trunkHeight + kTrunkFooting) / t.scale);
+        trunk.setCenter({0, (t.trunkHeight - kTrunkFooting) * 0.5f / t.scale, 0});
     }
     Entity& rocks = rt.createEntity("Rocks");
-    for (int i = 0; i < 24; ++i) {
-        const float angle = static_cast<float>(i) * 73.0f * engine::Mathf::kDeg2Rad;
-        Entity& rock = rt.createEntity("Rock", &rocks.transform());
-        rock.transform().setPosition({(90 + static_cast<float>(i % 7) * 12) * std::cos(angle), 0,
-                                      (90 + static_cast<float>(i % 7) * 12) * std::sin(angle)});
+    for (const MapRock& r : s.rocks) {
+        Entity& rock = piece(rt, "Rock", rocks, r.position, r.yaw, Vector3::one() * r.scale, "rock");
+        auto& box = rock.addComponent<engine::BoxCollider>();
+        box.setSize(r.halfExtents * (2 / r.scale));
+        box.setCenter({0, r.halfExtents.y / r.scale, 0});
     }
+    Entity& bushes = rt.createEntity("Bushes");
+    for (const MapBush& b : s.bushes) piece(rt, "Bush", bushes, b.position, b.yaw, Vector3::one() * b.scale, "bush");
+}
+
+/// The lake's surface, drawn at its size; a trigger over its water lets the game tell who wades.
+void buildWater(Runtime& rt, const GameMap& map) {
+    const MapLake& lake = map.data().lake;
+    if (!lake.present) return;
     Entity& water = rt.createEntity("Water");
-    water.transform().setPosition({-120, -0.4f, 110});
-    water.transform().setLocalScale({60, 1, 40});
+    water.setLayer(kWaterLayer);
+    water.transform().setPosition({lake.centre.x, map.terrain().waterLevel(), lake.centre.y});
+    water.transform().setLocalScale({lake.radius * 2, 1, lake.radius * 2});
+    model(water, "water");
+    auto& volume = water.addComponent<engine::BoxCollider>();
+    volume.setTrigger(true);
+    volume.setSize({1, lake.depth, 1});
+    volume.setCenter({0, -lake.depth * 0.5f, 0});
+}
+
+void buildMap(Runtime& rt, const GameMap& map) {
+    buildGround(rt, map.terrain());
+    buildScenery(rt, map.scenery());
+    buildWater(rt, map);
 }
 
 // --- levels --------------------------------------------------------------------------------
 
-void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer) {
+void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer,
+                Vector3 box = Vector3::zero()) {
     Entity& zone = rt.createEntity(name, &animal.transform());
     zone.setLayer(layer);
     zone.transform().setLocalPosition(at);
+    if (box != Vector3::zero()) zone.addComponent<engine::BoxCollider>().setSize(box);
     zone.addComponentWith<fw::HitZone>([&](fw::HitZone& z) { z.damageMultiplier = multiplier; });
 }
 
@@ -152,9 +231,14 @@ void buildAnimal(Runtime& rt, Entity& level, const AnimalData& a) {
     animal.transform().setEulerAngles({0, a.heading, 0});
     animal.addComponentWith<DearControllerScript>([&](DearControllerScript& d) { d.idle = a.idle; });
     animal.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
-    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer);
+    // The body's box is the animal's own: bullets and the aim ray meet it, and a headshot
+    // switches it off. The head box sticks out in front of it on the head layer.
+    auto& body = animal.addComponent<engine::BoxCollider>();
+    body.setSize(kBodyBox);
+    body.setCenter(kBodyCenter);
+    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer, kHeadBox);
     addHitZone(rt, animal, "Body", {0, 1.1f, 0}, a.bodyMultiplier, kAnimalLayer);
-    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer);
+    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer, kLegsBox);
 }
 
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data) {
@@ -180,11 +264,17 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data)
     return level;
 }
 
-void buildLevels(Runtime& rt, const GameplayScene::Levels& levels, ExtraWork& work) {
+/// Where a level starts the player: its file's start, else the middle of its area.
+Vector3 startOf(const GameplayScene::Prepared& p, int level) {
+    const auto& data = p.levels[static_cast<size_t>(level)];
+    return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
+}
+
+void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work) {
     for (int i = 0; i < kLevelCount; ++i) {
-        const auto& data = levels[static_cast<size_t>(i)];
+        const auto& data = p.levels[static_cast<size_t>(i)];
         Entity& start = rt.createEntity("Start " + std::to_string(i));
-        start.transform().setPosition(data ? data->startPosition : Vector3{0, 1.1f, 0});
+        start.transform().setPosition(startOf(p, i));
         work.playerPositions.emplace_back(&start);
         work.levels.emplace_back(&buildLevel(rt, i, data));
     }
@@ -270,13 +360,111 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, -40}, 10);
 }
 
-void build(Runtime& rt, const GameplayScene::Levels& levels, const GameplayScene::Settings& settings) {
+// --- weapons: on-screen fire and grenade buttons, headshot picture, vault, toggle ----------
+
+std::vector<WeaponBehavior*> weaponsOf(const Built& b) {
+    std::vector<WeaponBehavior*> out;
+    for (const auto& obj : b.rig.weaponObj->getComponent<PlayerWeapons>()->weaponOrder) {
+        if (auto* w = obj ? obj->getComponent<WeaponBehavior>() : nullptr) out.push_back(w);
+    }
+    return out;
+}
+
+void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
+    FPSPlayer& p = *b.rig.fps;
+    auto& weapons = *b.rig.weaponObj->getComponent<PlayerWeapons>();
+    auto& input = *b.rig.player->getComponent<InputControl>();
+
+    Entity& fire = element(rt, "Fire Button", canvas, {1, 0}, {-170, 170}, {180, 180});
+    fire.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.6f, 0.12f, 0.08f, 0.8f};
+        i.sprite = "button_fire";
+    });
+    fire.addComponent<TouchHoldButton>();
+    label(rt, "Fire Label", fire, {0.5f, 0.5f}, {0, 0}, "Fire", 30);
+    // Automatic firing is on until the saved choice is restored, a second into the level.
+    fire.setActive(false);
+    input.FireButton = &fire;
+
+    engine::Button& grenade = button(rt, canvas, "Grenade", {520, -180}, weapons, "GrenadeFireDownFunc");
+    weapons.GrenadeCounterText = &label(rt, "Grenade Counter", grenade.entity(), {1, 1}, {-20, 10}, "0", 24);
+    button(rt, canvas, "Vault", {560, 140}, p, "VaultFunc");
+
+    Entity& playMode = element(rt, "PlayMode", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    playMode.setTag("PlayMode");
+    Entity& headshot = element(rt, "Headshot", playMode, {0.5f, 0.5f}, {0, 140}, {360, 90});
+    auto& picture = headshot.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {1, 0.85f, 0.1f, 1};
+        i.sprite = "headshot";
+    });
+    headshot.setActive(false);
+    for (WeaponBehavior* w : weaponsOf(b)) w->HeadshotImg = &picture;
+}
+
+void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
+    Entity& vault = panel(rt, "Vault Panel", canvas, false);
+    p.VaultPanel = &vault;
+    label(rt, "Vault Title", vault, {0.5f, 0.5f}, {0, 260}, "Choose your weapon", 40);
+    p.EquipeButtons.clear();
+    p.UnEquipeButtons.clear();
+    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+        const std::string name(kWeaponTable[slot].name);
+        const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
+        engine::Button& equip = button(rt, vault, name, at, p, "EquipedWeaponsFunc", static_cast<int>(slot));
+        equip.entity().getComponent<engine::Image>()->color = PlayerWeapons::kEquipNormal;
+        equip.entity().transform().find(name + " Label")->entity().getComponent<engine::Text>()->color =
+            engine::Color::black();
+        p.EquipeButtons.emplace_back(&equip.entity());
+        // The cover over a weapon not owned; the level start lifts it from every owned one.
+        Entity& cover = element(rt, name + " Locked", equip.entity(), {0.5f, 0.5f}, {0, 0}, {220, 64});
+        cover.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.1f, 0.1f, 0.85f}; });
+        cover.addComponentWith<engine::Button>([&](engine::Button& btn) {
+            btn.onClick.push_back({&p, "UnEquipedWeaponsFunc", static_cast<int>(slot)});
+        });
+        label(rt, name + " Locked Label", cover, {0.5f, 0.5f}, {0, 0}, name + " (locked)", 22);
+        p.UnEquipeButtons.emplace_back(&cover);
+    }
+    button(rt, vault, "Play", {0, -240}, p, "VaultPlayFunc", std::string());
+
+    Entity& unowned = panel(rt, "UnEquiped Panel", canvas, false);
+    p.UnEquipedPanel = &unowned;
+    label(rt, "UnEquiped Text", unowned, {0.5f, 0.5f}, {0, 80}, "Buy this weapon in the store first", 34);
+    button(rt, unowned, "Back", {-160, -80}, p, "UnEquipedPanelVaultPanelBackFunc");
+    button(rt, unowned, "Store", {160, -80}, p, "UnEquipedPanelVaultPanelPlayFunc");
+}
+
+void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
+    Entity& settingsPanel = *p.SettingPanel;
+    label(rt, "Automatic Firing Label", settingsPanel, {0.5f, 0.5f}, {-260, -110}, "Automatic Firing");
+    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, {0.5f, 0.5f}, {120, -110}, {56, 56});
+    box.addComponent<engine::Image>();
+    Entity& tick = element(rt, "Checkmark", box, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
+    p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
+        t.checkmark = &mark;
+        t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
+    });
+}
+
+/// The first headshot of the level takes the level's head marker away.
+void wireHeadMarker(const Built& b, Entity& level) {
+    Entity* marker = nullptr;
+    for (engine::Transform* child : level.transform().children()) {
+        if (child->entity().compareTag("Head")) {
+            marker = &child->entity();
+            break;
+        }
+    }
+    for (WeaponBehavior* w : weaponsOf(b)) w->HEAD = marker;
+}
+
+void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayScene::Settings& settings) {
     const int level = SelectedLevel::mendStored();
     AdsManager::Create(rt, settings.ads);
-    buildMap(rt);
+    buildMap(rt, *prepared.map);
+    if (auto* nav = rt.getSystem<engine::NavWorld>()) nav->setNavMesh(prepared.navMesh);
     Built b;
-    b.rig = PlayerRig::build(rt, levels[static_cast<size_t>(level)] ? levels[static_cast<size_t>(level)]->startPosition
-                                                                     : Vector3{0, 1.1f, 0});
+    b.rig = PlayerRig::build(rt, startOf(prepared, level));
     b.scriptManager = &rt.createEntity("ScriptManager");
     b.scriptManager->setTag("ScriptManager");
     b.extraWork = &b.scriptManager->addComponentWith<ExtraWork>([&](ExtraWork& w) {
@@ -289,10 +477,14 @@ void build(Runtime& rt, const GameplayScene::Levels& levels, const GameplayScene
     Entity& hud = rt.createEntity("HUD Canvas");
     hud.addComponent<engine::Canvas>();
     buildHud(rt, hud, b, settings);
+    buildWeaponControls(rt, hud, b);
     Entity& panels = rt.createEntity("Panels Canvas");
     panels.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; });
     buildPanels(rt, panels, b, level);
-    buildLevels(rt, levels, *b.extraWork);
+    buildAutomaticFiringToggle(rt, *b.rig.fps);
+    buildVault(rt, panels, *b.rig.fps);
+    buildLevels(rt, prepared, *b.extraWork);
+    wireHeadMarker(b, *b.extraWork->levels[static_cast<size_t>(level)]);
 }
 
 }  // namespace
@@ -308,11 +500,23 @@ GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
     return levels;
 }
 
+GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
+    Prepared p;
+    p.levels = readLevels(settings.levelFolder);
+    std::string error;
+    p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
+    if (!p.map) {
+        engine::Log::error(error + "; the hunt goes on in an open field");
+        p.map = GameMap::openField();
+    }
+    p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    return p;
+}
+
 engine::SceneBuilder GameplayScene::builder(Settings settings) {
-    return {"Gameplay",
-            [folder = settings.levelFolder](engine::ProgressSink) { return std::any(readLevels(folder)); },
+    return {"Gameplay", [settings](engine::ProgressSink) { return std::any(prepare(settings)); },
             [settings](Runtime& rt, std::any& prepared) {
-                auto* levels = std::any_cast<Levels>(&prepared);
-                build(rt, levels ? *levels : readLevels(settings.levelFolder), settings);
+                auto* ready = std::any_cast<Prepared>(&prepared);
+                build(rt, ready ? *ready : prepare(settings), settings);
             }};
 }

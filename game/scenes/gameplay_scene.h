@@ -1,11 +1,15 @@
 #pragma once
 #include <array>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "engine/core/scene_builder.h"
 #include "game/ads/ad_settings.h"
 #include "game/data/level_catalogue.h"
+#include "game/map/game_map.h"
+#include "game/map/map_nav_mesh.h"
 #include "game/scenes/level_data.h"
 
 /// The gameplay scene (build index 1): the map, the "ScriptManager" object with the level set-up
@@ -19,15 +23,31 @@ public:
         std::string moreGamesAddress = "https://antler-ridge.example/more-games";
         /// Where the level files are; the game's assets by default.
         std::string levelFolder;
+        /// The map file; the game's assets/map/map.json by default.
+        std::filesystem::path mapFile;
+        /// The navmesh baked with the build, and where a mesh baked on the device is cached when
+        /// that file is missing or stale (empty: baked without keeping it).
+        MapNavMeshSource navMesh{MapNavMesh::builtFile(), {}};
     };
 
     /// The levels as read, one per index; a level whose file is missing or faulty is empty and
     /// its error was logged.
     using Levels = std::array<std::optional<LevelData>, kLevelCount>;
 
-    /// The scene's build-list entry. prepare reads and checks the level files (worker thread);
-    /// build mends a saved level outside the levels and then creates the scene.
+    /// What prepare hands to build: the levels, the generated map and its navmesh.
+    struct Prepared {
+        Levels levels;
+        std::shared_ptr<const GameMap> map;
+        std::shared_ptr<const engine::NavMesh> navMesh;
+    };
+
+    /// The scene's build-list entry. prepare reads and checks the level files, generates the map
+    /// and loads its navmesh (worker thread); build mends a saved level outside the levels, then
+    /// creates the scene and gives the navmesh to the runtime's NavWorld, if it has one.
     static engine::SceneBuilder builder(Settings settings);
     /// Reads every level file, logging each fault with file, level and field.
     static Levels readLevels(const std::string& folder);
+    /// Everything build needs that can be made off the game thread. A map file that cannot be
+    /// read is logged as an error and the scene stands on GameMap::openField().
+    static Prepared prepare(const Settings& settings);
 };

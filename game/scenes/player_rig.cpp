@@ -2,10 +2,18 @@
 
 #include <string>
 
+#include "engine/anim/clip_player.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/character_mover.h"
+#include "engine/physics/physics_world.h"
+#include "framework/camera/gun_sway.h"
+#include "framework/camera/horizontal_bob.h"
+#include "framework/camera/vertical_bob.h"
+#include "framework/camera/visible_body.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "framework/hud/health_readout.h"
 #include "framework/hud/help_text.h"
 #include "framework/hud/hunger_readout.h"
@@ -18,6 +26,7 @@
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
+#include "framework/weapons/thrown_grenade.h"
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
@@ -27,6 +36,10 @@
 #include "game/weapons/weapon_table.h"
 
 namespace {
+
+/// Deer and their head hit boxes walk through the orbiting camera's line of sight.
+constexpr engine::LayerMask kCameraClipMask =
+    engine::PhysicsWorld::kDefaultLayers & ~(engine::LayerMask{1} << 13) & ~(engine::LayerMask{1} << 15);
 
 engine::Entity& templateEntity(engine::Runtime& rt, const std::string& name) {
     engine::Entity& e = rt.createEntity(name);
@@ -55,25 +68,57 @@ engine::Entity& overlayTemplate(engine::Runtime& rt, const std::string& name) {
     return e;
 }
 
+/// The frag grenade as it leaves the hand: it bounces, and its fuse sets off the blast.
+engine::Entity& thrownGrenadeTemplate(engine::Runtime& rt) {
+    engine::Entity& e = templateEntity(rt, "Thrown Grenade");
+    e.addComponent<engine::SphereCollider>().setRadius(0.05f);
+    e.addComponent<engine::RigidBody>();
+    e.addComponent<fw::ThrownGrenade>();
+    return e;
+}
+
 void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
     auto& weapons = rig.weaponObj->addComponentWith<PlayerWeapons>([&](PlayerWeapons& w) {
         w.InputComponent = &input;
         w.FPSPlayerComponent = rig.fps;
     });
     weapons.aSource = &rig.weaponObj->addComponent<engine::AudioSource>();
+    engine::Entity& thrown = thrownGrenadeTemplate(rt);
     for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+        // The pickup's name tells the firing rules which weapon is in hand.
+        engine::Entity& pickup = templateEntity(rt, std::string(kWeaponTable[slot].pickupName));
         engine::Entity& weapon = rt.createEntity(std::string(kWeaponTable[slot].name), &rig.weaponObj->transform());
         auto& behavior = weapon.addComponentWith<WeaponBehavior>([&](WeaponBehavior& b) {
             b.InputComponent = &input;
             b.FPSPlayerComponent = rig.fps;
             b.mainCamTransform = rig.camera;
+            b.weaponDropObj = &pickup;
         });
         applyWeaponFigures(behavior, static_cast<int>(slot));
         behavior.haveWeapon = true;
+        if (behavior.isGrenade) {
+            behavior.grenadeObj = &thrown;
+            input.Grenade = &weapon;
+        }
         weapon.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
         weapons.weaponOrder.emplace_back(&weapon);
         weapon.setActive(false);
     }
+    input.PlayerWeaponsComponent = &weapons;
+    // The aim ray leaves from the eye along the view, as the bullets do.
+    input.AutomaticFiringRaycastStartPoint = rig.camera;
+}
+
+/// The player's own body: first-person arms, the full body and its weapon for the orbiting view.
+engine::Entity& visibleBody(engine::Runtime& rt, engine::Entity& player) {
+    engine::Entity& body = rt.createEntity("Visible Body", &player.transform());
+    auto part = [&](const char* name) { return &rt.createEntity(name, &body.transform()); };
+    body.addComponentWith<fw::VisibleBody>([&](fw::VisibleBody& v) {
+        v.fpBodyRenderer = part("First Person Body");
+        v.shadowBodyRenderer = part("Full Body");
+        v.weaponRenderer = part("Third Person Weapon");
+    });
+    return body;
 }
 
 void addTemplates(engine::Runtime& rt, FPSPlayer& p) {
@@ -110,7 +155,11 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     rig.player->transform().setPosition(position);
     auto& input = rig.player->addComponent<InputControl>();
     rig.player->addComponent<engine::CharacterMover>();
-    rig.player->addComponent<fw::FPSWalker>();
+    engine::Entity& body = visibleBody(rt, *rig.player);
+    rig.player->addComponentWith<fw::FPSWalker>([&](fw::FPSWalker& w) { w.visibleBodyObj = &body; });
+    // Before the camera, so it places the eye with this frame's bob.
+    rig.player->addComponent<fw::VerticalBob>();
+    rig.player->addComponent<fw::HorizontalBob>();
     rig.player->addComponent<fw::Ironsights>();
     rig.fps = &rig.player->addComponentWith<FPSPlayer>([](FPSPlayer& p) {
         for (const LevelConstants& level : kLevelCatalogue) p.currentEnemies.push_back(level.announcedTarget);
@@ -121,17 +170,22 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         s.playOnWake = false;
     });
 
-    rig.cameraParent = &rt.createEntity("Camera Pivot", &rig.player->transform());
-    rig.cameraParent->transform().setLocalPosition({0, 0.75f, 0});
+    // Beside the player, not under it: the camera places it, and the walker turns the body to it.
+    rig.cameraParent = &rt.createEntity("Camera Pivot", &rig.root->transform());
+    rig.cameraParent->transform().setPosition(position + engine::Vector3{0, 0.75f, 0});
     rig.cameraParent->addComponent<fw::MouseLook>();
     rig.cameraParent->addComponentWith<fw::PauseMenu>([&](fw::PauseMenu& m) { m.FPSPlayerComponent = rig.fps; })
         .setEnabled(false);
     rig.camera = &rt.createEntity("Main Camera", &rig.cameraParent->transform());
     rig.weaponObj = &rt.createEntity("Weapon", &rig.camera->transform());
     rig.camera->addComponentWith<CameraControl>([&](CameraControl& c) {
-        c.weaponObj = rig.weaponObj;
         c.playerObj = rig.player;
+        c.weaponObj = rig.weaponObj;
+        c.offset = {0, 0.5f};
+        c.clipMask = kCameraClipMask;
     });
+    rig.camera->addComponent<engine::ClipPlayer>();
+    rig.weaponObj->addComponent<fw::GunSway>();
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;
     rig.fps->FPSCameraInstance = rig.cameraParent;

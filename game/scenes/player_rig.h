@@ -8,10 +8,11 @@ class Runtime;
 class FPSPlayer;
 
 /// The player rig "FPS Player" as the gameplay scene has it: the player object with its input
-/// reader, walker, sights, player component and sound sources, inside the prefab root the
-/// player leaves at start; the camera parent (mouse look, in-game menu) with the main camera
-/// (camera control) and the weapon object (inventory and the seven weapons); the read-out,
-/// crosshair, hit-marker, pain and level-fade templates. Test fixtures build the same rig.
+/// reader, walker, walking bobs, sights, player component, sound sources and visible body; beside
+/// it, in the prefab root the player leaves at start, the camera parent (mouse look, in-game menu)
+/// with the main camera (camera control, camera clips) and the weapon object (gun sway, inventory
+/// and the seven weapons); the read-out, crosshair, hit-marker, pain and level-fade templates.
+/// Test fixtures build the same rig.
 struct PlayerRig {
     engine::Entity* root = nullptr;
     engine::Entity* player = nullptr;

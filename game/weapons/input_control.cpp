@@ -2,9 +2,13 @@
 
 #include <array>
 
+#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "game/level/extra_work.h"
+#include "game/weapons/firing_rules.h"
+#include "game/wildlife/dear_controller_script.h"
 
 namespace {
 
@@ -53,26 +57,35 @@ const std::array kAxes{
 };
 
 // The player's buttons the engine does not name by itself, with their desktop and gamepad
-// keys; on the phone the on-screen controls press them by name.
+// keys; on the phone the on-screen controls press the same names. Desktop: E use, G grenade,
+// C camera, Shift sprint, Space jump (the engine's "Jump"), right mouse button zoom ("Fire2").
+// Escape is the device back key, which the game reads for its own pause panel, so the
+// framework's pause input stays on P.
 const std::array kPlayerButtons{
     engine::ButtonBinding{"Reload", {Key::R}, {}, {GamepadButton::X}},
     engine::ButtonBinding{"Fire Mode", {Key::B}, {}, {GamepadButton::DpadUp}},
     engine::ButtonBinding{"Grenade", {Key::G}, {}, {GamepadButton::DpadRight}},
-    engine::ButtonBinding{"Use", {Key::F}, {}, {GamepadButton::Y}},
+    engine::ButtonBinding{"Use", {Key::E}, {}, {GamepadButton::Y}},
     engine::ButtonBinding{"Menu", {Key::Tab}, {}, {GamepadButton::Back}},
-    // Escape is the device back key, which the game reads for its own pause panel.
     engine::ButtonBinding{"Pause", {Key::P}, {}, {GamepadButton::Start}},
     engine::ButtonBinding{"Bullet Time", {Key::T}, {}, {GamepadButton::LeftStick}},
-    engine::ButtonBinding{"Toggle Camera", {Key::V}, {}, {GamepadButton::DpadDown}},
-    engine::ButtonBinding{"Crouch", {Key::C}, {}, {GamepadButton::B}},
-    engine::ButtonBinding{"Prone", {Key::X}, {}, {}},
-    engine::ButtonBinding{"Sprint", {Key::LeftShift}, {}, {GamepadButton::RightStick}},
+    engine::ButtonBinding{"Toggle Camera", {Key::C}, {}, {GamepadButton::DpadDown}},
+    engine::ButtonBinding{"Crouch", {Key::X}, {}, {GamepadButton::B}},
+    engine::ButtonBinding{"Prone", {Key::Z}, {}, {}},
+    engine::ButtonBinding{"Sprint", {Key::LeftShift, Key::RightShift}, {}, {GamepadButton::RightStick}},
     engine::ButtonBinding{"Lean Left", {Key::Q}, {}, {}},
-    engine::ButtonBinding{"Lean Right", {Key::E}, {}, {}},
+    engine::ButtonBinding{"Lean Right", {Key::F}, {}, {}},
 };
 
 // A trigger resting a little off zero is not a pull.
 constexpr float kTriggerPull = 0.1f;
+
+// Level 6: a player carrying the forbidden tag who fires by hand loses this many seconds later.
+constexpr float kForbiddenFireLoseDelay = 2.5f;
+// Level 7: the startled herd is calmed again this many seconds later.
+constexpr float kHerdRelaxDelay = 10;
+// The level number a once-per-level rule leaves behind: no rule tests for it.
+constexpr int kSpentLevelNo = 1;
 
 engine::VirtualInput* virtualInput(engine::Runtime& runtime) {
     auto* system = runtime.getSystem<engine::InputSystem>();
@@ -80,6 +93,17 @@ engine::VirtualInput* virtualInput(engine::Runtime& runtime) {
 }
 
 }  // namespace
+
+const InputControl::ManualFireRule InputControl::kManualFireRules[] = {
+    {6, &InputControl::loseForOwnForbiddenTag},
+    {8, &InputControl::startleNearFirstFiveStags},
+    {9, &InputControl::startleNearSevenStags},
+    {7, &InputControl::startleHerdOnce},
+};
+
+void InputControl::describe(engine::OperationTable& ops) {
+    ops.add("relaxnow", &InputControl::relaxnow);
+}
 
 void InputControl::onWake() {
     engine::VirtualInput* input = virtualInput(runtime());
@@ -109,11 +133,53 @@ void InputControl::readInput(const engine::VirtualInput& input) {
 }
 
 void InputControl::readFire(const engine::VirtualInput& input) {
-    fireHold = input.getButton("Fire") || input.getAxis("Xbox R Trigger") > kTriggerPull;
+    const bool pressed = input.getButton("Fire") || input.getAxis("Xbox R Trigger") > kTriggerPull;
+    // Under automatic firing the aim ray owns fireHold, and the grenade sequence owns it while
+    // the grenade is in hand.
+    if (!fireByHand()) return;
+    if (!isGrenadePickup(CurrentWeapon.get())) fireHold = pressed;
+    if (pressed) applyManualFireRules();
 }
 
 void InputControl::rest() {
     for (const ButtonMapping& m : kButtons) this->*m.flag = false;
     for (const AxisMapping& m : kAxes) this->*m.value = 0.0f;
-    fireHold = false;
+    // A ray-fired weapon keeps firing at what it aims at; everything else lets go.
+    const bool rayOwnsFire = AutomaticFiring && !isBowPickup(CurrentWeapon.get()) && !isGrenadePickup(CurrentWeapon.get());
+    if (!rayOwnsFire) fireHold = false;
+}
+
+bool InputControl::fireByHand() const {
+    return !AutomaticFiring || isBowPickup(CurrentWeapon.get());
+}
+
+void InputControl::applyManualFireRules() {
+    for (const ManualFireRule& rule : kManualFireRules) {
+        if (runningLevelNo(runtime()) == rule.levelNo) (this->*rule.apply)();
+    }
+}
+
+void InputControl::loseForOwnForbiddenTag() {
+    if (entity().compareTag("Not Flesh") && FPSPlayerComponent)
+        FPSPlayerComponent->invoke("GameOverFunc", kForbiddenFireLoseDelay);
+}
+
+void InputControl::startleNearFirstFiveStags() {
+    startleStags(runtime(), 5, true);
+}
+
+void InputControl::startleNearSevenStags() {
+    startleStags(runtime(), 7, true);
+}
+
+void InputControl::startleHerdOnce() {
+    DearControllerScript* first = firstFleshDeer(runtime());
+    if (!first || !isNear(*first)) return;
+    startleHerd(runtime());
+    invoke("relaxnow", kHerdRelaxDelay);
+    levelSetUp(runtime())->LevelNo = kSpentLevelNo;
+}
+
+void InputControl::relaxnow() {
+    calmHerd(runtime());
 }

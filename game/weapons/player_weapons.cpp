@@ -7,10 +7,30 @@
 #include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/image.h"
+#include "game/player/fps_player.h"
+#include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_table.h"
+
+namespace {
+
+// The grenade button's timetable, in game seconds after the press.
+constexpr float kHoldFireAgainAfter = 0.6f;    // the grenade is up: fire is held again
+constexpr float kLetGoAfterHold = 0.2f;        // fire is let go: the grenade flies
+constexpr float kReturnAfterThrow = 0.6f;      // back to the weapon that was in hand
+
+}  // namespace
 
 void PlayerWeapons::describe(engine::OperationTable& ops) {
     ops.add("GiveAllWeaponsAndAmmo", &PlayerWeapons::GiveAllWeaponsAndAmmo);
+    ops.add("WeaponSelectionFunc", &PlayerWeapons::WeaponSelectionFunc);
+    ops.add("ChangeEquipeButtonColor", &PlayerWeapons::ChangeEquipeButtonColor);
+    ops.add("GrenadeFireDownFunc", &PlayerWeapons::GrenadeFireDownFunc);
+    ops.add("Delay", &PlayerWeapons::Delay);
+    ops.add("GrenadeFireUpFunc", &PlayerWeapons::GrenadeFireUpFunc);
+    ops.add("ActiveWeaponAfterGrenadeAgain", &PlayerWeapons::ActiveWeaponAfterGrenadeAgain);
 }
 
 void PlayerWeapons::onWake() {
@@ -28,6 +48,68 @@ void PlayerWeapons::onStart() {
     countWeapons();
     handOffset_ = 1.0f;
     startRoutine(SelectWeapon(firstWeapon, false, false));
+    WeaponSelectionFunc();
+    if (kGrenadeSlot < static_cast<int>(weaponBehaviors.size()) && weaponBehaviors[kGrenadeSlot])
+        showGrenadesLeft(weaponBehaviors[kGrenadeSlot]->ammo);
+}
+
+void PlayerWeapons::WeaponSelectionFunc() {
+    const std::string saved = engine::Prefs::getString("CurrentWeapon");
+    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+        if (kWeaponTable[slot].name != saved) continue;
+        ChangeEquipeButtonColor(static_cast<int>(slot));
+        WeaponIndex = static_cast<int>(slot);
+        break;
+    }
+    GiveAllWeaponsAndAmmo();
+    startRoutine(SelectWeapon(WeaponIndex, false, false));
+    if (WeaponIndex >= static_cast<int>(weaponOrder.size())) WeaponIndex = 0;
+}
+
+void PlayerWeapons::ChangeEquipeButtonColor(int Index) {
+    auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get());
+    if (!player || Index < 0 || Index >= static_cast<int>(player->EquipeButtons.size())) return;
+    const engine::Handle<engine::Entity>& button = player->EquipeButtons[static_cast<size_t>(Index)];
+    if (auto* image = button ? button->getComponent<engine::Image>() : nullptr) image->color = kEquipHighlight;
+}
+
+void PlayerWeapons::GrenadeFireDownFunc() {
+    CurrentWeaponIndex = WeaponIndex;
+    const bool carried = kGrenadeSlot < static_cast<int>(weaponOrder.size()) && weaponOrder[kGrenadeSlot];
+    WeaponBehavior* grenade = carried ? weaponOrder[kGrenadeSlot]->getComponent<WeaponBehavior>() : nullptr;
+    if (!grenade || grenade->ammo <= 0) {
+        invoke("ActiveWeaponAfterGrenadeAgain", 0);
+        return;
+    }
+    // The framework takes the grenade off the count only as it leaves the hand.
+    showGrenadesLeft(grenade->ammo - 1);
+    startRoutine(SelectWeapon(kGrenadeSlot, false, false));
+    setFireHold(true);
+    invoke("Delay", kHoldFireAgainAfter);
+}
+
+void PlayerWeapons::Delay() {
+    // Fire held at the press is overwritten while the old weapon is still in hand.
+    setFireHold(true);
+    invoke("GrenadeFireUpFunc", kLetGoAfterHold);
+}
+
+void PlayerWeapons::GrenadeFireUpFunc() {
+    setFireHold(false);
+    invoke("ActiveWeaponAfterGrenadeAgain", kReturnAfterThrow);
+}
+
+void PlayerWeapons::ActiveWeaponAfterGrenadeAgain() {
+    WeaponIndex = CurrentWeaponIndex;
+    startRoutine(SelectWeapon(CurrentWeaponIndex, false, false));
+}
+
+void PlayerWeapons::showGrenadesLeft(int count) {
+    if (GrenadeCounterText) GrenadeCounterText->text = std::to_string(count);
+}
+
+void PlayerWeapons::setFireHold(bool held) {
+    if (InputComponent) InputComponent->fireHold = held;
 }
 
 engine::Routine PlayerWeapons::SelectWeapon(int slot, bool isOffhandThrow, bool endOffhandThrow) {
@@ -114,6 +196,7 @@ bool PlayerWeapons::canSelect(int slot) const {
 void PlayerWeapons::playSwitchSound() {
     if (!aSource || !changesnd) return;
     aSource->clip = changesnd;
+    aSource->setVolume(engine::Prefs::getFloat("MusicValue"));
     aSource->play();
 }
 

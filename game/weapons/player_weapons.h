@@ -5,9 +5,11 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
+#include "engine/core/math/color.h"
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
 #include "engine/core/routine.h"
+#include "engine/ui/text.h"
 #include "framework/pickups/weapon_inventory.h"
 #include "framework/player/fps_player_base.h"
 
@@ -17,6 +19,10 @@ class WeaponBehavior;
 /// The weapons the player carries, in slot order, and the one in hand. Switching lowers the
 /// weapon in hand, takes the new one up and raises it, playing the switch sound as it begins.
 /// Weapon and ammunition pickups hand their contents over through `fw::WeaponInventory`.
+///
+/// The game's loadout: every level starts with all seven weapons, full reserves and the weapon
+/// saved under "CurrentWeapon" in hand. The on-screen grenade button switches to the frag
+/// grenade, holds and lets go of fire to throw it, and switches back.
 class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
   public:
     /// The weapon objects by slot; each object's name is the weapon's name.
@@ -49,8 +55,34 @@ class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
     /// Metres a weapon sinks out of view while it is switched.
     float switchDropDistance = 0.4f;
 
+    // --- loadout and grenade button --------------------------------------------------------
+    /// Colours of the vault's equip buttons, as the art gives them; drawing clamps each channel
+    /// at 1, so they show white and full green-blue.
+    static constexpr engine::Color kEquipNormal{255, 255, 255, 1};
+    static constexpr engine::Color kEquipHighlight{0, 255, 213, 1};
+
+    /// Slot of the weapon selected for play.
+    int WeaponIndex = 1;
+    /// Slot to return to after a grenade throw.
+    int CurrentWeaponIndex = 1;
+    /// Shows the grenades left.
+    engine::Handle<engine::Text> GrenadeCounterText;
+
     void onWake() override;
     void onStart() override;
+
+    /// Takes the weapon saved under "CurrentWeapon" into the hand (slot `WeaponIndex` when the
+    /// saved name is no weapon's), with every weapon carried and refilled.
+    void WeaponSelectionFunc();
+    /// Highlights the vault's equip button of that slot; the others keep their colours.
+    void ChangeEquipeButtonColor(int Index);
+    /// The grenade button: switches to the grenade and holds fire; `Delay`, `GrenadeFireUpFunc`
+    /// and `ActiveWeaponAfterGrenadeAgain` follow 0.6, 0.8 and 1.4 s later (game time). With
+    /// no grenades left only the return to the weapon follows, on the next frame.
+    void GrenadeFireDownFunc();
+    void Delay();
+    void GrenadeFireUpFunc();
+    void ActiveWeaponAfterGrenadeAgain();
 
     /// Switches to `weaponOrder`[slot]. The first step (switch flag, sound, taking a first
     /// weapon into an empty hand) runs inside the call that starts it; a later switch takes
@@ -70,6 +102,8 @@ class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
     static void describe(engine::OperationTable& ops);
 
   private:
+    void showGrenadesLeft(int count);
+    void setFireHold(bool held);
     bool canSelect(int slot) const;
     WeaponBehavior* weaponIn(int slot) const;
     void playSwitchSound();

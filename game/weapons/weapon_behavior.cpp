@@ -7,12 +7,29 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
+#include "framework/hud/screen_overlay.h"
+#include "game/level/extra_work.h"
+#include "game/weapons/firing_rules.h"
 #include "game/weapons/input_control.h"
+#include "game/wildlife/dear_controller_script.h"
 
 namespace {
 
 // Fire rates below this are treated as this, so a zero rate cannot fire a clip in no time.
 constexpr float kShortestFireRate = 0.001f;
+
+// Level 3: the first automatic shot at a near deer startles these stags, once a level.
+constexpr int kStartleOnAimLevel = 3;
+constexpr int kStartledOnAimStags = 5;
+// Level 6: aiming at a forbidden animal while firing loses the level this many seconds later.
+constexpr int kForbiddenAimLevel = 6;
+constexpr float kForbiddenAimLoseDelay = 2.0f;
+// The level number a once-per-level rule leaves behind: no rule tests for it.
+constexpr int kSpentLevelNo = 1;
+
+void setOverlayEnabled(const engine::Handle<engine::Entity>& e, bool on) {
+    if (auto* overlay = e ? e->getComponent<fw::ScreenOverlay>() : nullptr) overlay->setEnabled(on);
+}
 
 }  // namespace
 
@@ -25,6 +42,13 @@ void WeaponBehavior::onWake() {
     myTransform = &transform();
 }
 
+void WeaponBehavior::onStart() {
+    // The bow and the grenade are never fired by the aim ray, so the fire button must be there.
+    const engine::Entity* pickup = weaponDropObj.get();
+    if (InputComponent && InputComponent->FireButton && (isBowPickup(pickup) || isGrenadePickup(pickup)))
+        InputComponent->FireButton->setActive(true);
+}
+
 void WeaponBehavior::onDisable() {
     // Put away mid-action: the pull, the swing and the reload step are lost, the rounds stay.
     shooting = false;
@@ -35,6 +59,7 @@ void WeaponBehavior::onDisable() {
 }
 
 void WeaponBehavior::onFrame() {
+    reportToInput();
     updateLookDirection();
     const bool ready = raised && InputComponent;
     if (ready && InputComponent->reloadPress) Reload();
@@ -48,6 +73,61 @@ void WeaponBehavior::onFrame() {
         handleGunFrame(triggerHeld);
     }
     triggerWasHeld_ = triggerHeld;
+}
+
+void WeaponBehavior::reportToInput() {
+    if (!InputComponent) return;
+    InputComponent->CurrentWeapon = weaponDropObj;
+    if (isBowPickup(weaponDropObj.get()) && InputComponent->FireButton) InputComponent->FireButton->setActive(true);
+    WeaponAutomaticallyFiringRaycast();
+}
+
+void WeaponBehavior::WeaponAutomaticallyFiringRaycast() {
+    const engine::Entity* pickup = weaponDropObj.get();
+    if (!InputComponent || !InputComponent->AutomaticFiring || isBowPickup(pickup) || isGrenadePickup(pickup)) return;
+    auto* physics = runtime().getSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    // Without a start point of its own the ray follows the bullets' aim.
+    const engine::Entity* start = InputComponent->AutomaticFiringRaycastStartPoint.get();
+    const engine::Vector3 from = start ? start->transform().position() : origin();
+    const engine::Vector3 along = start ? start->transform().forward() : weaponLookDirection;
+    const auto hit = physics->raycast(from, along, range);
+    engine::Entity* struck = hit ? hit->entity() : nullptr;
+    if (!struck) {
+        aimAtNothing();
+        return;
+    }
+    const engine::Entity& root = struck->transform().root().entity();
+    if (root.compareTag("Flesh") || struck->name() == "ExplosiveBarrel") {
+        aimAtTarget();
+    } else if (root.compareTag("Not Flesh") && runningLevelNo(runtime()) == kForbiddenAimLevel) {
+        showHitMarker(true);
+        if (InputComponent->fireHold && FPSPlayerComponent)
+            FPSPlayerComponent->invoke("GameOverFunc", kForbiddenAimLoseDelay);
+    } else {
+        aimAtNothing();
+    }
+}
+
+void WeaponBehavior::aimAtTarget() {
+    DearControllerScript* first = firstFleshDeer(runtime());
+    if (first && isNear(*first) && runningLevelNo(runtime()) == kStartleOnAimLevel) {
+        startleStags(runtime(), kStartledOnAimStags, false);
+        levelSetUp(runtime())->LevelNo = kSpentLevelNo;
+    }
+    showHitMarker(true);
+    InputComponent->fireHold = true;
+}
+
+void WeaponBehavior::aimAtNothing() {
+    InputComponent->fireHold = false;
+    showHitMarker(false);
+}
+
+void WeaponBehavior::showHitMarker(bool on) {
+    if (!FPSPlayerComponent) return;
+    setOverlayEnabled(FPSPlayerComponent->hitmarkerGuiTexture, on);
+    setOverlayEnabled(FPSPlayerComponent->CrosshairGuiTexture, !on);
 }
 
 engine::Vector3 WeaponBehavior::origin() const {

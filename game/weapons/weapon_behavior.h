@@ -9,6 +9,7 @@
 #include "engine/core/operation_table.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
+#include "engine/ui/image.h"
 #include "framework/player/fps_player_base.h"
 
 class InputControl;
@@ -16,8 +17,18 @@ class InputControl;
 /// One weapon the player can hold: fires bullets as rays from the camera while the input's
 /// `fireHold` is true, at its fire rate and fire mode, empties and reloads its clip, throws
 /// grenades, and hands each bullet hit to `HitObject`. Only the weapon in hand is active.
+///
+/// The game's additions: each frame the weapon in hand tells the input which weapon it is and,
+/// with automatic firing on, casts the aim ray that holds fire on a deer or a barrel. Hits on
+/// the animal, head and layer-16 layers carry the level and headshot rules.
 class WeaponBehavior : public engine::Behavior {
   public:
+    // --- headshots -------------------------------------------------------------------------
+    /// Template of the headshot picture, shown under the "PlayMode" object for a moment.
+    engine::Handle<engine::Image> HeadshotImg;
+    /// The level's marker, removed at the first headshot.
+    engine::Handle<engine::Entity> HEAD;
+
     // --- wiring (set by the scene) ---------------------------------------------------------
     engine::Handle<InputControl> InputComponent;
     engine::Handle<fw::FPSPlayerBase> FPSPlayerComponent;
@@ -131,8 +142,14 @@ class WeaponBehavior : public engine::Behavior {
     bool showAimingCrosshair = true;
 
     void onWake() override;
+    void onStart() override;
     void onFrame() override;
     void onDisable() override;
+
+    /// The aim ray of automatic firing: holds fire while it meets a deer (a root tagged
+    /// "Flesh") or an "ExplosiveBarrel" within `range`, and lets go on anything else. Does
+    /// nothing with automatic firing off, or for the bow and the grenade.
+    void WeaponAutomaticallyFiringRaycast();
 
     /// Where bullets start: the camera's position, or the weapon's without a camera.
     engine::Vector3 origin() const;
@@ -147,6 +164,21 @@ class WeaponBehavior : public engine::Behavior {
     static void describe(engine::OperationTable& ops);
 
   private:
+    struct HitRule {
+        int layer;
+        void (WeaponBehavior::*apply)(engine::Entity& struck, engine::Vector3 directionArg);
+    };
+    static const HitRule kHitRules[];
+
+    void reportToInput();
+    void aimAtTarget();
+    void aimAtNothing();
+    void showHitMarker(bool on);
+    void applyHitRules(engine::Entity& struck, engine::Vector3 directionArg);
+    void loseOnAnimalHitInLevel4(engine::Entity& struck, engine::Vector3 directionArg);
+    void headshot(engine::Entity& struck, engine::Vector3 directionArg);
+    void hurtPlayerThroughBody(engine::Entity& struck, engine::Vector3 directionArg);
+    void showHeadshotPicture();
     void updateLookDirection();
     void handleGunFrame(bool triggerHeld);
     void handleGrenadeFrame(bool triggerHeld);

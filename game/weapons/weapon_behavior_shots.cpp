@@ -2,24 +2,44 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/box_collider.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "framework/damage/damage_receiver.h"
 #include "framework/damage/explosive_barrel.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/level/character_damage.h"
+#include "game/player/fps_player.h"
+#include "game/weapons/firing_rules.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace {
 
 // The layer of animal and NPC bodies: bullets damage them and count as a hit for the reticle.
 constexpr int kFleshLayer = 13;
+// Head hit boxes: a headshot kills outright.
+constexpr int kHeadLayer = 15;
+// Bodies that hurt whoever shoots them, as hard as a headshot.
+constexpr int kPlayerHurtingLayer = 16;
+constexpr float kHeadshotDamage = 1000;
+constexpr float kPlayerHurtDamage = 1000;
+// Seconds the headshot picture stays on screen.
+constexpr float kHeadshotPictureLife = 0.75f;
+// Level 4: hitting any animal loses the level at once.
+constexpr int kNoAnimalHitLevel = 4;
 // How far in front of the camera a thrown grenade leaves the hand, metres.
 constexpr float kThrowStartDistance = 0.6f;
 // The upward share of a throw, so a grenade thrown level still arcs.
 constexpr float kThrowLift = 0.2f;
 
 }  // namespace
+
+const WeaponBehavior::HitRule WeaponBehavior::kHitRules[] = {
+    {kFleshLayer, &WeaponBehavior::loseOnAnimalHitInLevel4},
+    {kHeadLayer, &WeaponBehavior::headshot},
+    {kPlayerHurtingLayer, &WeaponBehavior::hurtPlayerThroughBody},
+};
 
 void WeaponBehavior::castBullet(engine::Vector3 direction) {
     auto* physics = runtime().getSystem<engine::PhysicsWorld>();
@@ -39,7 +59,46 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     if (auto* body = struck->getComponent<engine::RigidBody>())
         body->addImpulse(directionArg.normalized() * force);
     applyHitDamage(*struck, directionArg);
+    applyHitRules(*struck, directionArg);
     if (!isSecondCast) placeImpactEffect(hit);
+}
+
+void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 directionArg) {
+    for (const HitRule& rule : kHitRules) {
+        if (struck.layer() == rule.layer) (this->*rule.apply)(struck, directionArg);
+    }
+}
+
+void WeaponBehavior::loseOnAnimalHitInLevel4(engine::Entity&, engine::Vector3) {
+    if (runningLevelNo(runtime()) != kNoAnimalHitLevel) return;
+    if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
+}
+
+void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionArg) {
+    engine::Entity& root = struck.transform().root().entity();
+    auto* body = root.getComponent<CharacterDamage>();
+    if (!body) return;
+    showHeadshotPicture();
+    if (auto* box = root.getComponent<engine::BoxCollider>()) box->setEnabled(false);
+    body->ApplyDamage(kHeadshotDamage, directionArg, origin(), myTransform, true, false, nullptr, 0);
+    if (HEAD) runtime().destroy(*HEAD);
+    if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
+}
+
+void WeaponBehavior::showHeadshotPicture() {
+    engine::Entity* playMode = runtime().findWithTag("PlayMode");
+    if (!HeadshotImg || !playMode) return;
+    const engine::Entity& original = HeadshotImg->entity();
+    engine::Entity& picture = runtime().instantiate(original, nullptr, original.transform().localPosition(),
+                                                    engine::Quaternion::identity());
+    picture.transform().setParent(&playMode->transform(), false);
+    picture.setActive(true);
+    runtime().destroy(picture, kHeadshotPictureLife);
+}
+
+void WeaponBehavior::hurtPlayerThroughBody(engine::Entity& struck, engine::Vector3) {
+    if (!struck.transform().root().entity().getComponent<CharacterDamage>() || !FPSPlayerComponent) return;
+    FPSPlayerComponent->ApplyDamage(kPlayerHurtDamage, myTransform, false);
 }
 
 void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg) {

@@ -24,6 +24,10 @@ TEST_P(OpenUrlTest, OnlyWebAndStoreAddressesOpen) {
     Platform platform;
     LogCapture log;
     const UrlCase& c = GetParam();
+    // The check alone agrees with what opening does, and neither logs nor records.
+    EXPECT_EQ(Platform::acceptsAddress(c.address), c.opens);
+    EXPECT_TRUE(platform.openedUrls().empty());
+    EXPECT_EQ(log.count(LogLevel::Error), 0);
     EXPECT_EQ(platform.openUrl(c.address), c.opens);
     EXPECT_EQ(platform.openedUrls().size(), c.opens ? 1u : 0u);
     EXPECT_EQ(log.count(LogLevel::Error), c.opens ? 0 : 1);

@@ -6,6 +6,7 @@
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
 #include "game/player_fixture.h"
+#include "game/weapons/input_control.h"
 
 namespace {
 
@@ -52,6 +53,8 @@ TEST_F(PlayerFrameTest, ZoomModesHoldToggleAndBoth) {
 }
 
 TEST_F(PlayerFrameTest, TwoHitsWithinTheFlashTimeFlashTheMarkerTwice) {
+    // Under automatic firing the aim ray shows the reticle every frame; by hand only hits do.
+    p->InputComponent->AutomaticFiring = false;
     p->hitMarker = engine::AudioSynth::tone("tick", engine::Waveform::Square, 1200, 0.05f);
     EXPECT_FALSE(marker().enabled());
     p->UpdateHitTime();

@@ -17,8 +17,11 @@ struct InputRig {
     engine::InputSystem& system = rt.addSystem(std::make_unique<engine::InputSystem>());
     engine::Entity& playerObj = rt.createEntity("FPS Player");
     fwtest::RecordingPlayer& player = playerObj.addComponent<fwtest::RecordingPlayer>();
-    InputControl& input =
-        playerObj.addComponentWith<InputControl>([&](InputControl& c) { c.FPSPlayerComponent = &player; });
+    // Fire by hand: the fire input holds fire.
+    InputControl& input = playerObj.addComponentWith<InputControl>([&](InputControl& c) {
+        c.FPSPlayerComponent = &player;
+        c.AutomaticFiring = false;
+    });
 
     engine::VirtualInput& devices() { return system.virtualInput(); }
 };
@@ -88,5 +91,55 @@ TEST(InputControl, ARestartingOrMissingPlayerReadsNothing) {
         rig.rt.step(kFrame);
         EXPECT_FALSE(rig.input.fireHold) << missing;
         EXPECT_FLOAT_EQ(rig.input.moveY, 0.0f) << missing;
+    }
+}
+
+TEST(InputControl, WhoOwnsFireByModeAndWeapon) {
+    enum class Kind { Gun, Bow, Grenade, NotReported };
+    struct Case {
+        bool automatic;
+        Kind weapon;
+        bool pressed;
+        bool before;  // fireHold as the ray or the grenade button left it
+        bool after;
+    };
+    const Case cases[] = {
+        {true, Kind::Gun, true, false, false},       // the press is ignored: the ray fires
+        {true, Kind::Gun, false, true, true},        // the ray holds fire
+        {true, Kind::NotReported, true, false, false},
+        {true, Kind::Bow, true, false, true},        // the bow is always fired by hand
+        {true, Kind::Bow, false, true, false},
+        {true, Kind::Grenade, true, false, false},   // only the grenade button throws
+        {true, Kind::Grenade, false, true, true},
+        {false, Kind::Gun, true, false, true},
+        {false, Kind::Gun, false, true, false},
+        {false, Kind::Grenade, true, false, false},
+        {false, Kind::Grenade, false, true, true},
+    };
+    const char* names[] = {"Pickup_M4", "Pickup_Bow", "Pickup_Grenade"};
+    for (const Case& c : cases) {
+        InputRig rig;
+        rig.input.AutomaticFiring = c.automatic;
+        if (c.weapon != Kind::NotReported) rig.input.CurrentWeapon = &rig.rt.createEntity(names[static_cast<int>(c.weapon)]);
+        rig.devices().setButton("Fire", c.pressed);
+        rig.rt.step(kFrame);
+        rig.input.fireHold = c.before;
+        rig.rt.step(kFrame);
+        EXPECT_EQ(rig.input.fireHold, c.after)
+            << "automatic " << c.automatic << " weapon " << static_cast<int>(c.weapon) << " pressed " << c.pressed;
+    }
+}
+
+TEST(InputControl, ARestartingPlayerLeavesARayFiredWeaponFiring) {
+    for (bool automatic : {true, false}) {
+        InputRig rig;
+        rig.input.AutomaticFiring = automatic;
+        rig.player.restarting = true;
+        rig.input.fireHold = true;
+        rig.rt.step(kFrame);
+        EXPECT_EQ(rig.input.fireHold, automatic) << automatic;
+        rig.input.CurrentWeapon = &rig.rt.createEntity("Pickup_Bow");
+        rig.rt.step(kFrame);
+        EXPECT_FALSE(rig.input.fireHold) << "the bow is put down " << automatic;
     }
 }

@@ -12,12 +12,13 @@ using weapontest::WeaponRig;
 namespace {
 
 // The seven weapons of the table under the camera, the first three carried, and the
-// inventory on its own object as the scene has it.
+// inventory on its own object as the scene has it; the pistol is the saved choice.
 struct InventoryRig : WeaponRig {
     PlayerWeapons* weapons = nullptr;
     std::vector<WeaponBehavior*> guns;
 
     InventoryRig() {
+        engine::Prefs::setString("CurrentWeapon", "M1911");
         engine::Entity& holder = rt.createEntity("Weapons", &camera.transform());
         auto& source = holder.addComponentWith<engine::AudioSource>(
             [](engine::AudioSource& s) { s.playOnWake = false; });
@@ -43,13 +44,13 @@ struct InventoryRig : WeaponRig {
 
 }  // namespace
 
-TEST(PlayerWeapons, StartTakesTheFirstWeaponIntoTheHandAndCountsTheCarriedOnes) {
+TEST(PlayerWeapons, StartCarriesEveryWeaponAndTakesTheSavedOneIntoTheHand) {
     InventoryRig rig;
     rig.seconds(0.6f);
     EXPECT_EQ(rig.weapons->currentWeapon, 0);
     EXPECT_EQ(rig.weapons->CurrentWeaponBehaviorComponent.get(), rig.guns[0]);
     EXPECT_EQ(rig.fps.WeaponBehaviorComponent.get(), rig.guns[0]);
-    EXPECT_EQ(rig.weapons->totalWeapons, 3);
+    EXPECT_EQ(rig.weapons->totalWeapons, 6) << "the grenade takes no weapon place";
     for (int slot = 1; slot < 7; ++slot) EXPECT_FALSE(rig.inHand(slot)) << slot;
     EXPECT_FLOAT_EQ(rig.height(0), -0.2f);
     EXPECT_FALSE(rig.weapons->switching);
@@ -123,6 +124,7 @@ TEST(PlayerWeapons, SlotsThatCannotBeTakenLeaveTheHandAsItIs) {
     for (const Case& c : cases) {
         InventoryRig rig;
         rig.seconds(0.6f);
+        rig.guns[5]->haveWeapon = false;
         engine::LogCapture log;
         rig.weapons->startRoutine(rig.weapons->SelectWeapon(c.slot, false, false));
         EXPECT_FALSE(rig.weapons->switching) << c.slot;

@@ -5,6 +5,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
+#include "engine/prefs/prefs.h"
 #include "framework/recording_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
@@ -15,7 +16,8 @@ namespace weapontest {
 inline constexpr float kFrame = 1.0f / 60.0f;
 
 /// A player with a camera looking down +Z from the origin, an input component the test drives
-/// by hand (it is disabled, so the devices never overwrite `fireHold`), input and sound.
+/// by hand (it is disabled, so the devices never overwrite `fireHold`, and fires by hand, so no
+/// aim ray does either), input and sound, and a fresh preference store.
 struct WeaponRig {
     engine::Runtime rt;
     engine::Entity& player;
@@ -26,7 +28,10 @@ struct WeaponRig {
     WeaponRig()
         : player(makePlayer(rt)),
           fps(player.addComponent<fwtest::RecordingPlayer>()),
-          input(player.addComponentWith<InputControl>([](InputControl& c) { c.setEnabled(false); })),
+          input(player.addComponentWith<InputControl>([](InputControl& c) {
+              c.setEnabled(false);
+              c.AutomaticFiring = false;
+          })),
           camera(rt.createEntity("Main Camera", &player.transform())) {}
 
     /// A weapon object under the camera with the figures of a table slot (or -1 for none).
@@ -48,6 +53,7 @@ struct WeaponRig {
 
   private:
     static engine::Entity& makePlayer(engine::Runtime& rt) {
+        engine::Prefs::resetMemoryStore();
         rt.addSystem(std::make_unique<engine::InputSystem>());
         rt.addSystem(std::make_unique<engine::AudioSystem>());
         return rt.createEntity("FPS Player");

@@ -1,0 +1,237 @@
+#include "app/window_runner.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+
+#include "app/data_folder.h"
+#include "engine/audio/audio_system.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
+#include "engine/platform/asset_reader.h"
+#include "engine/platform/platform.h"
+#include "engine/platform/sdl_audio_device.h"
+#include "engine/platform/sdl_event_mapper.h"
+#include "engine/platform/window.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
+#include "engine/render/debug_overlay.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/ui_system.h"
+#include "framework/hud/screen_overlay_painter.h"
+#include "game/audio/sound_bank.h"
+#include "game/scenes/demo_scene.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kScreenshotFrames = 10;
+constexpr int kBenchWarmupFrames = 30;
+constexpr int kBenchFrames = 600;
+
+std::filesystem::path storeFolder(const AppOptions& options) {
+    if (!options.dataDir.empty()) return options.dataDir;
+    const std::string sdlFolder = engine::Window::userDataFolder("", "antler-ridge");
+    return sdlFolder.empty() ? dataFolder({}) : std::filesystem::path(sdlFolder);
+}
+
+std::string assetRoot() {
+    // Installed next to the program, or the source tree's own folder during development.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
+        SDL_free(base);
+        if (std::filesystem::exists(beside / "fonts")) return beside.string();
+    }
+    return ANTLER_ASSET_DIR;
+}
+
+std::unique_ptr<engine::Font> loadFont() {
+    auto bytes = engine::AssetReader::read("fonts/DejaVuSans.ttf");
+    return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
+}
+
+struct Session {
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::PreferenceStore> store;
+    std::unique_ptr<engine::Font> font;
+    std::unique_ptr<SoundBank> sounds;
+    // The runtime and its renderer go before the GL context does, the sound device before
+    // the mixer it pulls from.
+    std::unique_ptr<engine::Runtime> runtime;
+    std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<engine::SdlEventMapper> events;
+    engine::Renderer* renderer = nullptr;
+    engine::UiSystem* ui = nullptr;
+    engine::TouchControls* touch = nullptr;
+    engine::Platform* platform = nullptr;
+    engine::DebugOverlay overlay;
+
+    ~Session() {
+        audioDevice.reset();
+        runtime.reset();
+    }
+
+    void resized() {
+        const int w = window->drawableWidth(), h = window->drawableHeight();
+        renderer->setTargetSize(w, h);
+        ui->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        touch->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        events->setScreen(window->width(), window->height(), w, h);
+    }
+};
+
+// The systems in frame order: devices first, then the touch controls reading them, then the UI
+// taking its pointers; the renderer draws last.
+void addSystems(Session& s, bool withSound) {
+    engine::Runtime& r = *s.runtime;
+    auto& input = r.addSystem(std::make_unique<engine::InputSystem>());
+    engine::TouchControls::bindDesktopKeys(input.virtualInput());
+    s.touch = &r.addSystem(std::make_unique<engine::TouchControls>(input.devices(), input.virtualInput()));
+    s.ui = &r.addSystem(std::make_unique<engine::UiSystem>(r));
+    s.platform = &r.addSystem(std::make_unique<engine::Platform>());
+    s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
+    if (withSound) s.audioDevice = engine::SdlAudioDevice::open(audio);
+    s.renderer = &r.addSystem(std::make_unique<engine::Renderer>());
+    s.events = std::make_unique<engine::SdlEventMapper>(input.devices(), s.ui);
+}
+
+// The benchmark's camera: one slow lap around the meadow at eye height, along the edge of the
+// woods, looking across the valley.
+void placeBenchCamera(engine::Runtime& runtime, const TerrainHeights& ground, int frame) {
+    engine::Entity* camera = runtime.find("Main Camera");
+    if (!camera) return;
+    const float a = static_cast<float>(frame) / static_cast<float>(kBenchFrames) * 6.2831853f;
+    const float x = std::cos(a) * 48.0f, z = std::sin(a) * 48.0f;
+    const engine::Vector3 eye{x, ground.heightAt(x, z) + DemoScene::kEyeHeight, z};
+    camera->transform().setPosition(eye);
+    camera->transform().lookAt({-x * 0.3f + std::sin(a * 3) * 20, eye.y - 1.5f, -z * 0.3f});
+}
+
+}  // namespace
+
+std::optional<int> WindowRunner::run() {
+    Session s;
+    engine::WindowOptions windowOptions;
+    windowOptions.title = "Antler Ridge";
+    windowOptions.width = options_.width;
+    windowOptions.height = options_.height;
+    windowOptions.fullscreen = options_.fullscreen;
+    const bool timed = !options_.screenshot.empty() || options_.benchRender;
+    // Measured and captured frames must not wait for the display.
+    windowOptions.vsync = !timed;
+    s.window = engine::Window::open(windowOptions);
+    if (!s.window) return std::nullopt;
+
+    s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db");
+    engine::Prefs::install(s.store.get());
+
+    engine::AssetReader::setRoot(assetRoot());
+    s.font = loadFont();
+    s.sounds = std::make_unique<SoundBank>();
+    s.runtime = std::make_unique<engine::Runtime>();
+    s.runtime->random().reseed(options_.seed);
+    // Timed runs stay silent: a sound device's clock would make them differ run to run.
+    addSystems(s, !timed);
+    s.renderer->setFont(s.font.get());
+    s.overlay.setVisible(options_.debugOverlay);
+    s.resized();
+    s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        engine::UiRenderer::paint(*s.ui, painter);
+        engine::UiRenderer::paintTouchControls(*s.touch, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
+        fw::ScreenOverlayPainter::paint(runtime, painter);
+        s.overlay.paint(painter, s.renderer->stats());
+    });
+
+    // A phone may end a game in the background without warning: save on the way out.
+    s.platform->addPauseHandler([&s](bool paused) {
+        if (paused) engine::Prefs::requestFlush();
+        if (s.audioDevice) s.audioDevice->setPaused(paused);
+    });
+    s.platform->addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
+    s.window->addEventListener([&s, timed](const SDL_Event& e) {
+        s.events->handle(e);
+        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
+        if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
+        // Mouse look: a click into the world takes the pointer, Escape gives it back.
+        if (!timed && e.type == SDL_MOUSEBUTTONDOWN && !s.ui->raycast(engine::Vector2{
+                                                           static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+            s.window->setRelativeMouse(true);
+        }
+        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) s.window->setRelativeMouse(false);
+    });
+
+    for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
+    const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
+    if (sceneIndex < 0) {
+        engine::Log::error("no scene named \"" + options_.scene + "\"");
+        engine::Prefs::install(nullptr);
+        return 2;
+    }
+    s.runtime->loadSceneNow(sceneIndex);
+
+    const long long frameLimit = options_.frames ? *options_.frames
+                                 : !options_.screenshot.empty() ? kScreenshotFrames
+                                 : options_.benchRender ? kBenchWarmupFrames + kBenchFrames
+                                                        : -1;
+    const TerrainHeights ground = DemoScene::valley();
+    int exitCode = 0;
+    auto last = Clock::now();
+    double benchSeconds = 0, worstFrame = 0;
+    int benchMaxDrawCalls = 0;
+    int64_t benchTriangles = 0;
+    for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
+        s.window->pollEvents();
+        if (s.window->quitRequested()) s.platform->quit();
+        if (s.platform->quitRequested()) break;
+        if (s.window->paused() && !timed) {
+            SDL_WaitEventTimeout(nullptr, 100);
+            last = Clock::now();
+            continue;
+        }
+        const auto now = Clock::now();
+        const float real = std::chrono::duration<float>(now - last).count();
+        last = now;
+        s.overlay.recordFrame(real);
+        if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
+        if (options_.benchRender) placeBenchCamera(*s.runtime, ground, static_cast<int>(frame));
+        s.runtime->step(timed ? options_.frameSeconds : real);
+
+        const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
+        if (lastFrame && !options_.screenshot.empty()) {
+            exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
+            if (exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
+        }
+        s.window->swap();
+        if (options_.benchRender && frame >= kBenchWarmupFrames) {
+            const double took = std::chrono::duration<double>(Clock::now() - now).count();
+            benchSeconds += took;
+            worstFrame = std::max(worstFrame, took);
+            benchMaxDrawCalls = std::max(benchMaxDrawCalls, s.renderer->stats().drawCalls);
+            benchTriangles = std::max(benchTriangles, s.renderer->stats().triangles);
+        }
+    }
+    if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
+        const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);
+        std::printf("bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
+                    "at most %d draw calls and %lld triangles a frame\n",
+                    s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / benchSeconds,
+                    benchSeconds / frames * 1000.0, worstFrame * 1000.0, benchMaxDrawCalls,
+                    static_cast<long long>(benchTriangles));
+    }
+    std::printf("summary: frames=%llu time=%.3f\n", static_cast<unsigned long long>(s.runtime->time().frameCount),
+                s.runtime->time().time);
+    s.store->flush();
+    engine::Prefs::install(nullptr);
+    return exitCode;
+}

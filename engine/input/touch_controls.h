@@ -1,0 +1,71 @@
+#pragma once
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/math/vector3.h"
+#include "engine/core/system.h"
+
+namespace engine {
+
+class InputState;
+class VirtualInput;
+
+/// The on-screen controls of a phone: a move stick on the left feeding the axes "Horizontal"
+/// and "Vertical", a look area over the rest of the screen feeding "Mouse X" and "Mouse Y",
+/// and round buttons holding the named buttons "Fire", "Grenade", "Fire2" (zoom), "Jump",
+/// "Crouch", "Sprint", "Use", "Toggle Camera" and "Pause". Laid out on the 1280 x 720 reference screen and
+/// scaled by the screen's height like the UI; each finger keeps the control it went down on
+/// until it lifts. Runs in the input phase after the InputSystem. They show from the first
+/// touch on (or when asked), so a desktop player with a mouse does not see them.
+class TouchControls : public System {
+public:
+    enum class Kind { Stick, Look, Button };
+    /// One control as drawn and hit-tested now, in screen pixels (y down).
+    struct Control {
+        std::string name;
+        Kind kind;
+        Vector2 centre;
+        float radius;
+        bool held = false;
+        bool wasHeld = false;  // as last written to the named inputs
+        /// Stick: the knob's offset from the centre, at most radius.
+        Vector2 knob;
+    };
+    /// Look movement in "Mouse X" / "Mouse Y" per screen pixel dragged (per 720-pixel-tall
+    /// screen; scaled so a swipe across the screen turns as far on any screen).
+    static constexpr float kLookSensitivity = 0.1f;
+
+    TouchControls(const InputState& devices, VirtualInput& input);
+    /// Screen size in pixels; lays the controls out again.
+    void setScreenSize(Vector2 pixels);
+    bool visible() const { return visible_; }
+    void setVisible(bool on) { visible_ = on; }
+    const std::vector<Control>& controls() const { return controls_; }
+    /// The control of that name, or null.
+    const Control* find(const std::string& name) const;
+
+    void onInput(Runtime&) override;
+
+    /// Binds the names the touch controls feed that the defaults leave out to the desktop's
+    /// keys and to the gamepad: G grenade, X crouch, Shift sprint, E use, C camera, P pause
+    /// (WASD, Space, both mouse buttons and the mouse come bound already; Escape is the back
+    /// key and stays unbound).
+    static void bindDesktopKeys(VirtualInput& input);
+
+private:
+    void layout();
+    Control* controlAt(Vector2 point);
+    void release(int finger);
+
+    const InputState& devices_;
+    VirtualInput& input_;
+    Vector2 screen_{1280, 720};
+    bool visible_ = false;
+    std::vector<Control> controls_;
+    std::unordered_map<int, size_t> fingers_;  // finger id -> control index
+    Vector2 look_;
+    bool lookWritten_ = false;
+};
+
+}  // namespace engine

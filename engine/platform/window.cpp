@@ -1,0 +1,145 @@
+#include "engine/platform/window.h"
+
+#include <SDL2/SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/log.h"
+
+namespace engine {
+
+namespace {
+
+bool isFullscreenKey(const SDL_KeyboardEvent& key) {
+    return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::open(const WindowOptions& options) {
+    // Touches stay touches: the on-screen controls read fingers, so no mouse is faked from them
+    // (and no touch from the mouse); the phone's back key reaches the game as a key.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
+        Log::error(std::string("window: no video: ") + SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+
+    std::unique_ptr<Window> w(new Window());
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                  options.height, flags);
+    if (!w->window_) {
+        Log::error(std::string("window: cannot open: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->context_ = SDL_GL_CreateContext(w->window_);
+    if (!w->context_ || epoxy_gl_version() < 30) {
+        Log::error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
+        return nullptr;
+    }
+    w->fullscreen_ = options.fullscreen;
+    w->setVsync(options.vsync);
+    w->refreshSize();
+    SDL_AddEventWatch(&Window::watchBackground, w.get());
+    Log::info(std::string("window: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
+              reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return w;
+}
+
+Window::~Window() {
+    SDL_DelEventWatch(&Window::watchBackground, this);
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
+}
+
+// Phones announce going to the background through a watch, which runs as the event is raised:
+// a queued event might only be read after the system has frozen the app.
+int Window::watchBackground(void* self, SDL_Event* event) {
+    auto* w = static_cast<Window*>(self);
+    if (event->type == SDL_APP_WILLENTERBACKGROUND) w->setPaused(true);
+    if (event->type == SDL_APP_DIDENTERFOREGROUND) w->setPaused(false);
+    return 1;
+}
+
+void Window::pollEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        handle(event);
+        for (auto& listener : listeners_) listener(event);
+    }
+}
+
+void Window::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            quitRequested_ = true;
+            break;
+        case SDL_KEYDOWN:
+            if (isFullscreenKey(event.key) && !event.key.repeat) setFullscreen(!fullscreen_);
+            break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) refreshSize();
+            if (event.window.event == SDL_WINDOWEVENT_MINIMIZED) setPaused(true);
+            if (event.window.event == SDL_WINDOWEVENT_RESTORED) setPaused(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void Window::setPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    for (auto& handler : pauseHandlers_) handler(paused);
+}
+
+void Window::refreshSize() { SDL_GL_GetDrawableSize(window_, &drawableWidth_, &drawableHeight_); }
+
+int Window::width() const {
+    int w = 0;
+    SDL_GetWindowSize(window_, &w, nullptr);
+    return w;
+}
+
+int Window::height() const {
+    int h = 0;
+    SDL_GetWindowSize(window_, nullptr, &h);
+    return h;
+}
+
+void Window::swap() { SDL_GL_SwapWindow(window_); }
+
+void Window::setFullscreen(bool on) {
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;
+    refreshSize();
+}
+
+bool Window::setVsync(bool on) { return SDL_GL_SetSwapInterval(on ? 1 : 0) == 0; }
+
+void Window::setRelativeMouse(bool on) { SDL_SetRelativeMouseMode(on ? SDL_TRUE : SDL_FALSE); }
+
+void Window::addEventListener(std::function<void(const SDL_Event&)> listener) {
+    listeners_.push_back(std::move(listener));
+}
+
+void Window::addPauseHandler(std::function<void(bool)> handler) { pauseHandlers_.push_back(std::move(handler)); }
+
+std::string Window::userDataFolder(const std::string& organisation, const std::string& application) {
+    char* path = SDL_GetPrefPath(organisation.c_str(), application.c_str());
+    if (!path) return {};
+    std::string folder = path;
+    SDL_free(path);
+    return folder;
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/math/color.h"
+
+namespace engine {
+
+/// How a surface takes light. The final colour is vertex colour x `color`, lit by the sun and
+/// the ambient light unless unlit, plus `emission`, then fogged. Renderers sharing a mesh and
+/// a material are drawn together in one instanced call, so share materials by pointer.
+struct Material {
+    std::string name;
+    Color color = Color::white();
+    /// Added after lighting: glowing parts (a muzzle flash, a lit sign).
+    Color emission = Color::clear();
+    /// 0 = matte; higher values add a soft sun highlight.
+    float specular = 0;
+    /// Ignores sun and ambient: the colour shows as painted.
+    bool unlit = false;
+    /// Blended by alpha and drawn after the opaque surfaces, without writing depth.
+    bool transparent = false;
+    /// Fog leaves it alone (sky props, view models that sit in front of the camera).
+    bool fogged = true;
+};
+
+/// A shared material with the given colour.
+std::shared_ptr<const Material> makeMaterial(std::string name, Color color);
+
+}  // namespace engine

@@ -1,0 +1,25 @@
+#pragma once
+#include <memory>
+
+#include "engine/core/component.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+namespace engine {
+
+/// Draws a mesh at its entity's world pose with a material, while enabled and active. Many
+/// renderers of one mesh and one material (trees, rocks, grass) cost one draw call together.
+class MeshRenderer : public Component {
+public:
+    std::shared_ptr<const Mesh> mesh;
+    /// Without a material the mesh shows its vertex colours lit.
+    std::shared_ptr<const Material> material;
+    /// A cheaper stand-in drawn instead beyond lowDetailDistance metres (none: always `mesh`).
+    std::shared_ptr<const Mesh> lowDetailMesh;
+    float lowDetailDistance = 0;
+    /// Not drawn beyond this many metres from the camera (0: any distance). Small props fade
+    /// into the fog long before the far plane; skipping them saves most of the vertex work.
+    float drawDistance = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/math/color.h"
+#include "engine/core/math/vector3.h"
+
+namespace engine {
+
+class Font;
+
+/// A rectangle in window pixels, y down from the top-left corner.
+struct PixelRect {
+    float x = 0, y = 0, width = 0, height = 0;
+    /// True for a point inside or on the left or top edge (right and bottom edges are outside,
+    /// so rectangles that touch never both claim a pixel).
+    bool contains(Vector2 p) const { return p.x >= x && p.y >= y && p.x < x + width && p.y < y + height; }
+};
+
+enum class TextAlignH { Left, Center, Right };
+enum class TextAlignV { Top, Middle, Bottom };
+
+/// How a text is set inside its rectangle.
+struct TextStyle {
+    /// Pixel height of the font.
+    float size = 24;
+    Color color = Color::white();
+    TextAlignH alignH = TextAlignH::Left;
+    TextAlignV alignV = TextAlignV::Top;
+    /// Breaks lines at spaces to stay inside the rectangle; '\n' always breaks.
+    bool wrap = true;
+};
+
+/// One corner of a 2-D triangle. Shapes are coverage-tested in the fragment shader: `local` is
+/// the pixel's offset from the shape's centre, `half` its half size, `radius` the corner
+/// radius; a negative radius means "sample the font atlas at uv" instead.
+struct PainterVertex {
+    float x, y;
+    float u, v;
+    uint8_t r, g, b, a;
+    float localX, localY, halfW, halfH, radius;
+};
+
+/// Collects the 2-D drawing of a frame (panels, buttons, texts, reticles, fades) as triangles
+/// in window pixels, in painting order; the renderer draws them in one pass over the scene.
+/// Pure CPU work, so layout is testable without a window. Game thread.
+class Painter2D {
+public:
+    /// `font` may be null: texts are then measured as empty and not drawn.
+    explicit Painter2D(const Font* font = nullptr) : font_(font) {}
+    void setFont(const Font* font) { font_ = font; }
+    const Font* font() const { return font_; }
+
+    /// Starts a frame for a target of the given pixel size, dropping what was painted before.
+    void begin(float width, float height);
+    float width() const { return width_; }
+    float height() const { return height_; }
+
+    /// A filled rectangle with rounded corners (radius in pixels, limited to half the shorter
+    /// side), colour clamped to 0..1. Nothing for an empty rectangle or a clear colour.
+    void rect(const PixelRect& r, Color c, float cornerRadius = 0);
+    /// A rectangle's outline of the given thickness.
+    void frame(const PixelRect& r, Color c, float thickness);
+    /// Text laid out in the rectangle by the style. Returns the laid-out lines' bounding box
+    /// (zero size when nothing was set).
+    PixelRect text(const PixelRect& r, std::string_view utf8, const TextStyle& style);
+    /// The lines a text breaks into in a box `maxWidth` wide (no limit when wrap is off).
+    std::vector<std::string_view> breakLines(std::string_view utf8, float size, float maxWidth, bool wrap) const;
+
+    const std::vector<PainterVertex>& vertices() const { return vertices_; }
+
+private:
+    void quad(float x0, float y0, float x1, float y1, const PainterVertex& shape, float u0, float v0, float u1,
+              float v1);
+
+    const Font* font_;
+    float width_ = 0, height_ = 0;
+    std::vector<PainterVertex> vertices_;
+};
+
+}  // namespace engine

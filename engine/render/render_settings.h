@@ -1,0 +1,22 @@
+#pragma once
+#include "engine/core/math/color.h"
+
+namespace engine {
+
+/// The scene's surroundings: the sky gradient cameras clear to, the soft ambient light (sky
+/// colour from above blending into ground colour from below) and the distance fog.
+struct RenderSettings {
+    Color skyTop{0.28f, 0.47f, 0.78f, 1};
+    Color skyHorizon{0.72f, 0.82f, 0.90f, 1};
+    /// Below the horizon, where no ground is drawn.
+    Color skyBottom{0.45f, 0.50f, 0.45f, 1};
+    Color ambientSky{0.42f, 0.47f, 0.55f, 1};
+    Color ambientGround{0.25f, 0.22f, 0.17f, 1};
+    bool fog = true;
+    Color fogColor{0.70f, 0.78f, 0.84f, 1};
+    /// Linear fog between these distances in metres.
+    float fogStart = 40;
+    float fogEnd = 320;
+};
+
+}  // namespace engine

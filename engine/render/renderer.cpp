@@ -1,0 +1,436 @@
+#include "engine/render/renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/font.h"
+#include "engine/render/gl_program_internal.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in mat4 aModel;
+uniform mat4 uViewProj;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+void main() {
+    vec4 world = aModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = mat3(aModel) * aNormal;
+    vColor = aColor;
+    gl_Position = uViewProj * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uAmbientSky;
+uniform vec3 uAmbientGround;
+uniform vec4 uFogColor;
+uniform vec2 uFogRange;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uSpecular;
+uniform float uUnlit;
+uniform float uFogged;
+out vec4 fragColor;
+void main() {
+    vec4 base = vColor * uColor;
+    vec3 n = normalize(vNormal);
+    float ndl = dot(n, uSunDir);
+    // Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look.
+    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;
+    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
+    vec3 lit = base.rgb * (ambient + uSunColor * diffuse);
+    if (uSpecular > 0.0) {
+        vec3 h = normalize(normalize(uCameraPos - vWorld) + uSunDir);
+        lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
+    }
+    vec3 c = mix(lit, base.rgb, uUnlit) + uEmission;
+    float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    fragColor = vec4(mix(c, uFogColor.rgb, f * uFogColor.a * uFogged), base.a);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+out vec4 fragColor;
+void main() {
+    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
+    float s = max(dot(dir, uSunDir), 0.0);
+    c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
+    fragColor = vec4(c, 1.0);
+}
+)";
+
+constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
+layout(location = 4) in float aRadius;
+uniform mat4 uProjection;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShape;
+out float vRadius;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vRadius = aRadius;
+    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShape;
+in float vRadius;
+uniform sampler2D uAtlas;
+out vec4 fragColor;
+void main() {
+    float coverage;
+    if (vRadius < 0.0) {
+        coverage = texture(uAtlas, vUv).r;
+    } else {
+        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+void setColour(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+
+const void* offsetOf(size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);
+}
+
+}  // namespace
+
+struct Renderer::GpuMesh {
+    std::weak_ptr<const Mesh> owner;
+    GLuint vao = 0, vertices = 0, indices = 0;
+    GLsizei indexCount = 0;
+    ~GpuMesh() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vertices);
+        glDeleteBuffers(1, &indices);
+    }
+};
+
+Renderer::Renderer()
+    : meshProgram_(std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment)),
+      skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+      uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)) {
+    glGenVertexArrays(1, &skyVao_);
+    glGenBuffers(1, &instanceBuffer_);
+    glGenVertexArrays(1, &uiVao_);
+    glGenBuffers(1, &uiBuffer_);
+
+    glBindVertexArray(uiVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    constexpr GLsizei stride = sizeof(PainterVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, x)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetOf(offsetof(PainterVertex, r)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, localX)));
+    glEnableVertexAttribArray(4);
+    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, radius)));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &fontTexture_);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    const uint8_t empty = 0;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+}
+
+Renderer::~Renderer() {
+    meshes_.clear();
+    glDeleteVertexArrays(1, &skyVao_);
+    glDeleteVertexArrays(1, &uiVao_);
+    glDeleteBuffers(1, &instanceBuffer_);
+    glDeleteBuffers(1, &uiBuffer_);
+    glDeleteTextures(1, &fontTexture_);
+}
+
+void Renderer::setTargetSize(int width, int height) {
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+}
+
+void Renderer::setFont(const Font* font) {
+    painter_.setFont(font);
+    if (!font) return;
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                 font->atlas().data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    // Text is mostly drawn smaller than its baked size; mipmaps keep it from shimmering.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+Renderer::GpuMesh& Renderer::gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner) {
+    auto& slot = meshes_[mesh.id()];
+    if (slot) return *slot;
+    slot = std::make_unique<GpuMesh>();
+    slot->owner = owner;
+    slot->indexCount = static_cast<GLsizei>(mesh.indices().size());
+    glGenVertexArrays(1, &slot->vao);
+    glGenBuffers(1, &slot->vertices);
+    glGenBuffers(1, &slot->indices);
+    glBindVertexArray(slot->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, slot->vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
+    constexpr GLsizei stride = sizeof(MeshVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(MeshVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(MeshVertex, normal)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetOf(offsetof(MeshVertex, r)));
+    for (GLuint column = 0; column < 4; ++column) {
+        glEnableVertexAttribArray(3 + column);
+        glVertexAttribDivisor(3 + column, 1);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    glBindVertexArray(0);
+    return *slot;
+}
+
+void Renderer::dropDeadMeshes() {
+    std::erase_if(meshes_, [](const auto& entry) { return entry.second->owner.expired(); });
+}
+
+void Renderer::onRender(Runtime& runtime) {
+    stats_ = {};
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    std::vector<Camera*> cameras = runtime.findObjectsOfType<Camera>();
+    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    const std::vector<MeshRenderer*> renderers = runtime.findObjectsOfType<MeshRenderer>();
+    for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers);
+
+    painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
+    for (auto& overlay : overlays_) overlay(runtime, painter_);
+    drawPainter();
+    dropDeadMeshes();
+}
+
+void Renderer::setLightUniforms(Runtime& runtime, const CameraView& view) {
+    Color sun{0, 0, 0, 1};
+    sunDirection_ = Vector3{0.3f, 0.8f, 0.4f}.normalized();
+    if (const auto* light = runtime.findObjectOfType<DirectionalLight>(); light && light->enabled()) {
+        sunDirection_ = -light->transform().forward();
+        sun = light->color * light->intensity;
+    }
+    const GLuint p = meshProgram_->id();
+    glUseProgram(p);
+    glUniformMatrix4fv(meshProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
+    glUniform3f(meshProgram_->uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
+    glUniform3f(meshProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(meshProgram_->uniform("uSunColor"), sun);
+    setColour(meshProgram_->uniform("uAmbientSky"), settings_.ambientSky);
+    setColour(meshProgram_->uniform("uAmbientGround"), settings_.ambientGround);
+    const Color fog = settings_.fogColor;
+    glUniform4f(meshProgram_->uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
+    glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+}
+
+void Renderer::drawCamera(Runtime& runtime, const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+    const CameraView view = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    if (camera.clear == CameraClear::SolidColor) {
+        const Color c = camera.backgroundColor.clamped();
+        glClearColor(c.r, c.g, c.b, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+    setLightUniforms(runtime, view);
+    if (camera.clear == CameraClear::Sky) drawSky(view);
+
+    queue_.build(renderers, view);
+    instanceData_.clear();
+    for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
+        for (const auto& b : *list) instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
+    }
+    if (instanceData_.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const size_t bytes = instanceData_.size() * sizeof(Matrix4);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+
+    glUseProgram(meshProgram_->id());
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    // The mesh builder winds front faces clockwise as seen by a left-handed camera.
+    glFrontFace(GL_CW);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    drawBatches(queue_.opaque(), 0);
+    size_t opaqueInstances = 0;
+    for (const auto& b : queue_.opaque()) opaqueInstances += b.instances.size();
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    drawBatches(queue_.transparent(), opaqueInstances);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    stats_.instances += static_cast<int>(instanceData_.size());
+}
+
+void Renderer::drawSky(const CameraView& view) {
+    glUseProgram(skyProgram_->id());
+    // The sky turns with the camera but never moves with it: drop the translation.
+    Matrix4 turn = view.view;
+    turn.at(0, 3) = turn.at(1, 3) = turn.at(2, 3) = 0;
+    const Matrix4 rotationOnly = view.projection * turn;
+    glUniformMatrix4fv(skyProgram_->uniform("uInvViewProj"), 1, GL_FALSE, rotationOnly.inverse().m.data());
+    glUniform3f(skyProgram_->uniform("uCameraPos"), 0, 0, 0);
+    glUniform3f(skyProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(skyProgram_->uniform("uSunColor"), settings_.skyHorizon);
+    setColour(skyProgram_->uniform("uTop"), settings_.skyTop);
+    setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
+    setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDepthMask(GL_FALSE);
+    glBindVertexArray(skyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glDepthMask(GL_TRUE);
+    ++stats_.drawCalls;
+    ++stats_.triangles;
+}
+
+void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance) {
+    static const Material kDefault;
+    size_t instance = firstInstance;
+    for (const RenderBatch& b : batches) {
+        const Material& m = b.material ? *b.material : kDefault;
+        GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+        for (GLuint column = 0; column < 4; ++column) {
+            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                                  offsetOf(instance * sizeof(Matrix4) + column * 4 * sizeof(float)));
+        }
+        glUniform4f(meshProgram_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        setColour(meshProgram_->uniform("uEmission"), m.emission * m.emission.a);
+        glUniform1f(meshProgram_->uniform("uSpecular"), m.specular);
+        glUniform1f(meshProgram_->uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
+        glUniform1f(meshProgram_->uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
+        const auto count = static_cast<GLsizei>(b.instances.size());
+        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+        ++stats_.drawCalls;
+        stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+        instance += b.instances.size();
+    }
+    glBindVertexArray(0);
+}
+
+void Renderer::drawPainter() {
+    const auto& vertices = painter_.vertices();
+    if (vertices.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
+    const size_t bytes = vertices.size() * sizeof(PainterVertex);
+    if (bytes > uiCapacity_) {
+        uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    glUseProgram(uiProgram_->id());
+    const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
+    glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+    glUniform1i(uiProgram_->uniform("uAtlas"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, fontTexture_);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glBindVertexArray(uiVao_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(vertices.size() / 3);
+}
+
+PixelImage Renderer::capture() const {
+    PixelImage image{width_, height_, std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)};
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
+    // GL rows run bottom-up; pictures run top-down.
+    const size_t row = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_ / 2; ++y) {
+        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+                         image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
+    }
+    for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
+    return image;
+}
+
+}  // namespace engine

@@ -1,0 +1,82 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/render/painter_2d.h"
+#include "engine/render/pixel_image.h"
+#include "engine/render/render_queue.h"
+#include "engine/render/render_settings.h"
+
+namespace engine {
+
+class Font;
+class GlProgram;
+class MeshRenderer;
+
+/// What the last frame cost the GPU side.
+struct RenderStats {
+    int drawCalls = 0;
+    int64_t triangles = 0;
+    int instances = 0;
+};
+
+/// The forward renderer: each active camera (lowest depth first) clears to its sky or colour,
+/// then draws the renderers it sees in instanced batches, lit by the first directional light
+/// with soft hemisphere ambient and fogged by distance; then the 2-D overlays (UI, screen
+/// effects, debug read-out) paint over everything in one pass.
+/// OpenGL ES 3.0 only. Construct, use and destroy it on the thread whose context is current.
+class Renderer : public System {
+public:
+    /// Paints 2-D over the frame; runs in the render phase after the cameras, in order added.
+    using Overlay = std::function<void(Runtime&, Painter2D&)>;
+
+    /// Builds the shaders and buffers in the current context. A shader that fails to build is
+    /// logged; the renderer then draws what it can.
+    Renderer();
+    ~Renderer() override;
+
+    /// The drawable size in pixels (call on every resize).
+    void setTargetSize(int width, int height);
+    int targetWidth() const { return width_; }
+    int targetHeight() const { return height_; }
+    RenderSettings& settings() { return settings_; }
+    /// The font texts are drawn with (uploaded now); the renderer does not own it.
+    void setFont(const Font* font);
+    Painter2D& painter() { return painter_; }
+    void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+
+    void onRender(Runtime& runtime) override;
+    /// Figures of the frame drawn last.
+    const RenderStats& stats() const { return stats_; }
+    /// The picture drawn so far this frame (call before the buffers swap).
+    PixelImage capture() const;
+
+private:
+    struct GpuMesh;
+    GpuMesh& gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
+    void drawCamera(Runtime& runtime, const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void drawSky(const CameraView& view);
+    void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
+    void drawPainter();
+    void setLightUniforms(Runtime& runtime, const CameraView& view);
+    void dropDeadMeshes();
+
+    int width_ = 1, height_ = 1;
+    RenderSettings settings_;
+    RenderStats stats_;
+    std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_;
+    unsigned skyVao_ = 0, instanceBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
+    size_t instanceCapacity_ = 0, uiCapacity_ = 0;
+    std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
+    RenderQueue queue_;
+    std::vector<Matrix4> instanceData_;
+    Painter2D painter_;
+    std::vector<Overlay> overlays_;
+    Vector3 sunDirection_{0, 1, 0};
+};
+
+}  // namespace engine

@@ -1,0 +1,134 @@
+#include "engine/render/ui_renderer.h"
+
+#include <algorithm>
+
+#include "engine/core/entity.h"
+#include "engine/input/touch_controls.h"
+#include "engine/render/painter_2d.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+namespace engine {
+
+namespace {
+
+struct Shape {
+    std::string_view sprite;
+    float radius;  // canvas units; -1 = fully round
+};
+constexpr Shape kShapes[] = {{"rounded", 10}, {"panel", 18}, {"pill", -1}, {"circle", -1}};
+
+struct Alignment {
+    TextAlignH h;
+    TextAlignV v;
+};
+// In TextAlignment's order: upper, middle, lower rows of left, centre, right.
+constexpr Alignment kAlignments[] = {
+    {TextAlignH::Left, TextAlignV::Top},       {TextAlignH::Center, TextAlignV::Top},
+    {TextAlignH::Right, TextAlignV::Top},      {TextAlignH::Left, TextAlignV::Middle},
+    {TextAlignH::Center, TextAlignV::Middle},  {TextAlignH::Right, TextAlignV::Middle},
+    {TextAlignH::Left, TextAlignV::Bottom},    {TextAlignH::Center, TextAlignV::Bottom},
+    {TextAlignH::Right, TextAlignV::Bottom},
+};
+
+PixelRect toPixels(const Rect& r) { return {r.x, r.y, r.width, r.height}; }
+
+float scaleOf(const RectTransform& rt) {
+    const Canvas* c = rt.canvas();
+    return c ? c->scale() : 1.0f;
+}
+
+// The part of the rectangle a partly filled image shows. Radial fills show whole (a pie needs
+// a shape of its own).
+PixelRect filled(PixelRect r, const Image& image) {
+    const float f = image.fillAmount();
+    if (image.fillMethod == ImageFillMethod::Horizontal) r.width *= f;
+    if (image.fillMethod == ImageFillMethod::Vertical) {
+        r.y += r.height * (1 - f);
+        r.height *= f;
+    }
+    return r;
+}
+
+void paintImage(const Image& image, const RectTransform& rt, Painter2D& painter) {
+    Color colour = image.drawColor();
+    if (const auto* control = image.entity().getComponent<Selectable>()) colour = colour * control->tint();
+    float radius = UiRenderer::shapeRadius(image.sprite);
+    const PixelRect r = toPixels(rt.screenRect());
+    radius = radius < 0 ? std::min(r.width, r.height) * 0.5f : radius * scaleOf(rt);
+    painter.rect(filled(r, image), colour.clamped(), radius);
+}
+
+void paintText(const Text& text, const RectTransform& rt, Painter2D& painter) {
+    TextStyle style;
+    style.size = static_cast<float>(text.fontSize) * scaleOf(rt);
+    style.color = text.drawColor();
+    const auto& a = kAlignments[static_cast<size_t>(text.alignment)];
+    style.alignH = a.h;
+    style.alignV = a.v;
+    painter.text(toPixels(rt.screenRect()), text.text, style);
+}
+
+void paintSlider(const Slider& slider, const RectTransform& rt, Painter2D& painter) {
+    const PixelRect r = toPixels(rt.screenRect());
+    const float track = std::max(4.0f, r.height * 0.3f);
+    const float y = r.y + (r.height - track) * 0.5f;
+    const Color tint = slider.tint();
+    painter.rect({r.x, y, r.width, track}, Color{0.15f, 0.15f, 0.15f, 0.85f} * tint, track * 0.5f);
+    const float at = r.width * slider.normalizedValue();
+    painter.rect({r.x, y, at, track}, Color{0.95f, 0.65f, 0.15f, 1} * tint, track * 0.5f);
+    const float knob = r.height;
+    painter.rect({r.x + at - knob * 0.5f, r.y, knob, knob}, Color{0.96f, 0.96f, 0.96f, 1} * tint, knob * 0.5f);
+}
+
+}  // namespace
+
+float UiRenderer::shapeRadius(std::string_view sprite) {
+    for (const Shape& s : kShapes) {
+        if (s.sprite == sprite) return s.radius;
+    }
+    return 0;
+}
+
+void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
+    for (const RectTransform* rt : ui.drawOrder()) {
+        const Entity& e = rt->entity();
+        if (const auto* image = e.getComponent<Image>(); image && image->enabled()) paintImage(*image, *rt, painter);
+        if (const auto* slider = e.getComponent<Slider>(); slider && slider->enabled()) paintSlider(*slider, *rt, painter);
+        if (const auto* text = e.getComponent<Text>(); text && text->enabled()) paintText(*text, *rt, painter);
+    }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& painter) {
+    if (!controls.visible()) return;
+    for (const TouchControls::Control& c : controls.controls()) {
+        if (c.kind == TouchControls::Kind::Look) continue;
+        const float alpha = c.held ? 0.45f : 0.22f;
+        const PixelRect disc{c.centre.x - c.radius, c.centre.y - c.radius, c.radius * 2, c.radius * 2};
+        painter.rect(disc, Color{1, 1, 1, alpha}, c.radius);
+        if (c.kind == TouchControls::Kind::Stick) {
+            const float k = c.radius * 0.45f;
+            const Vector2 at = c.centre + c.knob;
+            painter.rect({at.x - k, at.y - k, k * 2, k * 2}, Color{1, 1, 1, 0.6f}, k);
+            continue;
+        }
+        TextStyle style;
+        style.size = std::max(12.0f, c.radius * 0.42f);
+        style.color = Color{1, 1, 1, 0.85f};
+        style.alignH = TextAlignH::Center;
+        style.alignV = TextAlignV::Middle;
+        style.wrap = false;
+        painter.text(disc, c.name, style);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,30 @@
+#pragma once
+#include <string_view>
+
+namespace engine {
+
+class Canvas;
+class Painter2D;
+class Runtime;
+class TouchControls;
+class UiSystem;
+
+/// Paints the UI model: every element of every active canvas in the UiSystem's drawing order,
+/// at its rectangle scaled from the 1280 x 720 reference to the screen. Images fill their
+/// rectangle in their colour clamped to 0..1 (times the state tint of a control on the same
+/// object: a pressed button darkens), texts set in their font size scaled like the canvas,
+/// sliders as a track, a fill and a knob. Pictures are procedural shapes named by the image's
+/// sprite (see shapeRadius); any other name draws a plain rectangle.
+class UiRenderer {
+public:
+    /// Corner radius in canvas units for an image's sprite name: "rounded" and "panel" get
+    /// soft corners, "pill" and "circle" are fully round (-1: half the shorter side), others 0.
+    static float shapeRadius(std::string_view sprite);
+    /// Paints the whole UI into the painter (sized to the screen).
+    static void paint(const UiSystem& ui, Painter2D& painter);
+    /// Paints the on-screen touch controls when they are visible: translucent rings that
+    /// brighten while held, the stick's knob where the thumb has it, and each button's name.
+    static void paintTouchControls(const TouchControls& controls, Painter2D& painter);
+};
+
+}  // namespace engine

@@ -1,0 +1,22 @@
+#pragma once
+#include <string_view>
+
+namespace engine {
+class Painter2D;
+class Runtime;
+}  // namespace engine
+
+namespace fw {
+
+/// Draws every enabled ScreenOverlay over the view, in creation order (later ones on top), with
+/// its colour clamped to 0..1. No picture files ship, so the texture name picks a drawn shape:
+/// "crosshair" and "reticle" a cross with an open centre, "hitmarker" four diagonal ticks,
+/// "dot" a round dot; anything else (the fades, the pain flash) a filled rectangle.
+class ScreenOverlayPainter {
+public:
+    enum class Shape { Fill, Cross, HitMarker, Dot };
+    static Shape shapeOf(std::string_view texture);
+    static void paint(engine::Runtime& runtime, engine::Painter2D& painter);
+};
+
+}  // namespace fw

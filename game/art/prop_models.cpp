@@ -1,0 +1,186 @@
+#include "game/art/prop_models.h"
+
+#include <array>
+#include <cmath>
+
+#include "engine/render/mesh_builder.h"
+
+namespace {
+
+using engine::Color;
+using engine::MeshBuilder;
+using engine::Quaternion;
+using engine::Vector3;
+
+constexpr Color kBark{0.36f, 0.25f, 0.16f};
+constexpr Color kNeedles{0.16f, 0.33f, 0.18f};
+constexpr Color kLeaves{0.30f, 0.45f, 0.18f};
+constexpr Color kStone{0.50f, 0.49f, 0.46f};
+
+std::shared_ptr<const engine::Mesh> buildConifer() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.14f, 2.2f, 7, false);
+    struct Layer {
+        float base, radius, height, shade;
+    };
+    static constexpr std::array<Layer, 3> kLayers{{{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
+    // Only the lowest layer shows its underside to someone standing beneath.
+    bool capped = true;
+    for (const Layer& l : kLayers) {
+        b.setColor(kNeedles * l.shade).cylinder({0, l.base, 0}, l.radius, 0, l.height, 8, capped);
+        capped = false;
+    }
+    return b.build("conifer");
+}
+
+std::shared_ptr<const engine::Mesh> buildFarConifer() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.2f, 1.6f, 4, false);
+    b.setColor(kNeedles).cylinder({0, 1.4f, 0}, 2.2f, 0, 5.9f, 6, false);
+    return b.build("conifer far");
+}
+
+std::shared_ptr<const engine::Mesh> buildFarBroadleaf() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.2f, 3.0f, 4, false);
+    b.setColor(kLeaves).sphere({0.1f, 3.9f, 0.1f}, {2.0f, 1.6f, 2.0f}, 6, 4);
+    return b.build("broadleaf far");
+}
+
+std::shared_ptr<const engine::Mesh> buildBroadleaf() {
+    MeshBuilder b;
+    b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.18f, 3.2f, 7, false);
+    static constexpr std::array<Vector3, 4> kClumps{{{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
+    float shade = 0.9f;
+    for (Vector3 c : kClumps) {
+        b.setColor(kLeaves * shade).sphere(c, {1.5f, 1.2f, 1.5f}, 7, 4);
+        shade += 0.06f;
+    }
+    return b.build("broadleaf");
+}
+
+std::shared_ptr<const engine::Mesh> buildBush() {
+    MeshBuilder b;
+    b.setColor(kLeaves * 0.85f).sphere({0, 0.45f, 0}, {0.8f, 0.55f, 0.8f}, 7, 4);
+    b.setColor(kLeaves).sphere({0.45f, 0.35f, 0.2f}, {0.5f, 0.4f, 0.5f}, 6, 3);
+    b.sphere({-0.35f, 0.3f, -0.25f}, {0.5f, 0.35f, 0.5f}, 6, 3);
+    return b.build("bush");
+}
+
+std::shared_ptr<const engine::Mesh> buildRock() {
+    MeshBuilder b;
+    // Tilted slabs read as broken stone at a distance.
+    b.setColor(kStone).place({0, 0.25f, 0}, Quaternion::euler(8, 20, 6)).box({0, 0, 0}, {1.2f, 0.7f, 0.9f});
+    b.setColor(kStone * 0.9f).place({0.35f, 0.45f, 0.1f}, Quaternion::euler(-12, 55, 18)).box({0, 0, 0}, {0.7f, 0.5f, 0.6f});
+    b.setColor(kStone * 1.08f).place({-0.3f, 0.15f, -0.2f}, Quaternion::euler(5, -30, -10)).box({0, 0, 0}, {0.8f, 0.4f, 0.7f});
+    return b.build("rock");
+}
+
+std::shared_ptr<const engine::Mesh> buildGrass() {
+    MeshBuilder b;
+    // Blades seen from both sides: each is two triangles back to back.
+    for (int i = 0; i < 7; ++i) {
+        const float a = static_cast<float>(i) * 2.4f;
+        const Vector3 root{0.18f * std::cos(a * 1.7f), 0, 0.18f * std::sin(a * 1.3f)};
+        const Vector3 side{0.05f * std::cos(a), 0, 0.05f * std::sin(a)};
+        const Vector3 tip = root + Vector3{0.12f * std::sin(a), 0.45f + 0.1f * std::cos(a * 3.0f), 0.12f * std::cos(a)};
+        const Vector3 n = Vector3::cross(side, tip - root).normalized();
+        b.setColor(Color{0.36f, 0.52f, 0.20f} * (0.85f + 0.05f * static_cast<float>(i % 4)));
+        b.triangle(root - side, root + side, tip, n);
+        b.triangle(root - side, root + side, tip, -n);
+    }
+    return b.build("grass");
+}
+
+std::shared_ptr<const engine::Mesh> buildLog() {
+    MeshBuilder b;
+    b.setColor(kBark).place({-1.4f, 0.28f, 0}, Quaternion::euler(0, 0, -90)).cylinder({0, 0, 0}, 0.3f, 0.26f, 2.8f, 8);
+    b.setColor(Color{0.70f, 0.58f, 0.40f}).place({1.41f, 0.28f, 0}, Quaternion::euler(0, 0, -90))
+        .cylinder({0, 0, 0}, 0.25f, 0.25f, 0.01f, 8);
+    return b.build("log");
+}
+
+std::shared_ptr<const engine::Mesh> buildBarrel() {
+    MeshBuilder b;
+    b.setColor(Color{0.72f, 0.10f, 0.08f}).cylinder({0, 0, 0}, 0.3f, 0.3f, 0.9f, 12);
+    for (float y : {0.12f, 0.45f, 0.78f}) b.setColor(Color{0.25f, 0.05f, 0.04f}).cylinder({0, y, 0}, 0.31f, 0.31f, 0.04f, 12, false);
+    // The yellow hazard band says: this one explodes.
+    b.setColor(Color{0.95f, 0.78f, 0.10f}).cylinder({0, 0.58f, 0}, 0.305f, 0.305f, 0.1f, 12, false);
+    b.setColor(Color{0.30f, 0.30f, 0.30f}).cylinder({0.12f, 0.9f, 0.05f}, 0.04f, 0.04f, 0.03f, 6);
+    return b.build("explosive barrel");
+}
+
+std::shared_ptr<const engine::Mesh> buildArrow() {
+    MeshBuilder b;
+    const Color c{1.0f, 0.62f, 0.05f};
+    b.setColor(c).place({0, 0.45f, 0}, Quaternion::euler(180, 0, 0)).cylinder({0, 0, 0}, 0.28f, 0, 0.45f, 10);
+    b.setTransform({}).cylinder({0, 0.45f, 0}, 0.1f, 0.1f, 0.6f, 8);
+    return b.build("pointer arrow");
+}
+
+}  // namespace
+
+std::shared_ptr<const engine::Mesh> PropModels::conifer() {
+    static const auto m = buildConifer();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::farConifer() {
+    static const auto m = buildFarConifer();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::farBroadleaf() {
+    static const auto m = buildFarBroadleaf();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::broadleaf() {
+    static const auto m = buildBroadleaf();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::bush() {
+    static const auto m = buildBush();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::rock() {
+    static const auto m = buildRock();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::grass() {
+    static const auto m = buildGrass();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::log() {
+    static const auto m = buildLog();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::barrel() {
+    static const auto m = buildBarrel();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::arrow() {
+    static const auto m = buildArrow();
+    return m;
+}
+
+std::shared_ptr<const engine::Material> PropModels::arrowMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "pointer arrow";
+        mat->unlit = true;
+        mat->fogged = false;
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
+
+std::shared_ptr<const engine::Mesh> PropModels::forKind(std::string_view kind) {
+    struct Entry {
+        std::string_view kind;
+        std::shared_ptr<const engine::Mesh> (*mesh)();
+    };
+    static constexpr Entry kKinds[] = {
+        {"tree", conifer}, {"broadleaf", broadleaf}, {"bush", bush}, {"rock", rock}, {"log", log}, {"grass", grass}};
+    for (const Entry& e : kKinds) {
+        if (e.kind == kind) return e.mesh();
+    }
+    return nullptr;
+}

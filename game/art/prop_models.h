@@ -1,0 +1,31 @@
+#pragma once
+#include <memory>
+#include <string_view>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh.h"
+
+/// The procedural meshes of the woods and of the level's objects, each built once and shared
+/// (every tree of a kind is one instanced draw). Sizes in metres; each stands on its origin.
+class PropModels {
+public:
+    static std::shared_ptr<const engine::Mesh> conifer();
+    static std::shared_ptr<const engine::Mesh> broadleaf();
+    /// Cheap stand-ins for trees far away (a single cone, a single crown).
+    static std::shared_ptr<const engine::Mesh> farConifer();
+    static std::shared_ptr<const engine::Mesh> farBroadleaf();
+    /// Metres beyond which trees show their stand-ins.
+    static constexpr float kFarTreeDistance = 45;
+    static std::shared_ptr<const engine::Mesh> bush();
+    static std::shared_ptr<const engine::Mesh> rock();
+    static std::shared_ptr<const engine::Mesh> grass();
+    static std::shared_ptr<const engine::Mesh> log();
+    /// The red explosive barrel.
+    static std::shared_ptr<const engine::Mesh> barrel();
+    /// The pointer arrow that floats over a target, tip down.
+    static std::shared_ptr<const engine::Mesh> arrow();
+    /// Unlit and always bright, for the pointer arrow.
+    static std::shared_ptr<const engine::Material> arrowMaterial();
+    /// The mesh of a level prop kind ("tree", "bush", "rock", "log", "grass"); null for others.
+    static std::shared_ptr<const engine::Mesh> forKind(std::string_view kind);
+};

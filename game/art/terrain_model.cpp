@@ -1,0 +1,62 @@
+#include "game/art/terrain_model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace {
+
+using engine::Color;
+using engine::Vector3;
+
+Color groundColour(Vector3 p, Vector3 n) {
+    constexpr Color kGrass{0.33f, 0.46f, 0.20f}, kDryGrass{0.50f, 0.52f, 0.27f}, kEarth{0.42f, 0.33f, 0.22f},
+        kStone{0.46f, 0.45f, 0.42f};
+    // Cheap value noise from the position: patches of dry grass break up the green.
+    const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f + std::sin(p.z * 0.07f) * 2.0f) * std::cos(p.z * 0.09f);
+    const Color flat = Color::lerp(kGrass, kDryGrass, patch * 0.7f);
+    const float steep = 1.0f - n.y;
+    if (steep > 0.35f) return Color::lerp(kEarth, kStone, (steep - 0.35f) * 3.0f);
+    return Color::lerp(flat, kEarth, steep / 0.35f * 0.8f);
+}
+
+}  // namespace
+
+float TerrainHeights::heightAt(float x, float z) const {
+    if (columns < 1 || rows < 1 || heights.empty()) return origin.y;
+    const float gx = std::clamp((x - origin.x) / cellSize, 0.0f, static_cast<float>(columns - 1));
+    const float gz = std::clamp((z - origin.z) / cellSize, 0.0f, static_cast<float>(rows - 1));
+    const int x0 = std::min(static_cast<int>(gx), columns - 2 < 0 ? 0 : columns - 2);
+    const int z0 = std::min(static_cast<int>(gz), rows - 2 < 0 ? 0 : rows - 2);
+    const int x1 = std::min(x0 + 1, columns - 1), z1 = std::min(z0 + 1, rows - 1);
+    const auto h = [&](int cx, int cz) { return heights[static_cast<size_t>(cz * columns + cx)]; };
+    const float fx = gx - static_cast<float>(x0), fz = gz - static_cast<float>(z0);
+    const float south = h(x0, z0) + (h(x1, z0) - h(x0, z0)) * fx;
+    const float north = h(x0, z1) + (h(x1, z1) - h(x0, z1)) * fx;
+    return origin.y + south + (north - south) * fz;
+}
+
+engine::Entity& TerrainModel::build(engine::Runtime& runtime, const TerrainHeights& t) {
+    engine::Entity& root = runtime.createEntity("Terrain");
+    for (int cz = 0; cz + 1 < t.rows; cz += kChunkCells) {
+        for (int cx = 0; cx + 1 < t.columns; cx += kChunkCells) {
+            // Chunks share their edge samples so no seam opens between them.
+            const int columns = std::min(kChunkCells + 1, t.columns - cx), rows = std::min(kChunkCells + 1, t.rows - cz);
+            std::vector<float> heights;
+            heights.reserve(static_cast<size_t>(columns * rows));
+            for (int z = 0; z < rows; ++z) {
+                for (int x = 0; x < columns; ++x) heights.push_back(t.heights[static_cast<size_t>((cz + z) * t.columns + cx + x)]);
+            }
+            const Vector3 origin = t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0, static_cast<float>(cz) * t.cellSize};
+            engine::MeshBuilder b;
+            b.heightfield(heights, columns, rows, origin, t.cellSize, groundColour);
+            const std::string name = "Terrain " + std::to_string(cx / kChunkCells) + "," + std::to_string(cz / kChunkCells);
+            engine::Entity& chunk = runtime.createEntity(name, &root.transform());
+            chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = b.build(name); });
+        }
+    }
+    return root;
+}

@@ -1,0 +1,27 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/runtime.h"
+
+/// A level's ground as a grid of heights: `columns` x `rows` samples (row-major, row 0 at the
+/// south edge), `cellSize` metres apart, the first sample at `origin`.
+struct TerrainHeights {
+    int columns = 0;
+    int rows = 0;
+    float cellSize = 1;
+    engine::Vector3 origin;
+    std::vector<float> heights;
+
+    /// The height at a world point, bilinear between samples (clamped at the edges).
+    float heightAt(float x, float z) const;
+};
+
+/// Builds the ground from a level's heights: grass on the flats, earth on the slopes, stone on
+/// the steepest, with a little variation, cut into square chunks so the renderer can skip
+/// those outside the view.
+class TerrainModel {
+public:
+    static constexpr int kChunkCells = 32;
+    /// An entity named "Terrain" holding one child per chunk.
+    static engine::Entity& build(engine::Runtime& runtime, const TerrainHeights& terrain);
+};

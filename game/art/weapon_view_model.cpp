@@ -1,0 +1,97 @@
+#include "game/art/weapon_view_model.h"
+
+#include <cmath>
+
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/core/time.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/weapon_models.h"
+
+namespace {
+
+std::shared_ptr<const engine::Material> flashMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "muzzle flash";
+        mat->unlit = true;
+        mat->transparent = true;
+        mat->fogged = false;
+        mat->emission = {0.6f, 0.4f, 0.1f, 1};
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
+
+}  // namespace
+
+void WeaponViewModel::describe(engine::OperationTable& ops) {
+    ops.add("ShowWeapon", &WeaponViewModel::ShowWeapon);
+    ops.add("Kick", &WeaponViewModel::Kick);
+}
+
+void WeaponViewModel::onWake() {
+    if (!entity().getComponent<engine::MeshRenderer>()) entity().addComponent<engine::MeshRenderer>();
+    engine::Entity& flash = runtime().createEntity("MuzzleFlash", &transform());
+    flash.addComponentWith<engine::MeshRenderer>([](engine::MeshRenderer& r) {
+        r.mesh = WeaponModels::muzzleFlash();
+        r.material = flashMaterial();
+    });
+    flash.setLayer(entity().layer());
+    flash.setActive(false);
+    flash_ = &flash;
+    if (weapon_.empty()) weapon_ = WeaponModels::all().front().name;
+    refresh();
+}
+
+void WeaponViewModel::ShowWeapon(std::string name) {
+    const WeaponModelInfo* info = WeaponModels::find(name);
+    if (!info) {
+        engine::Log::error("WeaponViewModel: no weapon model named \"" + name + "\"");
+        return;
+    }
+    weapon_ = std::move(name);
+    kick_ = 0;
+    refresh();
+}
+
+void WeaponViewModel::refresh() {
+    const WeaponModelInfo* info = WeaponModels::find(weapon_);
+    auto* renderer = entity().getComponent<engine::MeshRenderer>();
+    if (!info || !renderer) return;  // before wake: onWake shows it
+    renderer->mesh = info->mesh;
+    if (engine::Entity* flash = flash_.get()) flash->transform().setLocalPosition(info->muzzle);
+    place();
+}
+
+void WeaponViewModel::Kick() {
+    kick_ = 1;
+    const WeaponModelInfo* info = WeaponModels::find(weapon_);
+    if (info && info->muzzle.sqrMagnitude() > 0 && flash_.get()) {
+        flashLeft_ = kFlashSeconds;
+        flash_->setActive(true);
+        // Each flash turns a little from the last, so rapid fire flickers; the game's random
+        // generator is left alone (its sequence belongs to the game's rules).
+        flashRoll_ += 37;
+        flash_->transform().setLocalRotation(engine::Quaternion::euler(0, 0, flashRoll_));
+    }
+}
+
+bool WeaponViewModel::flashVisible() const { return flash_.get() && flash_->activeSelf(); }
+
+void WeaponViewModel::onFrame() {
+    const float dt = time().deltaTime;
+    kick_ *= std::exp(-kRecovery * dt);
+    if (flashLeft_ > 0) {
+        flashLeft_ -= dt;
+        if (flashLeft_ <= 0 && flash_.get()) flash_->setActive(false);
+    }
+    place();
+}
+
+void WeaponViewModel::place() {
+    const WeaponModelInfo* info = WeaponModels::find(weapon_);
+    if (!info) return;
+    transform().setLocalPosition(info->viewOffset - engine::Vector3{0, 0, kick_ * info->recoilBack});
+    transform().setLocalRotation(engine::Quaternion::euler(-kick_ * info->recoilPitch, 0, 0));
+}

@@ -1,0 +1,42 @@
+#pragma once
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/entity.h"
+#include "engine/core/object.h"
+#include "engine/core/operation_table.h"
+
+/// The weapon in the hunter's hands, drawn in front of the first-person camera: shows one of
+/// the seven weapon models, throws it back and up on each shot and lets it spring home, and
+/// lights the muzzle flash for a moment. Sits on a child of the camera.
+class WeaponViewModel : public engine::Component {
+public:
+    /// Seconds the muzzle flash stays lit.
+    static constexpr float kFlashSeconds = 0.05f;
+    /// How fast the kick dies away (per second).
+    static constexpr float kRecovery = 14;
+
+    static void describe(engine::OperationTable& ops);
+    void onWake() override;
+    void onFrame() override;
+
+    /// Shows the weapon of that name (unknown names log an error and keep the current one);
+    /// may be called before the component wakes.
+    void ShowWeapon(std::string name);
+    /// One shot: kick and flash.
+    void Kick();
+
+    const std::string& weapon() const { return weapon_; }
+    /// 0 at rest, 1 right after a shot.
+    float kick() const { return kick_; }
+    bool flashVisible() const;
+
+private:
+    void refresh();
+    void place();
+    std::string weapon_;
+    float kick_ = 0;
+    float flashLeft_ = 0;
+    float flashRoll_ = 0;
+    engine::Handle<engine::Entity> flash_;
+};

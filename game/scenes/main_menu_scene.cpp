@@ -1,0 +1,413 @@
+#include "game/scenes/main_menu_scene.h"
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/audio_source.h"
+#include "engine/audio/audio_synth.h"
+#include "engine/core/entity.h"
+#include "engine/core/number_format.h"
+#include "engine/core/runtime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/ads/ads_manager.h"
+#include "game/menu/main_menue.h"
+#include "game/wildlife/weapons_rotation.h"
+
+using engine::Color;
+using engine::Entity;
+using engine::Runtime;
+using engine::Vector2;
+
+namespace {
+
+struct MenuSounds {
+    std::shared_ptr<const engine::AudioClip> music;
+    std::shared_ptr<const engine::AudioClip> click;
+};
+
+// A calm arpeggio in A minor, one pass of about seven seconds.
+std::shared_ptr<const engine::AudioClip> menuMusic() {
+    constexpr float kNotes[] = {220.0f,  261.63f, 329.63f, 440.0f,  329.63f, 261.63f, 196.0f,  246.94f,
+                                293.66f, 392.0f,  293.66f, 246.94f, 174.61f, 220.0f,  261.63f, 349.23f};
+    std::vector<float> samples;
+    for (float hz : kNotes) {
+        const auto note = engine::AudioSynth::tone("note", engine::Waveform::Triangle, hz, 0.44f, 0.35f);
+        samples.insert(samples.end(), note->samples().begin(), note->samples().end());
+    }
+    return std::make_shared<engine::AudioClip>("Menu Music", engine::AudioSynth::kSampleRate, 1,
+                                               std::move(samples));
+}
+
+MenuSounds synthesiseSounds(engine::ProgressSink progress) {
+    MenuSounds sounds;
+    sounds.click = engine::AudioSynth::tone("Button Click", engine::Waveform::Square, 1800, 0.05f, 0.3f);
+    progress(0.2f);
+    sounds.music = menuMusic();
+    progress(1.0f);
+    return sounds;
+}
+
+// Colours of the menu's look: dark forest greens with a warm accent.
+constexpr Color kBackdrop{0.07f, 0.11f, 0.07f, 1};
+constexpr Color kDim{0, 0, 0, 0.65f};
+constexpr Color kBox{0.12f, 0.18f, 0.11f, 0.97f};
+constexpr Color kButton{0.22f, 0.34f, 0.18f, 1};
+constexpr Color kAccent{0.85f, 0.55f, 0.15f, 1};
+constexpr Color kCover{0.05f, 0.05f, 0.05f, 0.8f};
+constexpr Color kText = Color::white();
+
+constexpr Vector2 kCentre{0.5f, 0.5f};
+
+// Lays out the scene's UI and wires every control to the menu. Positions are offsets from the
+// middle of the 1280 x 720 reference screen.
+class MenuBuilder {
+  public:
+    MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuSounds& sounds)
+        : rt_(rt), settings_(settings), sounds_(sounds) {}
+
+    void build() {
+        Entity& manager = rt_.createEntity("Menu Manager");
+        menu_ = &manager.addComponent<MainMenue>();
+        menu_->storePageAddress = settings_.links.storePage;
+        menu_->developerPageAddress = settings_.links.developerPage;
+        sound(manager);
+        Entity& canvasEntity = rt_.createEntity("Menu Canvas");
+        canvasEntity.addComponent<engine::Canvas>();
+        canvasEntity.addComponent<engine::RectTransform>();
+        canvas_ = &canvasEntity;
+        mainPanel();
+        vaultPanel();
+        storePanel();
+        levelPanel();
+        loadingPanel();
+        unEquipedPanel();
+        notEnoughCoinsPanel();
+        settingPanel();
+        quitPanel();
+        networkErrorPanel();
+        turntable();
+        AdsManager::Create(rt_, settings_.ads);
+    }
+
+  private:
+    // --- building blocks -------------------------------------------------------------------
+
+    Entity& element(const std::string& name, Entity& parent, Vector2 position, Vector2 size) {
+        Entity& e = rt_.createEntity(name, &parent.transform());
+        e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
+            r.anchorMin = r.anchorMax = kCentre;
+            r.anchoredPosition = position;
+            r.sizeDelta = size;
+        });
+        return e;
+    }
+
+    engine::Image& image(Entity& e, Color color) {
+        return e.addComponentWith<engine::Image>([&](engine::Image& i) { i.color = color; });
+    }
+
+    engine::Text& label(const std::string& name, Entity& parent, Vector2 position, Vector2 size,
+                        const std::string& text, int fontSize = 28) {
+        Entity& e = element(name, parent, position, size);
+        return e.addComponentWith<engine::Text>([&](engine::Text& t) {
+            t.text = text;
+            t.fontSize = fontSize;
+            t.color = kText;
+            t.alignment = engine::TextAlignment::MiddleCenter;
+            t.raycastTarget = false;
+        });
+    }
+
+    // A full-screen panel; only the main panel is shown when the scene starts.
+    Entity& panel(const std::string& name, Color background, bool shownAtStart = false) {
+        Entity& e = rt_.createEntity(name, &canvas_->transform());
+        e.addComponentWith<engine::RectTransform>([](engine::RectTransform& r) {
+            r.anchorMin = {0, 0};
+            r.anchorMax = {1, 1};
+            r.sizeDelta = {0, 0};
+        });
+        image(e, background);
+        e.setActive(shownAtStart);
+        return e;
+    }
+
+    engine::Button& button(const std::string& text, Entity& parent, Vector2 position,
+                           const std::string& operation, engine::Arg argument = {}, Vector2 size = {240, 72},
+                           Color color = kButton) {
+        Entity& e = element(text + " Button", parent, position, size);
+        image(e, color);
+        auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
+            btn.onClick.push_back({menu_, operation, std::move(argument)});
+        });
+        label(text + " Label", e, {0, 0}, size, text, 26);
+        return b;
+    }
+
+    engine::Slider& slider(const std::string& name, Entity& parent, Vector2 position, float min, float max) {
+        Entity& e = element(name, parent, position, {420, 36});
+        image(e, kButton);
+        auto& s = e.addComponent<engine::Slider>();
+        s.setMaxValue(max);
+        s.setMinValue(min);
+        return s;
+    }
+
+    void coinsText(Entity& parent, Vector2 position) {
+        label("Coins Label", parent, position - Vector2{90, 0}, {120, 48}, "Coins", 26);
+        menu_->CoinsText.push_back(
+            &label("Coins Text", parent, position + Vector2{40, 0}, {140, 48}, "0", 30));
+    }
+
+    static constexpr Vector2 kBottomLeft{-500, -300}, kBottomRight{500, -300};
+    static constexpr Vector2 kTopLeft{-500, 300}, kTopRight{500, 300};
+
+    // --- the scene's parts -----------------------------------------------------------------
+
+    void sound(Entity& manager) {
+        for (const char* name : {"Music", "Effects"}) {
+            Entity& e = rt_.createEntity(name, &manager.transform());
+            menu_->SoundMusicAudioSource.push_back(&e.addComponentWith<engine::AudioSource>(
+                [](engine::AudioSource& a) { a.playOnWake = false; }));
+        }
+        menu_->SoundMusicAudioClip = {sounds_.music, sounds_.click};
+    }
+
+    void mainPanel() {
+        Entity& p = panel("MainPanel", kBackdrop, true);
+        menu_->MainPanel = &p;
+        label("Title", p, {0, 220}, {700, 110}, "Antler Ridge", 72);
+        coinsText(p, kTopRight);
+        button("Play", p, {0, 70}, "PlayFunc", std::string("MainPanelPlay"), {320, 84}, kAccent);
+        button("Store", p, {0, -30}, "StorePanelFunc", 1);
+        button("Settings", p, {0, -120}, "SettingPanelFunc");
+        button("Quit", p, {0, -210}, "QuitFunc", 1);
+        button("Rate Us", p, kBottomLeft, "RateUsFunc");
+        button("More Games", p, kBottomLeft + Vector2{260, 0}, "MoreGamesFunc");
+        button("Free Coins", p, {500, 180}, "ShowVantorVideoAsRewarded", {}, {240, 72}, kAccent);
+        button("Featured", p, kBottomRight, "AdvertismentButton", settings_.links.advertisement);
+    }
+
+    void vaultPanel() {
+        Entity& p = panel("VaultPanel", kBackdrop);
+        menu_->VaultPanel = &p;
+        label("Vault Title", p, {0, 270}, {600, 80}, "Choose your weapon", 48);
+        coinsText(p, kTopRight);
+        for (int slot = 0; slot < static_cast<int>(MainMenuScene::kStoreWeapons.size()); ++slot) {
+            const std::string name(MainMenuScene::kStoreWeapons[static_cast<size_t>(slot)].name);
+            const Vector2 at{-540.0f + 180.0f * static_cast<float>(slot), 30};
+            Entity& equip = element(name + " Button", p, at, {164, 220});
+            image(equip, kButton);
+            equip.addComponentWith<engine::Button>([&](engine::Button& b) {
+                b.onClick.push_back({menu_, "EquipedWeaponsFunc", slot});
+            });
+            Entity& weapon = element(name, equip, {0, 30}, {130, 100});
+            image(weapon, Color::grey()).raycastTarget = false;
+            weapon.getComponent<engine::Image>()->sprite = name;
+            Entity& cover = element("Cover " + name, equip, {0, 0}, {164, 220});
+            image(cover, kCover);
+            cover.addComponentWith<engine::Button>([&](engine::Button& b) {
+                b.onClick.push_back({menu_, "UnEquipedWeaponsFunc", slot});
+            });
+            label("Cover Label " + name, cover, {0, -40}, {160, 36}, "Locked", 22);
+            // Drawn over the cover, so a weapon not owned still shows its name.
+            label(name + " Label", equip, {0, -85}, {160, 40}, name, 22);
+            menu_->AllWeapons.push_back(&weapon);
+            menu_->EquipeButtons.push_back(&equip);
+            menu_->UnEquipeButtons.push_back(&cover);
+        }
+        button("Back", p, kBottomLeft, "BackFunc", std::string("MainPanelBack"));
+        button("Play", p, kBottomRight, "PlayFunc", std::string("VaultPanelPlay"), {240, 72}, kAccent);
+    }
+
+    void storePanel() {
+        // Clear in the middle: the turntable's model shows through.
+        Entity& p = panel("StorePanel", Color::clear());
+        menu_->StorePanel = &p;
+        label("Store Title", p, {0, 300}, {500, 70}, "Weapon Store", 44);
+        coinsText(p, kTopRight);
+        button("Previous", p, {-290, 0}, "StoreBuyingFunc", 2, {130, 100});
+        button("Next", p, {290, 0}, "StoreBuyingFunc", 1, {130, 100});
+        menu_->BuyButton = &button("Buy", p, {0, -200}, "StoreBuyingFunc", 3, {260, 80}, kAccent).entity();
+        for (const MainMenuScene::StoreWeapon& w : MainMenuScene::kStoreWeapons) {
+            const std::string name(w.name);
+            Entity& lock = element("Lock " + name, p, {0, 200}, {420, 70});
+            image(lock, kCover).sprite = "Lock";
+            label("Price " + name, lock, {0, 0}, {400, 60},
+                  name + ": " + engine::NumberFormat::integer(w.price) + " coins", 28);
+            lock.setActive(false);
+            menu_->Lock.push_back(&lock);
+            menu_->WeaponPrices.push_back(w.price);
+            menu_->WeaponInfoValues.push_back({w.damage, w.speed, w.accuracy});
+        }
+        using Figure = engine::Handle<engine::Text> MainMenue::*;
+        const std::pair<const char*, Figure> figures[] = {
+            {"Damage", &MainMenue::Damage},
+            {"Speed", &MainMenue::Speed},
+            {"Accuracy", &MainMenue::Accuracy},
+            {"Magazine", &MainMenue::Magazine},
+        };
+        float y = 120;
+        for (const auto& [name, field] : figures) {
+            label(std::string(name) + " Label", p, {440, y}, {160, 44}, name, 26);
+            menu_->*field = &label(name, p, {570, y}, {100, 44}, "", 26);
+            y -= 60;
+        }
+        button("Vault", p, kBottomLeft, "VaultFunc");
+        button("Back", p, kTopLeft, "BackFunc", std::string("StorePanelBack"));
+        button("Settings", p, kBottomLeft + Vector2{260, 0}, "SettingPanelFunc");
+        button("Play", p, kBottomRight, "PlayFunc", std::string("StorePanelPlay"), {240, 72}, kAccent);
+    }
+
+    void levelPanel() {
+        Entity& p = panel("LevelManagerPanel", kBackdrop);
+        menu_->LevelManagerPanel = &p;
+        label("Levels Title", p, {0, 300}, {500, 70}, "Choose a level", 44);
+        coinsText(p, kTopRight);
+        constexpr int kColumns = 6;
+        for (int level = 0; level < MainMenuScene::kLevelCount; ++level) {
+            const std::string number = engine::NumberFormat::integer(level + 1);
+            const Vector2 at{-500.0f + 200.0f * static_cast<float>(level % kColumns),
+                             170.0f - 150.0f * static_cast<float>(level / kColumns)};
+            engine::Button& b = button("Level " + number, p, at, "LevelsFunc", level, {170, 120});
+            Entity& lock = element("Level Lock " + number, b.entity(), {0, 0}, {170, 120});
+            image(lock, kCover).sprite = "Lock";
+            lock.addComponentWith<engine::Button>([&](engine::Button& l) {
+                l.onClick.push_back({menu_, "LevelLockFunc", {}});
+            });
+            menu_->LevelLocks.push_back(&lock);
+        }
+        menu_->PlayButton = &button("Play", p, kBottomRight, "PlayFunc", std::string("LevelManagerPanelPlay"),
+                                    {240, 72}, kAccent)
+                                 .entity();
+        button("Back", p, kBottomLeft, "BackFunc", std::string("VaultPanelBack"));
+        button("Store", p, kBottomLeft + Vector2{260, 0}, "StorePanelFunc", 0);
+        button("Home", p, kTopLeft, "BackFunc", std::string("LevelManagerBack"));
+        button("Settings", p, {0, -300}, "SettingPanelFunc");
+    }
+
+    void loadingPanel() {
+        Entity& p = panel("LoadingPanel", kBackdrop);
+        menu_->LoadingPanel = &p;
+        label("Loading Title", p, {0, 80}, {600, 80}, "Loading...", 48);
+        engine::Slider& bar = slider("Sliderbar", p, {0, -10}, 0, 1);
+        bar.interactable = false;
+        menu_->Sliderbar = &bar;
+        menu_->LoadingText = &label("LoadingText", p, {0, -80}, {300, 56}, "0 %", 34);
+    }
+
+    Entity& dialog(const std::string& name, const std::string& message) {
+        Entity& p = panel(name, kDim);
+        Entity& box = element(name + " Box", p, {0, 0}, {680, 360});
+        image(box, kBox);
+        label(name + " Message", box, {0, 70}, {620, 120}, message, 32);
+        return box;
+    }
+
+    void unEquipedPanel() {
+        Entity& box = dialog("UnEquipedPanel", "This weapon is locked. Buy it in the store.");
+        menu_->UnEquipedPanel = &box.transform().parent()->entity();
+        button("Store", box, {-150, -100}, "StoreUnEquipedPanelFunc", {}, {240, 72}, kAccent);
+        button("Back", box, {150, -100}, "BackFunc", std::string("UnEquipedPanelBack"));
+    }
+
+    void notEnoughCoinsPanel() {
+        Entity& box = dialog("DonotEnoughCoinsPanel", "Not enough coins.");
+        menu_->DonotEnoughCoinsPanel = &box.transform().parent()->entity();
+        button("Free Coins", box, {-150, -100}, "ShowVantorVideoAsRewarded", {}, {240, 72}, kAccent);
+        button("Back", box, {150, -100}, "BackFunc", std::string("DonotEnoughCoinsPanelBack"));
+    }
+
+    void settingPanel() {
+        Entity& p = panel("SettingPanel", kDim);
+        menu_->SettingPanel = &p;
+        Entity& box = element("Settings Box", p, {0, 0}, {760, 560});
+        image(box, kBox);
+        label("Settings Title", box, {0, 230}, {400, 60}, "Settings", 40);
+        using SliderField = engine::Handle<engine::Slider> MainMenue::*;
+        struct Row {
+            const char* name;
+            SliderField field;
+            float max;
+        };
+        // Volumes run 0..1; sensitivity 0..10 around its default of 4.
+        const Row rows[] = {
+            {"Music", &MainMenue::MusicSlider, 1},
+            {"Sound", &MainMenue::SoundSlider, 1},
+            {"Sensitivity", &MainMenue::SensitivitySlider, 10},
+        };
+        float y = 140;
+        for (const Row& row : rows) {
+            label(std::string(row.name) + " Label", box, {-240, y}, {220, 44}, row.name, 28);
+            menu_->*row.field = &slider(std::string(row.name) + "Slider", box, {90, y}, 0, row.max);
+            y -= 80;
+        }
+        label("Automatic Firing Label", box, {-240, y}, {220, 44}, "Auto fire", 28);
+        Entity& toggleEntity = element("AutomaticFiringToggle", box, {-60, y}, {56, 56});
+        image(toggleEntity, kButton);
+        Entity& tick = element("Checkmark", toggleEntity, {0, 0}, {40, 40});
+        engine::Image& tickImage = image(tick, kAccent);
+        tickImage.raycastTarget = false;
+        menu_->AutomaticFiringToggle = &toggleEntity.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
+            t.checkmark = &tickImage;
+            t.onValueChanged.push_back({menu_, "AutomaticFiringToggleFunc", {}});
+        });
+        button("Default", box, {-250, -220}, "DefaultSliderValues", {}, {220, 68});
+        button("Reset", box, {0, -220}, "ResetFunc", {}, {220, 68});
+        button("Back", box, {250, -220}, "BackFunc", std::string("SettingPanelBack"), {220, 68});
+    }
+
+    void quitPanel() {
+        Entity& box = dialog("QuitPanel", "Do you want to quit?");
+        menu_->QuitPanel = &box.transform().parent()->entity();
+        button("Yes", box, {-150, -100}, "QuitFunc", 3);
+        button("No", box, {150, -100}, "QuitFunc", 2, {240, 72}, kAccent);
+    }
+
+    void networkErrorPanel() {
+        Entity& box = dialog("NetworkError", "No internet connection. Connect and try again.");
+        menu_->NetworkError = &box.transform().parent()->entity();
+        button("OK", box, {0, -100}, "OkNetworkErroFunc", {}, {240, 72}, kAccent);
+    }
+
+    // The store's display: one model per weapon, only the first shown until the store turns.
+    void turntable() {
+        Entity& display = rt_.createEntity("WeaponDisplay");
+        display.transform().setPosition({0, 1.2f, 2.5f});
+        for (const MainMenuScene::StoreWeapon& w : MainMenuScene::kStoreWeapons) {
+            Entity& model = rt_.createEntity(std::string(w.name), &display.transform());
+            model.addComponent<WeaponsRotation>();
+            if (settings_.dressWeaponModel) settings_.dressWeaponModel(model);
+            model.setActive(menu_->WeaponsArray.empty());
+            menu_->WeaponsArray.push_back(&model);
+        }
+    }
+
+    Runtime& rt_;
+    const MainMenuScene::Settings& settings_;
+    const MenuSounds& sounds_;
+    MainMenue* menu_ = nullptr;
+    Entity* canvas_ = nullptr;
+};
+
+}  // namespace
+
+engine::SceneBuilder MainMenuScene::builder(Settings settings) {
+    auto shared = std::make_shared<const Settings>(std::move(settings));
+    return {
+        std::string(kName),
+        [](engine::ProgressSink progress) { return std::any(synthesiseSounds(std::move(progress))); },
+        [shared](Runtime& rt, std::any& prepared) {
+            const auto* sounds = std::any_cast<MenuSounds>(&prepared);
+            const MenuSounds none;
+            MenuBuilder(rt, *shared, sounds ? *sounds : none).build();
+        },
+    };
+}

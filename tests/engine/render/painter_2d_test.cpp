@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "engine/core/runtime.h"
+#include "engine/render/font.h"
+#include "engine/render/painter_2d.h"
+#include "engine/render/ui_renderer.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "engine/ui/ui_system.h"
+
+using namespace engine;
+
+namespace {
+
+const Font& font() {
+    static const auto f = Font::load(std::string(ANTLER_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+    return *f;
+}
+
+TEST(Font, DecodesUtf8AndMarksBrokenSequences) {
+    struct Case {
+        std::string text;
+        std::vector<uint32_t> codePoints;
+    };
+    const std::vector<Case> cases = {
+        {"Ab", {'A', 'b'}},
+        {"caf\xC3\xA9", {'c', 'a', 'f', 0xE9}},
+        {"\xE2\x82\xAC" "5", {0x20AC, '5'}},
+        {"\xC3", {0xFFFD}},
+        {"\xE2\x28\xA1", {0xFFFD, '(', 0xFFFD}},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint32_t> got;
+        for (size_t at = 0; at < c.text.size();) got.push_back(Font::nextCodePoint(c.text, at));
+        EXPECT_EQ(got, c.codePoints) << c.text;
+    }
+}
+
+TEST(Font, MissingOrBrokenFilesGiveNoFont) {
+    EXPECT_EQ(Font::load("/nonexistent/font.ttf"), nullptr);
+    EXPECT_EQ(Font::fromBytes({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}), nullptr);
+    // A real font cut short: its directory promises tables past the end.
+    std::vector<uint8_t> bytes;
+    std::ifstream in(std::string(ANTLER_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf", std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 2);
+    EXPECT_EQ(Font::fromBytes(bytes), nullptr);
+}
+
+TEST(Painter2D, WrapsTextAtSpacesToStayInsideItsBox) {
+    Painter2D p(&font());
+    const auto lines = p.breakLines("Search and hunt only 5 Deers!", 30, 200, true);
+    ASSERT_GT(lines.size(), 1u);
+    for (auto line : lines) EXPECT_LE(font().lineWidth(line, 30), 200) << line;
+    EXPECT_EQ(p.breakLines("one\ntwo", 30, 1000, false).size(), 2u);
+    EXPECT_EQ(p.breakLines("Unbreakableword", 30, 10, true).size(), 1u) << "a single long word stays whole";
+}
+
+TEST(Painter2D, AlignsTextInItsRectangle) {
+    Painter2D p(&font());
+    p.begin(1280, 720);
+    TextStyle centre;
+    centre.size = 40;
+    centre.alignH = TextAlignH::Center;
+    centre.alignV = TextAlignV::Middle;
+    const PixelRect box = p.text({100, 100, 600, 200}, "OK", centre);
+    EXPECT_NEAR(box.x + box.width / 2, 400, 1);
+    EXPECT_NEAR(box.y + box.height / 2, 200, 1);
+    TextStyle right = centre;
+    right.alignH = TextAlignH::Right;
+    const PixelRect r = p.text({100, 100, 600, 200}, "OK", right);
+    EXPECT_NEAR(r.x + r.width, 700, 1);
+}
+
+TEST(Painter2D, ClampsColoursAndCornerRadii) {
+    Painter2D p;
+    p.begin(100, 100);
+    p.rect({0, 0, 40, 20}, Color{2, -1, 0.5f, 3}, 50);
+    ASSERT_EQ(p.vertices().size(), 6u);
+    const PainterVertex& v = p.vertices()[0];
+    EXPECT_EQ(v.r, 255);
+    EXPECT_EQ(v.g, 0);
+    EXPECT_EQ(v.a, 255);
+    EXPECT_FLOAT_EQ(v.radius, 10) << "at most half the shorter side";
+    p.rect({0, 0, 0, 20}, Color::white());
+    p.rect({0, 0, 20, 20}, Color::clear());
+    EXPECT_EQ(p.vertices().size(), 6u) << "empty and invisible rectangles add nothing";
+}
+
+// The UI model drawn on a 1920 x 1080 screen.
+class UiPaint : public ::testing::Test {
+protected:
+    UiPaint() {
+        ui = &runtime.addSystem(std::make_unique<UiSystem>(runtime));
+        ui->setScreenSize({1920, 1080});
+        Entity& canvas = runtime.createEntity("Canvas");
+        canvas.addComponent<Canvas>();
+        canvas.addComponent<RectTransform>();
+        button = &runtime.createEntity("Button", &canvas.transform());
+        button->addComponentWith<RectTransform>([](RectTransform& r) { r.sizeDelta = {200, 100}; });
+        image = &button->addComponentWith<Image>([](Image& i) { i.color = {255, 255, 255, 255}; });
+        Entity& label = runtime.createEntity("Label", &button->transform());
+        label.addComponentWith<RectTransform>([](RectTransform& r) { r.sizeDelta = {200, 100}; });
+        label.addComponentWith<Text>([](Text& t) {
+            t.text = "Go";
+            t.fontSize = 40;
+            t.alignment = TextAlignment::MiddleCenter;
+        });
+    }
+    Painter2D& paint() {
+        painter.begin(1920, 1080);
+        UiRenderer::paint(*ui, painter);
+        return painter;
+    }
+    Runtime runtime;
+    UiSystem* ui = nullptr;
+    Entity* button = nullptr;
+    Image* image = nullptr;
+    Painter2D painter{&font()};
+};
+
+TEST_F(UiPaint, ImagesFillTheirScaledRectangleInClampedColour) {
+    const auto& v = paint().vertices();
+    ASSERT_GE(v.size(), 6u);
+    // 200 x 100 units at 1.5 pixels a unit, centred on the screen.
+    EXPECT_FLOAT_EQ(v[0].x, 960 - 150);
+    EXPECT_FLOAT_EQ(v[0].y, 540 - 75);
+    EXPECT_FLOAT_EQ(v[2].x, 960 + 150);
+    EXPECT_EQ(v[0].r, 255);
+    EXPECT_EQ(v[0].a, 255);
+    EXPECT_GT(v.size(), 6u) << "the label's glyphs follow the image";
+}
+
+TEST_F(UiPaint, APressedButtonDarkensAndAHiddenImageIsNotDrawn) {
+    const uint8_t normal = paint().vertices()[0].r;
+    button->addComponent<Button>();
+    ui->pointerDown(0, {960, 540});
+    runtime.step(1.0f / 60.0f);
+    EXPECT_LT(paint().vertices()[0].r, normal);
+    image->setEnabled(false);
+    for (const auto& v : paint().vertices()) EXPECT_LT(v.radius, 0) << "only glyphs remain";
+}
+
+TEST_F(UiPaint, TextScalesWithTheCanvas) {
+    paint();
+    float top = 1e9f, bottom = -1e9f;
+    for (const auto& v : painter.vertices()) {
+        if (v.radius >= 0) continue;
+        top = std::min(top, v.y);
+        bottom = std::max(bottom, v.y);
+    }
+    // A 40-unit font on a 1.5x canvas: capitals about 0.73 of 60 pixels tall.
+    EXPECT_NEAR(bottom - top, 0.73f * 60, 6);
+}
+
+TEST(UiShapes, SpriteNamesPickTheCorners) {
+    EXPECT_GT(UiRenderer::shapeRadius("panel"), 0);
+    EXPECT_LT(UiRenderer::shapeRadius("circle"), 0);
+    EXPECT_EQ(UiRenderer::shapeRadius(""), 0);
+    EXPECT_EQ(UiRenderer::shapeRadius("UISprite"), 0);
+}
+
+}  // namespace

@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/render_queue.h"
+
+using namespace engine;
+
+namespace {
+
+TEST(Matrix4, PerspectiveMapsTheClipRangeAndTrsUndoesWithItsInverse) {
+    const Matrix4 p = Matrix4::perspective(60, 16.0f / 9.0f, 0.3f, 1000);
+    EXPECT_NEAR(p.projectPoint({0, 0, 0.3f}).z, -1, 1e-4);
+    EXPECT_NEAR(p.projectPoint({0, 0, 1000}).z, 1, 1e-3);
+    EXPECT_NEAR(p.projectPoint({0, 0, 10}).x, 0, 1e-6);
+    // Left-handed: +X is on the right of the picture, +Y at the top.
+    EXPECT_GT(p.projectPoint({1, 1, 10}).x, 0);
+    EXPECT_GT(p.projectPoint({1, 1, 10}).y, 0);
+    const Matrix4 m = Matrix4::trs({3, -2, 5}, Quaternion::euler(20, 70, -10), {2, 2, 2});
+    const Vector3 q = (m.inverse() * m).transformPoint({1, 2, 3});
+    EXPECT_NEAR(q.x, 1, 1e-4);
+    EXPECT_NEAR(q.y, 2, 1e-4);
+    EXPECT_NEAR(q.z, 3, 1e-4);
+    // The view matrix puts what the eye looks at straight ahead.
+    const Quaternion look = Quaternion::lookRotation(Vector3{1, 0, 1}.normalized());
+    const Vector3 ahead = Matrix4::view({0, 1, 0}, look).transformPoint({5, 1, 5});
+    EXPECT_NEAR(ahead.x, 0, 1e-4);
+    EXPECT_NEAR(ahead.y, 0, 1e-4);
+    EXPECT_NEAR(ahead.z, std::sqrt(50.0f), 1e-4);
+}
+
+// Every triangle the builder makes must face away from the solid's inside, or the renderer's
+// back-face culling would hide it.
+TEST(MeshBuilder, EverySolidFacesOutward) {
+    struct Case {
+        const char* name;
+        void (*add)(MeshBuilder&);
+        Vector3 inside;
+    };
+    const Case cases[] = {
+        {"box", [](MeshBuilder& b) { b.box({1, 2, 3}, {2, 1, 4}); }, {1, 2, 3}},
+        {"sphere", [](MeshBuilder& b) { b.sphere({0, 1, 0}, {1, 0.5f, 2}, 9, 5); }, {0, 1, 0}},
+        {"cylinder", [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1, 0.5f, 2, 7); }, {0, 1, 0}},
+        {"cone", [](MeshBuilder& b) { b.cylinder({0, 0, 0}, 1, 0, 2, 7); }, {0, 0.5f, 0}},
+        {"placed box",
+         [](MeshBuilder& b) { b.place({5, 0, 0}, Quaternion::euler(30, 45, 10), {1, 2, 1}).box({0, 0, 0}, {1, 1, 1}); },
+         {5, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        MeshBuilder b;
+        c.add(b);
+        const auto mesh = b.build(c.name);
+        const auto& v = mesh->vertices();
+        const auto& idx = mesh->indices();
+        ASSERT_GT(idx.size(), 0u) << c.name;
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const Vector3 a = v[idx[i]].position, bb = v[idx[i + 1]].position, cc = v[idx[i + 2]].position;
+            const Vector3 face = Vector3::cross(bb - a, cc - a);
+            if (face.sqrMagnitude() < 1e-12f) continue;  // the poles of a sphere
+            EXPECT_GT(Vector3::dot(face, (a + bb + cc) / 3 - c.inside), 0) << c.name << " triangle " << i / 3;
+        }
+    }
+}
+
+TEST(MeshBuilder, HeightfieldFacesUpAndFollowsTheHeights) {
+    MeshBuilder b;
+    b.heightfield({0, 1, 2, 0, 1, 2}, 3, 2, {10, 0, 20}, 2, [](Vector3, Vector3) { return Color::white(); });
+    const auto mesh = b.build("ground");
+    ASSERT_EQ(mesh->triangleCount(), 4u);
+    for (size_t i = 0; i < mesh->indices().size(); i += 3) {
+        const auto& v = mesh->vertices();
+        const Vector3 a = v[mesh->indices()[i]].position, c = v[mesh->indices()[i + 2]].position;
+        const Vector3 face = Vector3::cross(v[mesh->indices()[i + 1]].position - a, c - a);
+        EXPECT_GT(face.y, 0);
+    }
+    EXPECT_EQ(mesh->vertices()[2].position, (Vector3{14, 2, 20}));
+}
+
+TEST(Mesh, TrianglesPointingPastTheVerticesAreDropped) {
+    Mesh m("broken", std::vector<MeshVertex>(3), {0, 1, 2, 0, 1, 7});
+    EXPECT_EQ(m.triangleCount(), 1u);
+}
+
+class Queue : public ::testing::Test {
+protected:
+    Queue() {
+        Entity& eye = runtime.createEntity("Camera");
+        camera = &eye.addComponent<Camera>();
+        cube = MeshBuilder().box({0, 0, 0}, {1, 1, 1}).build("cube");
+        ball = MeshBuilder().sphere({0, 0, 0}, {0.5f, 0.5f, 0.5f}).build("ball");
+        red = makeMaterial("red", Color::red());
+        auto glass = std::make_shared<Material>();
+        glass->transparent = true;
+        this->glass = glass;
+    }
+    MeshRenderer& add(Vector3 at, std::shared_ptr<const Mesh> mesh, std::shared_ptr<const Material> material = {}) {
+        Entity& e = runtime.createEntity("Thing");
+        e.transform().setPosition(at);
+        return e.addComponentWith<MeshRenderer>([&](MeshRenderer& r) {
+            r.mesh = std::move(mesh);
+            r.material = std::move(material);
+        });
+    }
+    RenderQueue& build() {
+        std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
+        queue.build(all, CameraView::of(*camera, 16.0f / 9.0f));
+        return queue;
+    }
+    Runtime runtime;
+    Camera* camera = nullptr;
+    std::shared_ptr<const Mesh> cube, ball;
+    std::shared_ptr<const Material> red, glass;
+    RenderQueue queue;
+};
+
+TEST_F(Queue, SameMeshAndMaterialShareOneBatch) {
+    for (int i = 0; i < 50; ++i) add({static_cast<float>(i % 5) - 2, 0, 10.0f + static_cast<float>(i)}, cube);
+    add({0, 0, 10}, cube, red);
+    add({1, 0, 10}, ball);
+    build();
+    ASSERT_EQ(queue.opaque().size(), 3u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 50u);
+    EXPECT_EQ(queue.instanceCount(), 52u);
+}
+
+TEST_F(Queue, LeavesOutWhatTheCameraCannotOrMustNotSee) {
+    add({0, 0, 10}, cube);  // seen
+    add({0, 0, -10}, cube);  // behind
+    add({300, 0, 10}, cube);  // far off to the side
+    add({0, 0, 1200}, cube);  // past the far plane
+    add({0, 0, 10}, cube).entity().setLayer(5);
+    add({0, 0, 10}, cube).setEnabled(false);
+    add({0, 0, 10}, cube).entity().setActive(false);
+    add({0, 0, 10}, nullptr);
+    add({0, 0, 60}, cube).drawDistance = 40;
+    add({0, 0, 30}, cube).drawDistance = 40;  // seen
+    camera->cullingMask &= ~(1u << 5);
+    build();
+    EXPECT_EQ(queue.instanceCount(), 2u);
+}
+
+TEST_F(Queue, FarRenderersUseTheirLowDetailMesh) {
+    for (float z : {10.0f, 80.0f}) {
+        MeshRenderer& r = add({0, 0, z}, ball);
+        r.lowDetailMesh = cube;
+        r.lowDetailDistance = 50;
+    }
+    build();
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].mesh, ball);
+    EXPECT_EQ(queue.opaque()[1].mesh, cube);
+}
+
+TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {
+    add({0, 0, 10}, cube, glass);
+    add({0, 0, 40}, ball, glass);
+    add({0, 0, 20}, cube);
+    build();
+    ASSERT_EQ(queue.transparent().size(), 2u);
+    EXPECT_EQ(queue.transparent()[0].mesh, ball);
+    EXPECT_EQ(queue.opaque().size(), 1u);
+}
+
+TEST_F(Queue, BatchesOfMeshesNoLongerDrawnAreDropped) {
+    MeshRenderer& r = add({0, 0, 10}, ball);
+    build();
+    std::weak_ptr<const Mesh> watched = ball;
+    r.mesh = cube;
+    ball.reset();
+    build();
+    EXPECT_TRUE(watched.expired()) << "the queue must not keep a mesh nobody draws alive";
+}
+
+}  // namespace

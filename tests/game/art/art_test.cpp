@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/anim/animator.h"
+#include "engine/core/runtime.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/deer_model.h"
+#include "game/art/deer_poser.h"
+#include "game/art/terrain_model.h"
+#include "game/art/weapon_models.h"
+#include "game/art/weapon_view_model.h"
+#include "game/audio/sound_bank.h"
+
+namespace {
+
+TEST(DeerPose, EachResponseValueHasItsMotion) {
+    const DeerPose dead = DeerPose::forResponse(6, 2.0f);
+    EXPECT_FLOAT_EQ(dead.bodyRoll, 90) << "lies on its side";
+    EXPECT_GT(dead.bodyDrop, 0.5f);
+    EXPECT_FLOAT_EQ(DeerPose::forResponse(6, 10.0f).bodyRoll, 90) << "and stays down";
+    EXPECT_LT(std::abs(DeerPose::forResponse(4, 0.0f).bodyPitch), 30);
+    EXPECT_LT(std::abs(DeerPose::forResponse(4, 1.0f).bodyPitch), 0.1f) << "a flinch settles";
+    EXPECT_GT(std::abs(DeerPose::forResponse(4, 0.0f).bodyPitch), 10);
+    // Walking: each front leg swings with the opposite hind leg; running: front legs together.
+    const DeerPose walk = DeerPose::forResponse(2, 0.2f);
+    EXPECT_FLOAT_EQ(walk.legPitch[0], walk.legPitch[3]);
+    EXPECT_FLOAT_EQ(walk.legPitch[0], -walk.legPitch[1]);
+    const DeerPose run = DeerPose::forResponse(3, 0.1f);
+    EXPECT_FLOAT_EQ(run.legPitch[0], run.legPitch[1]);
+    EXPECT_GT(std::abs(run.legPitch[0]), std::abs(walk.legPitch[0]));
+    for (int unknown : {0, 5, 99}) {
+        const DeerPose p = DeerPose::forResponse(unknown, 1.0f), idle = DeerPose::forResponse(1, 1.0f);
+        EXPECT_FLOAT_EQ(p.neckPitch, idle.neckPitch) << unknown;
+    }
+}
+
+TEST(DeerModel, StagsCarryAntlersOnASeparateHead) {
+    engine::Runtime runtime;
+    const DeerParts stag = DeerModel::build(runtime, "STAG 1", true);
+    const DeerParts doe = DeerModel::build(runtime, "DOE 1", false);
+    EXPECT_NE(stag.antlers, nullptr);
+    EXPECT_EQ(doe.antlers, nullptr);
+    EXPECT_EQ(&stag.antlers->transform().parent()->entity(), stag.head);
+    const DeerParts found = DeerModel::find(*stag.root);
+    EXPECT_EQ(found.head, stag.head);
+    EXPECT_EQ(found.legs[3], stag.legs[3]);
+    // The head stands well above the ground and ahead of the body.
+    EXPECT_GT(stag.head->transform().position().y, 1.2f);
+    EXPECT_GT(stag.head->transform().position().z, 0.5f);
+
+    runtime.destroy(*stag.head);
+    runtime.step(1.0f / 60.0f);
+    const DeerParts headless = DeerModel::find(*stag.root);
+    EXPECT_EQ(headless.head, nullptr);
+    EXPECT_EQ(headless.antlers, nullptr);
+    DeerModel::apply(headless, DeerPose::forResponse(6, 1.0f));
+    EXPECT_LT(headless.body->transform().position().y, 0.5f) << "the body still falls";
+}
+
+TEST(WeaponModels, SevenWeaponsInSlotOrderWithMuzzlesAhead) {
+    const char* names[] = {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade"};
+    ASSERT_EQ(WeaponModels::all().size(), 7u);
+    for (size_t i = 0; i < 7; ++i) {
+        const WeaponModelInfo& w = WeaponModels::all()[i];
+        EXPECT_EQ(w.name, names[i]);
+        ASSERT_TRUE(w.mesh);
+        EXPECT_GT(w.mesh->triangleCount(), 10u) << w.name;
+        EXPECT_GT(w.viewOffset.z, 0.2f) << w.name << " sits in front of the camera";
+        if (w.name == "Frag Grenade") continue;
+        EXPECT_GT(w.muzzle.z, 0.1f) << w.name;
+        EXPECT_LE(w.muzzle.z, w.mesh->boundsCenter().z + w.mesh->boundsRadius()) << w.name << " muzzle on the model";
+    }
+    EXPECT_EQ(WeaponModels::find("m4"), nullptr) << "names compare exactly";
+}
+
+TEST(WeaponViewModel, KicksFlashesAndSpringsBack) {
+    engine::Runtime runtime;
+    engine::Entity& e = runtime.createEntity("Weapon");
+    WeaponViewModel& w = e.addComponent<WeaponViewModel>();
+    w.ShowWeapon("Shotgun");
+    const engine::Vector3 rest = e.transform().localPosition();
+    w.Kick();
+    runtime.step(1.0f / 60.0f);
+    EXPECT_TRUE(w.flashVisible());
+    EXPECT_LT(e.transform().localPosition().z, rest.z) << "thrown back";
+    for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
+    EXPECT_FALSE(w.flashVisible());
+    EXPECT_NEAR(e.transform().localPosition().z, rest.z, 1e-3);
+    w.ShowWeapon("Frag Grenade");
+    w.Kick();
+    runtime.step(1.0f / 60.0f);
+    EXPECT_FALSE(w.flashVisible()) << "a grenade has no muzzle";
+    EXPECT_EQ(e.getComponent<engine::MeshRenderer>()->mesh, WeaponModels::find("Frag Grenade")->mesh);
+}
+
+TEST(TerrainHeights, ReadsBetweenSamplesAndClampsAtTheEdges) {
+    TerrainHeights t{3, 2, 2.0f, {10, 1, 20}, {0, 2, 4, 2, 4, 6}};
+    struct Case {
+        float x, z, height;
+    };
+    const Case cases[] = {{10, 20, 1}, {12, 20, 3}, {11, 20, 2}, {11, 21, 3}, {14, 22, 7}, {0, 0, 1}, {99, 99, 7}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(t.heightAt(c.x, c.z), c.height) << c.x << "," << c.z;
+}
+
+TEST(TerrainModel, CutsTheGroundIntoChunksThatMeet) {
+    engine::Runtime runtime;
+    TerrainHeights t{65, 40, 1.0f, {}, std::vector<float>(65 * 40, 0.5f)};
+    engine::Entity& terrain = TerrainModel::build(runtime, t);
+    ASSERT_EQ(terrain.transform().childCount(), 4u);
+    size_t triangles = 0;
+    for (engine::Transform* chunk : terrain.transform().children()) {
+        triangles += chunk->entity().getComponent<engine::MeshRenderer>()->mesh->triangleCount();
+    }
+    EXPECT_EQ(triangles, 64u * 39u * 2u) << "every cell once, no gaps, no overlaps";
+}
+
+TEST(SoundBank, HasEveryClipTheGameCallsFor) {
+    const SoundBank bank;
+    for (const char* name : {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload",
+                             "Weapon Switch", "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call",
+                             "Pain", "Death", "Bullet Time Enter", "Bullet Time Exit", "Hit Marker"}) {
+        const auto clip = bank.clip(name);
+        ASSERT_TRUE(clip) << name;
+        EXPECT_GT(clip->length(), 0.05f) << name;
+        float peak = 0;
+        for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
+        EXPECT_GT(peak, 0.05f) << name << " is audible";
+        EXPECT_LT(peak, 2.0f) << name;
+    }
+    EXPECT_EQ(bank.clip("Nope"), nullptr);
+    EXPECT_GT(bank.clip("Level Music")->length(), 4.0f) << "a loop long enough not to nag";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DeerPoser, FollowsTheResponseParameterOfTheDeersStateMachine) {
+    engine::Runtime runtime;
+    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
+    controller->states.push_back({"Idle", ""});
+    controller->defaultState = "Idle";
+    engine::Animator& animator =
+        deer.root->addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
+    DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    animator.setInteger("Response", 2);
+    runtime.step(0.25f);
+    EXPECT_EQ(poser.response(), 2);
+    animator.setInteger("Response", 6);
+    for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(poser.response(), 6);
+    EXPECT_NEAR(poser.poseSeconds(), 1.0f, 0.05f) << "counted from the change";
+    EXPECT_LT(deer.body->transform().position().y, 0.5f) << "the dead deer lies down";
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+// The weapon store and the menu's vault.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "engine/core/number_format.h"
+#include "engine/prefs/prefs.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "game/data/weapon_slots.h"
+#include "game/wildlife/weapons_rotation.h"
+#include "tests/game/menu/menu_fixture.h"
+
+using engine::Prefs;
+
+namespace {
+
+// The menu started with a balance, on the store.
+class StoreTest : public ::testing::Test {
+  protected:
+    MainMenue& open(int coins) {
+        Prefs::setInt("PlayerCoins", coins);
+        MainMenue& m = f.start();
+        m.StorePanelFunc(1);
+        return m;
+    }
+    // Moves the display to a slot with the next arrow, as a player does.
+    void turnTo(int slot) {
+        while (f.menu().WeaponIndex != slot) f.menu().StoreBuyingFunc(1);
+    }
+    // The names of the models shown on the turntable.
+    std::set<std::string> modelsShown() {
+        std::set<std::string> out;
+        for (const auto& model : f.menu().WeaponsArray) {
+            if (model->activeSelf()) out.insert(model->name());
+        }
+        return out;
+    }
+    bool bought(int slot) {
+        return f.menu().WeaponsArray[static_cast<size_t>(slot)]->getComponent<WeaponsRotation>()->Buy;
+    }
+
+    MenuFixture f;
+};
+
+struct BuyCase {
+    const char* name;
+    int slot;
+    int coins;
+    bool buys;
+};
+
+class BuyTest : public StoreTest, public ::testing::WithParamInterface<BuyCase> {};
+
+TEST_P(BuyTest, BuysWhenTheBalanceCoversThePriceAndOtherwiseShowsTheDialog) {
+    const BuyCase& c = GetParam();
+    MainMenue& m = open(c.coins);
+    turnTo(c.slot);
+    const int price = MainMenuScene::kStoreWeapons[static_cast<size_t>(c.slot)].price;
+    const std::string name(WeaponSlots::kNames[static_cast<size_t>(c.slot)]);
+    ASSERT_TRUE(m.Lock[static_cast<size_t>(c.slot)]->activeSelf());
+    ASSERT_TRUE(m.BuyButton->activeSelf());
+    EXPECT_EQ(f.clicksDuring([&] { ASSERT_TRUE(f.press("StorePanel/Buy Button")); }), 1);
+
+    const int left = c.buys ? c.coins - price : c.coins;
+    EXPECT_EQ(Prefs::getInt(name), c.buys ? 1 : 0);
+    EXPECT_EQ(m.Coins, left);
+    EXPECT_EQ(Prefs::getInt("PlayerCoins"), left);
+    EXPECT_EQ(m.CoinsText[0]->text, std::to_string(left));
+    EXPECT_EQ(bought(c.slot), c.buys);
+    EXPECT_EQ(m.UnEquipeButtons[static_cast<size_t>(c.slot)]->activeSelf(), !c.buys);
+    EXPECT_EQ(m.Lock[static_cast<size_t>(c.slot)]->activeSelf(), !c.buys);
+    EXPECT_EQ(m.BuyButton->activeSelf(), !c.buys);
+    EXPECT_EQ(f.shown(&MainMenue::DonotEnoughCoinsPanel), !c.buys);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{name});
+}
+
+INSTANTIATE_TEST_SUITE_P(Balances, BuyTest,
+                         ::testing::Values(BuyCase{"Exact", 1, 300, true}, BuyCase{"Short", 1, 299, false},
+                                           BuyCase{"Covered", 1, 1000, true},
+                                           BuyCase{"SniperExact", 5, 2500, true},
+                                           BuyCase{"GrenadeShort", 6, 799, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StoreTest, BuyingAnOwnedWeaponDoesNothingWhenCoveredAndShowsTheDialogWhenShort) {
+    Prefs::setInt("MP5", 1);
+    MainMenue& m = open(700);
+    turnTo(2);
+    EXPECT_FALSE(m.BuyButton->activeSelf());
+    m.StoreBuyingFunc(3);
+    EXPECT_EQ(m.Coins, 700);
+    EXPECT_FALSE(f.shown(&MainMenue::DonotEnoughCoinsPanel));
+    m.Coins = 599;
+    m.StoreBuyingFunc(3);
+    EXPECT_EQ(m.Coins, 599);
+    EXPECT_TRUE(f.shown(&MainMenue::DonotEnoughCoinsPanel));
+    ASSERT_TRUE(f.press("DonotEnoughCoinsPanel/DonotEnoughCoinsPanel Box/Back Button"));
+    EXPECT_FALSE(f.shown(&MainMenue::DonotEnoughCoinsPanel));
+    EXPECT_TRUE(f.shown(&MainMenue::StorePanel));
+}
+
+TEST_F(StoreTest, NextAndPreviousWrapRoundTheSevenModelsShowingOneAtATime) {
+    MainMenue& m = open(200);
+    const int last = WeaponSlots::kCount - 1;
+    m.StoreBuyingFunc(2);
+    EXPECT_EQ(m.WeaponIndex, last);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{"Frag Grenade"});
+    m.StoreBuyingFunc(1);
+    EXPECT_EQ(m.WeaponIndex, 0);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{"M1911"});
+    for (int i = 0; i < WeaponSlots::kCount; ++i) m.StoreBuyingFunc(1);
+    EXPECT_EQ(m.WeaponIndex, 0);
+    m.StoreBuyingFunc(9);  // not a store step: the display is refreshed and nothing moves
+    EXPECT_EQ(m.WeaponIndex, 0);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{"M1911"});
+}
+
+TEST_F(StoreTest, TheDisplayShowsLockAndBuyOnlyForWeaponsNotOwnedAndTheFiguresOfTheWeapon) {
+    Prefs::setInt("AK47", 1);
+    MainMenue& m = open(200);
+    for (int slot = 1; slot < WeaponSlots::kCount; ++slot) {
+        m.StoreBuyingFunc(1);
+        const auto& w = MainMenuScene::kStoreWeapons[static_cast<size_t>(slot)];
+        const bool owned = slot == 3;
+        int locksShown = 0;
+        for (const auto& lock : m.Lock) locksShown += lock->activeSelf();
+        EXPECT_EQ(locksShown, owned ? 0 : 1) << w.name;
+        EXPECT_EQ(m.Lock[static_cast<size_t>(slot)]->activeSelf(), !owned) << w.name;
+        EXPECT_EQ(m.BuyButton->activeSelf(), !owned) << w.name;
+        EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(w.damage));
+        EXPECT_EQ(m.Speed->text, engine::NumberFormat::general(w.speed));
+        EXPECT_EQ(m.Accuracy->text, engine::NumberFormat::general(w.accuracy));
+        const int magazine = std::stoi(m.Magazine->text);
+        EXPECT_GE(magazine, 10);
+        EXPECT_LE(magazine, 99);
+    }
+}
+
+TEST_F(StoreTest, EquippingHighlightsOneButtonAndSavesTheWeaponAtOnce) {
+    Prefs::setInt("Sniper", 1);
+    MainMenue& m = f.start();
+    ASSERT_TRUE(f.press("MainPanel/Play Button"));
+    ASSERT_TRUE(f.press("VaultPanel/Sniper Button"));
+    EXPECT_EQ(Prefs::getString("CurrentWeapon"), "Sniper");
+    for (int slot = 0; slot < WeaponSlots::kCount; ++slot) {
+        const engine::Color c =
+            m.EquipeButtons[static_cast<size_t>(slot)]->getComponent<engine::Image>()->color;
+        const engine::Color expected = slot == 5 ? MainMenue::kEquipHighlight : MainMenue::kEquipNormal;
+        EXPECT_TRUE(c == expected) << slot;
+    }
+    // A touch on a weapon not owned lands on its cover, not on the equip button under it.
+    f.touch("VaultPanel/Shotgun Button");
+    EXPECT_EQ(Prefs::getString("CurrentWeapon"), "Sniper");
+    EXPECT_TRUE(f.shown(&MainMenue::UnEquipedPanel));
+    EXPECT_EQ(m.WeaponIndex, 0);
+}
+
+TEST_F(StoreTest, TouchingACoveredWeaponLeadsToTheStoreShowingThatWeapon) {
+    MainMenue& m = f.start();
+    ASSERT_TRUE(f.press("MainPanel/Play Button"));
+    ASSERT_TRUE(f.press("VaultPanel/Sniper Button/Cover Sniper"));
+    EXPECT_TRUE(f.shown(&MainMenue::UnEquipedPanel));
+    const int clicks =
+        f.clicksDuring([&] { ASSERT_TRUE(f.press("UnEquipedPanel/UnEquipedPanel Box/Store Button")); });
+    EXPECT_EQ(clicks, 2);  // the dialog's button and the store step
+    EXPECT_EQ(f.shownPanels(), std::set<std::string>{"StorePanel"});
+    EXPECT_EQ(m.WeaponIndex, 5);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{"Sniper"});
+    EXPECT_TRUE(m.Lock[5]->activeSelf());
+}
+
+TEST_F(StoreTest, ASlotLeftOutsideTheModelsBuysNothingAndTheArrowsBringItBack) {
+    MainMenue& m = open(5000);
+    // The pistol's cover (hidden in play) would leave the store one before the first model.
+    m.UnEquipedWeaponsFunc(0);
+    m.BackFunc("UnEquipedPanelBack");
+    m.StoreBuyingFunc(3);
+    EXPECT_TRUE(f.shown(&MainMenue::DonotEnoughCoinsPanel));
+    EXPECT_EQ(m.Coins, 5000);
+    m.UnEquipedWeaponsFunc(40);
+    m.StoreBuyingFunc(1);
+    EXPECT_EQ(m.WeaponIndex, 0);
+    m.UnEquipedWeaponsFunc(40);
+    m.StoreBuyingFunc(2);
+    EXPECT_EQ(m.WeaponIndex, WeaponSlots::kCount - 1);
+    EXPECT_EQ(modelsShown(), std::set<std::string>{"Frag Grenade"});
+}
+
+TEST_F(StoreTest, TheStoreButtonsOpenTheStoreFromTheMainPanelAndTheLevelsWithoutAClick) {
+    struct Case {
+        int index;
+        MenuFixture::Panel from;
+        std::set<std::string> after;
+    };
+    MainMenue& m = f.start();
+    for (const Case& c : {Case{1, &MainMenue::MainPanel, {"StorePanel"}},
+                          Case{0, &MainMenue::LevelManagerPanel, {"StorePanel"}},
+                          Case{2, &MainMenue::MainPanel, {"MainPanel"}}}) {
+        f.showOnly({c.from});
+        EXPECT_EQ(f.clicksDuring([&] { m.StorePanelFunc(c.index); }), 0);
+        EXPECT_EQ(f.shownPanels(), c.after) << c.index;
+    }
+    f.showOnly({&MainMenue::StorePanel});
+    EXPECT_EQ(f.clicksDuring([&] { ASSERT_TRUE(f.press("StorePanel/Vault Button")); }), 1);
+    EXPECT_EQ(f.shownPanels(), std::set<std::string>{"VaultPanel"});
+}
+
+TEST_F(StoreTest, ModelsBoughtBeforeAResetStayMarkedUntilTheNextVisit) {
+    MainMenue& m = open(1000);
+    turnTo(1);
+    m.StoreBuyingFunc(3);
+    ASSERT_EQ(m.Coins, 700);
+    m.ResetFunc();
+    m.StoreBuyingFunc(2);
+    m.StoreBuyingFunc(1);
+    EXPECT_TRUE(m.Lock[1]->activeSelf());
+    EXPECT_TRUE(m.BuyButton->activeSelf());
+    m.StoreBuyingFunc(3);
+    EXPECT_EQ(m.Coins, 700);
+    EXPECT_EQ(Prefs::getInt("Shotgun"), 0);
+    // The next visit reads the flags again: the shotgun can be bought.
+    f.start();
+    f.menu().StoreBuyingFunc(1);
+    f.menu().StoreBuyingFunc(3);
+    EXPECT_EQ(Prefs::getInt("Shotgun"), 1);
+    EXPECT_EQ(f.menu().Coins, 400);
+}
+
+}  // namespace

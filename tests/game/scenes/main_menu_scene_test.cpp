@@ -1,0 +1,115 @@
+#include "game/scenes/main_menu_scene.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/ui/toggle.h"
+#include "game/data/weapon_slots.h"
+#include "game/wildlife/weapons_rotation.h"
+#include "tests/game/menu/menu_fixture.h"
+
+namespace {
+
+// Every binding of the scene names an operation its target offers with an argument it takes:
+// a misspelt name or a wrong argument would only show as a logged error at the first touch.
+TEST(MainMenuScene, EveryControlIsBoundToAnOperationOfTheMenu) {
+    MenuFixture f;
+    f.start();
+    std::vector<const engine::Binding*> bindings;
+    for (auto* b : f.rt.findObjectsOfType<engine::Button>(true)) {
+        for (const auto& binding : b->onClick) bindings.push_back(&binding);
+    }
+    for (auto* t : f.rt.findObjectsOfType<engine::Toggle>(true)) {
+        for (const auto& binding : t->onValueChanged) bindings.push_back(&binding);
+    }
+    EXPECT_GT(bindings.size(), 60u);
+    for (const engine::Binding* b : bindings) {
+        ASSERT_TRUE(b->target) << b->operation;
+        EXPECT_EQ(b->target.get(), &f.menu()) << b->operation;
+        EXPECT_NE(b->target->type().operations.find(b->operation), nullptr) << b->operation;
+    }
+}
+
+TEST(MainMenuScene, ItIsBuildIndexZeroNamedMainMenueAndStartsOnTheMainPanelAlone) {
+    MenuFixture f;
+    EXPECT_EQ(f.rt.sceneIndex("Main Menue"), 0);
+    f.start();
+    EXPECT_EQ(f.shownPanels(), std::set<std::string>{"MainPanel"});
+}
+
+TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnAPhoneHeldSideways) {
+    MenuFixture f;
+    f.start();
+    const engine::Rect screen{0, 0, 1280, 720};
+    for (auto panel : MenuFixture::allPanels()) {
+        engine::Entity& p = *(f.menu().*panel);
+        EXPECT_TRUE(p.getComponent<engine::RectTransform>()->rect() == screen) << p.name();
+        for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
+            const engine::Rect r = rt->rect();
+            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << rt->entity().name();
+        }
+    }
+}
+
+// The controls and texts laid side by side on a panel (or on its dialog box) never overlap: a
+// touch meant for one would land on another, or a text would hide behind a button.
+TEST(MainMenuScene, NoTwoControlsOrTextsOfAPanelOverlap) {
+    MenuFixture f;
+    f.start();
+    auto laidOut = [](const engine::Entity& e) {
+        return e.getComponent<engine::Selectable>() || e.getComponent<engine::Text>();
+    };
+    for (auto panel : MenuFixture::allPanels()) {
+        std::vector<engine::RectTransform*> items;
+        for (engine::Transform* child : (f.menu().*panel)->transform().children()) {
+            std::vector<engine::Transform*> layer = {child};
+            if (child->entity().name().ends_with(" Box")) layer = child->children();
+            for (engine::Transform* t : layer) {
+                if (laidOut(t->entity())) items.push_back(t->entity().getComponent<engine::RectTransform>());
+            }
+        }
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                const engine::Rect a = items[i]->rect(), b = items[j]->rect();
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << items[i]->entity().name() << " and " << items[j]->entity().name();
+            }
+        }
+    }
+}
+
+TEST(MainMenuScene, TheStoreHasItsSevenPricedWeaponsOnTheTurntableAndSeventeenLockedLevels) {
+    std::vector<std::string> dressed;
+    MainMenuScene::Settings s;
+    s.dressWeaponModel = [&](engine::Entity& model) { dressed.push_back(model.name()); };
+    MenuFixture f(s);
+    MainMenue& m = f.start();
+    ASSERT_EQ(m.WeaponsArray.size(), 7u);
+    const std::vector<int> prices = {0, 300, 600, 1000, 1500, 2500, 800};
+    EXPECT_EQ(m.WeaponPrices, prices);
+    for (size_t slot = 0; slot < 7; ++slot) {
+        const std::string name(WeaponSlots::kNames[slot]);
+        EXPECT_EQ(m.WeaponsArray[slot]->name(), name);
+        EXPECT_NE(m.WeaponsArray[slot]->getComponent<WeaponsRotation>(), nullptr);
+        EXPECT_EQ(m.AllWeapons[slot]->name(), name);
+        EXPECT_EQ(dressed[slot], name);
+    }
+    EXPECT_EQ(m.WeaponInfoValues.size(), 7u);
+    EXPECT_EQ(m.Lock.size(), 7u);
+    EXPECT_EQ(m.EquipeButtons.size(), 7u);
+    EXPECT_EQ(m.UnEquipeButtons.size(), 7u);
+    EXPECT_EQ(m.LevelLocks.size(), 17u);
+    EXPECT_EQ(m.CoinsText.size(), 4u);
+    EXPECT_FLOAT_EQ(m.SensitivitySlider->maxValue(), 10.0f);
+    EXPECT_FLOAT_EQ(m.MusicSlider->maxValue(), 1.0f);
+    EXPECT_FLOAT_EQ(m.SensitivitySlider->minValue(), 0.0f);
+}
+
+}  // namespace

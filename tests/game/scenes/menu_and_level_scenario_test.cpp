@@ -1,0 +1,103 @@
+// The two real scenes together: from the menu into a level and home again.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/ui/button.h"
+#include "game/level/character_damage.h"
+#include "game/menu/main_menue.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/main_menu_scene.h"
+#include "tests/game/game_world.h"
+
+using engine::Prefs;
+
+namespace {
+
+// What the loading screen shows at the end of each frame while the menu lives.
+class LoadingProbe : public engine::System {
+  public:
+    void onRender(engine::Runtime&) override {
+        MainMenue* m = MainMenue::instance();
+        if (m && m->LoadingPanel->activeSelf()) texts.push_back(m->LoadingText->text);
+    }
+    std::vector<std::string> texts;
+};
+
+class MenuAndLevelScenario : public ::testing::Test {
+  protected:
+    MenuAndLevelScenario() {
+        probe = &world.rt.addSystem(std::make_unique<LoadingProbe>());
+        world.rt.addScene(MainMenuScene::builder({}));
+        world.rt.addScene(GameplayScene::builder({}));
+    }
+    // Presses a button of the active scene's canvas by its path.
+    void press(const std::string& canvas, const std::string& path) {
+        engine::Transform* t = world.rt.find(canvas)->transform().find(path);
+        ASSERT_NE(t, nullptr) << path;
+        ASSERT_TRUE(t->entity().getComponent<engine::Button>()->press()) << path;
+    }
+    MainMenue& menu() { return *MainMenue::instance(); }
+    void untilScene(int index) {
+        for (int i = 0; i < 3000 && world.rt.activeSceneIndex() != index; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            world.frames(1);
+        }
+        ASSERT_EQ(world.rt.activeSceneIndex(), index);
+    }
+
+    gametest::GameWorld world;
+    LoadingProbe* probe = nullptr;
+};
+
+TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBackInTheMenu) {
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    EXPECT_EQ(menu().Coins, 200);
+    EXPECT_TRUE(menu().LevelLocks[1]->activeSelf());
+
+    press("Menu Canvas", "MainPanel/Play Button");
+    press("Menu Canvas", "VaultPanel/M1911 Button");
+    press("Menu Canvas", "VaultPanel/Play Button");
+    press("Menu Canvas", "LevelManagerPanel/Level 1 Button");
+    EXPECT_EQ(Prefs::getInt("SelectLevel"), 0);
+    press("Menu Canvas", "LevelManagerPanel/Play Button");
+    EXPECT_TRUE(menu().LoadingPanel->activeSelf());
+    untilScene(1);
+    // A quick load may take over before a frame shows its end; what was shown only ever grew.
+    ASSERT_FALSE(probe->texts.empty());
+    int last = 0;
+    for (const std::string& text : probe->texts) {
+        ASSERT_TRUE(text.ends_with(" %")) << text;
+        const int percent = std::stoi(text);
+        EXPECT_GE(percent, last) << text;
+        EXPECT_LE(percent, 100) << text;
+        last = percent;
+    }
+
+    world.frames(2);
+    press("Panels Canvas", "Mission Briefing/Play Button");
+    engine::Entity* stag = world.rt.find("STAG 1");
+    ASSERT_NE(stag, nullptr);
+    stag->getComponent<CharacterDamage>()->ApplyDamage(
+        100, engine::Vector3::forward(), engine::Vector3::zero(), nullptr, true, false, nullptr, 0);
+    world.seconds(3.2f);
+    ASSERT_TRUE(
+        world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel")->entity().activeSelf());
+
+    press("Panels Canvas", "Mission Complete Panel/Home Button");
+    untilScene(0);
+    world.frames(1);
+    EXPECT_EQ(menu().Coins, 510) << "200 to start, 10 for the kill, 300 for the first completion";
+    for (const auto& text : menu().CoinsText) EXPECT_EQ(text->text, "510");
+    EXPECT_FALSE(menu().LevelLocks[0]->activeSelf());
+    EXPECT_FALSE(menu().LevelLocks[1]->activeSelf());
+    EXPECT_TRUE(menu().LevelLocks[2]->activeSelf());
+    EXPECT_TRUE(menu().MainPanel->activeSelf());
+    EXPECT_EQ(Prefs::getString("CurrentWeapon"), "M1911");
+}
+
+}  // namespace

@@ -20,15 +20,14 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "framework/damage/hit_zone.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
 #include "game/player/fps_player.h"
+#include "game/scenes/deer_rig.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/player_rig.h"
 #include "game/weapons/input_control.h"
@@ -45,14 +44,6 @@ using engine::Vector3;
 
 namespace {
 
-/// Physics layers of the scene: animals (and NPCs) and their head hit boxes.
-constexpr int kAnimalLayer = 13;
-constexpr int kHeadLayer = 15;
-/// A deer's hit boxes in its own space: the torso on the root, the head and the legs.
-constexpr Vector3 kBodyBox{0.5f, 0.6f, 1.4f};
-constexpr Vector3 kBodyCenter{0, 1.1f, 0};
-constexpr Vector3 kHeadBox{0.3f, 0.35f, 0.4f};
-constexpr Vector3 kLegsBox{0.4f, 0.8f, 1.2f};
 constexpr int kWaterLayer = 4;
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
@@ -214,37 +205,10 @@ void buildMap(Runtime& rt, const GameMap& map) {
 
 // --- levels --------------------------------------------------------------------------------
 
-void addHitZone(Runtime& rt, Entity& animal, const char* name, Vector3 at, float multiplier, int layer,
-                Vector3 box = Vector3::zero()) {
-    Entity& zone = rt.createEntity(name, &animal.transform());
-    zone.setLayer(layer);
-    zone.transform().setLocalPosition(at);
-    if (box != Vector3::zero()) zone.addComponent<engine::BoxCollider>().setSize(box);
-    zone.addComponentWith<fw::HitZone>([&](fw::HitZone& z) { z.damageMultiplier = multiplier; });
-}
-
-void buildAnimal(Runtime& rt, Entity& level, const AnimalData& a) {
-    Entity& animal = rt.createEntity(a.name, &level.transform());
-    animal.setTag(a.tag);
-    animal.setLayer(kAnimalLayer);
-    animal.transform().setPosition(a.position);
-    animal.transform().setEulerAngles({0, a.heading, 0});
-    animal.addComponentWith<DearControllerScript>([&](DearControllerScript& d) { d.idle = a.idle; });
-    animal.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
-    // The body's box is the animal's own: bullets and the aim ray meet it, and a headshot
-    // switches it off. The head box sticks out in front of it on the head layer.
-    auto& body = animal.addComponent<engine::BoxCollider>();
-    body.setSize(kBodyBox);
-    body.setCenter(kBodyCenter);
-    addHitZone(rt, animal, "Head", {0, 1.6f, 0.9f}, a.headMultiplier, kHeadLayer, kHeadBox);
-    addHitZone(rt, animal, "Body", {0, 1.1f, 0}, a.bodyMultiplier, kAnimalLayer);
-    addHitZone(rt, animal, "Legs", {0, 0.4f, 0}, a.legMultiplier, kAnimalLayer, kLegsBox);
-}
-
-Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data) {
+Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
     if (data) {
-        for (const AnimalData& a : data->animals) buildAnimal(rt, level, a);
+        for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
         for (const MarkerData& m : data->markers) {
             Entity& marker = rt.createEntity(m.tag + " Marker", &level.transform());
             marker.setTag(m.tag);
@@ -276,7 +240,7 @@ void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work)
         Entity& start = rt.createEntity("Start " + std::to_string(i));
         start.transform().setPosition(startOf(p, i));
         work.playerPositions.emplace_back(&start);
-        work.levels.emplace_back(&buildLevel(rt, i, data));
+        work.levels.emplace_back(&buildLevel(rt, i, data, work.player.get()));
     }
 }
 

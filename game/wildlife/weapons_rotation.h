@@ -1,13 +1,13 @@
 #pragma once
 #include "engine/core/component.h"
 
-/// The store's turntable: spins its weapon model about the world up axis at a steady rate.
+/// Spins a weapon model on the store's display about the world's up axis.
 class WeaponsRotation : public engine::Behavior {
-  public:
-    /// Degrees per second about world up; negative turns the front of the model to the left.
-    static constexpr float kDegreesPerSecond = -20.0f;
+public:
+    /// Degrees per second; negative turns anticlockwise seen from above.
+    static constexpr float kDegreesPerSecond = -20;
 
-    /// The model's weapon is owned; set by the store, not read here.
+    /// Whether the weapon shown is owned; the store writes it.
     bool Buy = false;
 
     void onFrame() override;

@@ -120,13 +120,14 @@ TEST_P(Level3StartleTest, TheFirstShotAtANearDeerStartlesTheFirstFiveStagsOnce) 
     const bool near = distance < 70;
     start(3);
     DearControllerScript& first = *deer("STAG 1", 20).getComponent<DearControllerScript>();
-    first.distancecalculator = distance;
+    setDistance(first, distance);
     first.idle = true;
     DearControllerScript& two = deerAside("STAG 2", 300);
     DearControllerScript& five = deerAside("STAG 5", 300);
     DearControllerScript& six = deerAside("STAG 6", 300);  // STAG 3 and 4 are gone
     world.frames(1);
-    for (DearControllerScript* d : {&first, &two, &five}) EXPECT_EQ(startled(*d), near) << d->entity().name();
+    // The aimed stag is shot in the same frame and answers the hit instead.
+    for (DearControllerScript* d : {&two, &five}) EXPECT_EQ(startled(*d), near) << d->entity().name();
     EXPECT_FALSE(startled(six));
     EXPECT_EQ(setUp->LevelNo, near ? 1 : 3);
     EXPECT_TRUE(input->fireHold);
@@ -182,7 +183,7 @@ TEST_P(NearStagsTest, AShotByHandStartlesEachNearStagOfTheLevel) {
         EXPECT_EQ(startled(*d), n <= c.stags && n != 2) << d->entity().name();
     }
     // A stag coming within 70 while fire is still held is startled then.
-    stags[0]->distancecalculator = 69;
+    setDistance(*stags[0], 69);
     stags[0]->idle = true;
     stags[0]->run = false;
     world.frames(1);
@@ -221,7 +222,7 @@ TEST_F(ManualFireTest, InLevel7ADeerAtExactly70OrAutomaticFiringStartlesNothing)
     EXPECT_FALSE(startled(first));
     EXPECT_EQ(setUp->LevelNo, 7);
 
-    first.distancecalculator = 10;
+    setDistance(first, 10);
     input->AutomaticFiring = true;  // the press is not handled by hand
     pressFire();
     EXPECT_FALSE(startled(first));

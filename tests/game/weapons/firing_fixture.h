@@ -98,7 +98,7 @@ protected:
         body.setSize({0.5f, 0.6f, 1.4f});
         body.setCenter({0, 1.1f, 0});
         root.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = hitPoints; });
-        root.addComponentWith<DearControllerScript>([](DearControllerScript& d) { d.distancecalculator = 200; });
+        setDistance(root.addComponent<DearControllerScript>(), 200);
         engine::Entity& head = world.rt.createEntity("Head", &root.transform());
         head.setLayer(15);
         head.transform().setLocalPosition({0, 1.6f, 0.9f});
@@ -110,10 +110,16 @@ protected:
         engine::Entity& e = world.rt.createEntity(name);
         e.setTag(tag);
         e.transform().setPosition({-30, 0, 0});
-        return e.addComponentWith<DearControllerScript>([&](DearControllerScript& d) {
-            d.distancecalculator = distance;
-            d.idle = true;
-        });
+        auto& d = e.addComponentWith<DearControllerScript>([](DearControllerScript& s) { s.idle = true; });
+        setDistance(d, distance);
+        return d;
+    }
+    /// Puts the deer `metres` from the one it measures from: each deer measures from a probe of
+    /// its own, so distances read as the test sets them whatever the eye's place.
+    void setDistance(DearControllerScript& d, float metres) {
+        if (!d.players) d.players = &world.rt.createEntity(d.entity().name() + " Probe");
+        d.players->transform().setPosition(d.transform().position() + engine::Vector3{metres, 0, 0});
+        d.distancecalculator = metres;
     }
     /// A plain box straight ahead, across the eye's ray.
     engine::Entity& box(const std::string& name, float ahead, const std::string& tag = "Untagged", int layer = 0) {

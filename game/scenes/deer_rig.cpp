@@ -1,0 +1,115 @@
+#include "game/scenes/deer_rig.h"
+
+#include <utility>
+
+#include "engine/anim/animator.h"
+#include "engine/anim/clip_player.h"
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/box_collider.h"
+#include "framework/damage/hit_zone.h"
+#include "framework/navigation/path_mover.h"
+#include "framework/navigation/waypoint_path.h"
+#include "game/level/character_damage.h"
+#include "game/wildlife/animator_clip_sync.h"
+#include "game/wildlife/dear_controller_script.h"
+#include "game/wildlife/deer_animation.h"
+#include "game/wildlife/deer_kick.h"
+
+using engine::Entity;
+using engine::Vector3;
+
+namespace {
+
+/// Physics layers of animals and of their head hit boxes.
+constexpr int kAnimalLayer = 13;
+constexpr int kHeadLayer = 15;
+/// The agent walks until the behaviour sets the speed of a move.
+constexpr float kWalkSpeed = 2;
+constexpr float kHeight = 1.8f;
+
+struct Zone {
+    const char* name;
+    Vector3 at;
+    Vector3 size;
+    float AnimalData::*multiplier;
+    int layer;
+};
+
+// clang-format off
+constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, kHeadLayer};
+constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, kAnimalLayer};
+constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  kAnimalLayer};
+// clang-format on
+
+Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a,
+                DearControllerScript& brain) {
+    Entity& zone = rt.createEntity(z.name, &deer.transform());
+    zone.setLayer(z.layer);
+    zone.transform().setLocalPosition(z.at);
+    zone.addComponent<engine::BoxCollider>().setSize(z.size);
+    zone.addComponentWith<fw::HitZone>([&](fw::HitZone& h) {
+        h.damageMultiplier = a.*z.multiplier;
+        h.AIComponent = &brain;
+    });
+    return zone;
+}
+
+std::vector<engine::Handle<fw::WaypointPath>> buildPaths(engine::Runtime& rt, engine::Transform* parent,
+                                                         const AnimalData& a) {
+    const std::pair<const char*, const std::vector<Vector3>*> rows[] = {
+        {" Walk Path", &a.walkPath}, {" Startle Path", &a.startlePath}, {" Hit Path", &a.hitPath}};
+    std::vector<engine::Handle<fw::WaypointPath>> paths;
+    for (const auto& [suffix, points] : rows) {
+        Entity& path = rt.createEntity(a.name + suffix, parent);
+        paths.emplace_back(
+            &path.addComponentWith<fw::WaypointPath>([&](fw::WaypointPath& w) { w.points = *points; }));
+    }
+    return paths;
+}
+
+}  // namespace
+
+DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const AnimalData& a, Entity* player) {
+    DeerRig r;
+    r.paths = buildPaths(rt, parent, a);
+    Entity& deer = rt.createEntity(a.name, parent);
+    r.deer = &deer;
+    deer.setTag(a.tag);
+    deer.setLayer(kAnimalLayer);
+    deer.transform().setPosition(a.position);
+    deer.transform().setEulerAngles({0, a.heading, 0});
+    r.agent = &deer.addComponentWith<engine::NavAgent>([](engine::NavAgent& n) {
+        n.setSpeed(kWalkSpeed);
+        n.setHeight(kHeight);
+    });
+    r.mover = &deer.addComponentWith<fw::PathMover>([&](fw::PathMover& m) {
+        m.path = r.paths[0];
+        m.loopMode = fw::PathLoopMode::Loop;
+        m.moveOnStart = a.walk;
+        m.approachFirst = true;
+    });
+    r.animator = &deer.addComponentWith<engine::Animator>(
+        [](engine::Animator& an) { an.controller = DeerAnimation::controller(); });
+    deer.addComponentWith<engine::ClipPlayer>([](engine::ClipPlayer& c) { DeerAnimation::addClips(c); });
+    deer.addComponent<AnimatorClipSync>();
+    deer.addComponent<DeerKick>();
+    r.script = &deer.addComponentWith<DearControllerScript>([&](DearControllerScript& d) {
+        d.idle = a.idle;
+        d.walk = a.walk;
+        d.run = a.run;
+        d.NormalBehaviour = true;
+        d.players = player;
+        d.NEWPATH = r.paths;
+    });
+    // The deer's behaviour is the brain its hit boxes belong to.
+    r.head = &addZone(rt, deer, kHead, a, *r.script);
+    r.script->head = r.head;
+    addZone(rt, deer, kBody, a, *r.script);
+    addZone(rt, deer, kLegs, a, *r.script);
+    r.hitPoints =
+        &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
+    return r;
+}

@@ -1,0 +1,34 @@
+#include "game/wildlife/walkable.h"
+
+#include "engine/core/entity.h"
+#include "engine/core/transform.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/physics/collider.h"
+
+void Walkable::onWake() {
+    agent = entity().getComponent<engine::NavAgent>();
+}
+
+void Walkable::onStart() {
+    headFor(0);
+}
+
+void Walkable::onTriggerEnter(engine::Collider& other) {
+    if (!other.entity().compareTag("Target")) return;
+    isTrig = true;
+    // Two triggers entered between frames still step the ring: the count wraps at the fourth
+    // rather than running past it and leaving the walker on one destination for good.
+    counter = counter % kRing + 1;
+}
+
+void Walkable::onFrame() {
+    if (!isTrig || counter < 1) return;
+    headFor(counter - 1);
+    if (counter == kRing) counter = 0;
+}
+
+void Walkable::headFor(int target) {
+    const auto i = static_cast<size_t>(target);
+    if (!agent || i >= targetArray.size() || !targetArray[i]) return;
+    agent->setDestination(targetArray[i]->transform().position());
+}

@@ -1,0 +1,81 @@
+#include "game/scenes/deer_rig.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/anim/animation_system.h"
+#include "engine/core/math/vector3.h"
+#include "engine/nav/nav_agent.h"
+#include "engine/nav/nav_world.h"
+#include "engine/ui/button.h"
+#include "framework/navigation/path_mover.h"
+#include "framework/navigation/waypoint_path.h"
+#include "game/game_world.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/wildlife/dear_controller_script.h"
+#include "game/wildlife/deer_world.h"
+
+namespace {
+
+// Level 0 of the real gameplay scene, on a field of navmesh under its clearing.
+class SceneDeerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine::Prefs::setInt("SelectLevel", 0);
+        auto& rt = world.rt;
+        rt.addSystem(std::make_unique<engine::NavWorld>());
+        rt.addSystem(std::make_unique<engine::AnimationSystem>());
+        rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
+        rt.addScene(GameplayScene::builder({}));
+        ASSERT_TRUE(rt.loadSceneNow(1));
+        rt.getSystem<engine::NavWorld>()->setNavMesh(gametest::fieldMesh());
+        world.frames(1);
+        stag = rt.find("STAG 1");
+        ASSERT_NE(stag, nullptr);
+    }
+    void play() {
+        engine::Transform* b =
+            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
+        ASSERT_NE(b, nullptr);
+        b->entity().getComponent<engine::Button>()->press();
+    }
+
+    gametest::GameWorld world;
+    engine::Entity* stag = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SceneDeerTest, TheLevelsDeerCarriesItsPathsFlagsHeadAndHitBoxes) {
+    auto* deer = stag->getComponent<DearControllerScript>();
+    ASSERT_NE(deer, nullptr);
+    EXPECT_TRUE(stag->compareTag("Flesh"));
+    EXPECT_EQ(stag->layer(), 13);
+    ASSERT_EQ(deer->NEWPATH.size(), 3u);
+    EXPECT_EQ(deer->NEWPATH[1]->waypoint(2), engine::Vector3(70, 0, 95)) << "level_00.json's startle path";
+    EXPECT_EQ(deer->NEWPATH[2]->count(), 3u);
+    EXPECT_EQ(deer->players.get(), world.rt.find("FPS Player"));
+    EXPECT_TRUE(deer->NormalBehaviour);
+    ASSERT_TRUE(deer->head);
+    EXPECT_EQ(deer->head->layer(), 15);
+    EXPECT_EQ(&deer->head->transform().root(), &stag->transform())
+        << "the level's objects stand on their own";
+    auto* mover = stag->getComponent<fw::PathMover>();
+    ASSERT_NE(mover, nullptr);
+    EXPECT_EQ(mover->loopMode, fw::PathLoopMode::Loop);
+    EXPECT_EQ(mover->path, deer->NEWPATH[0]);
+}
+
+TEST_F(SceneDeerTest, TheWalkingDeerGoesRoundItsNormalPathOnceTheBriefingIsConfirmed) {
+    auto* agent = stag->getComponent<engine::NavAgent>();
+    auto* mover = stag->getComponent<fw::PathMover>();
+    const engine::Vector3 start = stag->transform().position();
+    world.seconds(2);
+    EXPECT_LT(engine::Vector3::distance(stag->transform().position(), start), 0.1f)
+        << "the briefing holds the game";
+    play();
+    world.seconds(8);
+    EXPECT_TRUE(mover->isFollowing());
+    EXPECT_EQ(agent->speed(), 2);
+    EXPECT_GT(engine::Vector3::distance(stag->transform().position(), start), 5);
+    EXPECT_FALSE(stag->getComponent<DearControllerScript>()->allow) << "moving on its walk request";
+}

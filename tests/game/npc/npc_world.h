@@ -72,6 +72,7 @@ class NpcWorld : public ::testing::Test {
         d.model = "poacher";
         d.faction = 2;
         d.followOnUse = false;
+        d.standWatch = false;
         return d;
     }
     NpcRig npc(const NpcData& d, fw::WaypointGroup* group = nullptr) {

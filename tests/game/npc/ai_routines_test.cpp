@@ -9,7 +9,7 @@ namespace {
 using engine::Vector3;
 
 class AiRoutines : public NpcWorld {
-protected:
+  protected:
     /// The indexes of the waypoints approached, in order, over `s` seconds.
     std::vector<int> visits(const NpcRig& r, fw::WaypointGroup& g, float s) {
         std::vector<int> order;
@@ -20,7 +20,8 @@ protected:
         }
         return order;
     }
-    /// A poacher far from the player and a few metres from the group, walking briskly so a patrol takes seconds, not minutes.
+    /// A poacher far from the player and a few metres from the group, walking briskly so a patrol takes
+    /// seconds, not minutes.
     NpcRig patroller(fw::WaypointGroup& g, bool once = false) {
         NpcRig r;
         engine::Runtime::WakeBatch batch(world.rt);

@@ -8,7 +8,7 @@ using engine::Vector3;
 
 /// The player's use input against what lies in front of the camera.
 class FpsPlayerUse : public NpcWorld {
-protected:
+  protected:
     Vector3 ahead(float metres) const {
         const engine::Transform& cam = rig.camera->transform();
         return cam.position() + weaponInHand().weaponLookDirection * metres;

@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/hud/level_fade.h"
 #include "framework/hud/pause_menu.h"
+#include "framework/npc/npc_registry.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
@@ -143,6 +144,7 @@ void FPSPlayer::findCompanions() {
     if (weaponObj) PlayerWeaponsComponent = weaponObj->getComponentInChildren<PlayerWeapons>(true);
     menuDisplayed = false;
     NPCMgrObj = runtime().find("NPC Manager");
+    if (NPCMgrObj) NPCRegistryComponent = NPCMgrObj->getComponent<fw::NPCRegistry>();
 }
 
 void FPSPlayer::createOverlays() {
@@ -243,6 +245,7 @@ void FPSPlayer::onFrame() {
     UpdateHitmarker();
     crosshairVisibility();
     crosshairAlpha();
+    useInput();
 }
 
 void FPSPlayer::applySettingsPanel() {

@@ -20,6 +20,8 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/npc/npc_registry.h"
+#include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
 #include "game/level/extra_work.h"
@@ -29,6 +31,7 @@
 #include "game/player/fps_player.h"
 #include "game/scenes/deer_rig.h"
 #include "game/scenes/level_data_loader.h"
+#include "game/scenes/npc_rig.h"
 #include "game/scenes/player_rig.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
@@ -229,10 +232,23 @@ void buildMap(Runtime& rt, const GameMap& map) {
 
 // --- levels --------------------------------------------------------------------------------
 
+/// The level's waypoint groups, then its NPCs, each given the group it patrols by name.
+void buildNpcs(Runtime& rt, Entity& level, const LevelData& data) {
+    std::vector<std::pair<std::string, fw::WaypointGroup*>> groups;
+    for (const WaypointGroupData& g : data.waypointGroups) {
+        groups.emplace_back(g.name, &NpcRig::buildGroup(rt, &level.transform(), g));
+    }
+    for (const NpcData& n : data.npcs) {
+        const auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.first == n.waypointGroup; });
+        NpcRig::build(rt, &level.transform(), n, g == groups.end() ? nullptr : g->second);
+    }
+}
+
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
     if (data) {
         for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
+        buildNpcs(rt, level, *data);
         for (const MarkerData& m : data->markers) {
             Entity& marker = rt.createEntity(m.tag + " Marker", &level.transform());
             marker.setTag(m.tag);
@@ -480,7 +496,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
         w.FPSPlayerInstance = b.rig.fps;
     });
     b.timeScript = &b.scriptManager->addComponent<TimeScript>();
-    rt.createEntity("NPC Manager");
+    rt.createEntity("NPC Manager").addComponent<fw::NPCRegistry>();
     buildAudio(rt, *b.rig.fps, *b.extraWork);
     Entity& hud = rt.createEntity("HUD Canvas");
     hud.addComponent<engine::Canvas>();

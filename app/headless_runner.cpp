@@ -9,15 +9,10 @@
 #include "engine/input/input_system.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ad_settings.h"
-#include "game/scenes/gameplay_scene.h"
-#include "game/scenes/main_menu_scene.h"
-#include "game/scenes/menu_links.h"
 
 int HeadlessRunner::run() {
     std::string error;
@@ -30,11 +25,8 @@ int HeadlessRunner::run() {
     engine::Prefs::install(store.get());
     engine::Runtime runtime;
     runtime.random().reseed(session->seed());
-    AdSettings ads = options_.adSettings.empty() ? AdSettings{} : AdSettings::load(options_.adSettings);
-    ads.mode = session->offline() ? AdSettings::Mode::Off : AdSettings::Mode::Sim;
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
-    runtime.addSystem(engine::AdPlatform::forRuntime(runtime, ads.effectiveSimulation(),
-                                                     engine::AdEventLoop::Mode::Manual));
+    session->addAdPlatform(runtime);
     auto& platform = runtime.addSystem(std::make_unique<engine::Platform>());
     // Quitting from the menu ends the loop below, which then commits the store.
     platform.addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
@@ -43,13 +35,7 @@ int HeadlessRunner::run() {
     runtime.addSystem(std::make_unique<engine::InputSystem>());
     runtime.addSystem(std::make_unique<engine::UiSystem>(runtime));
     runtime.addSystem(std::make_unique<engine::AudioSystem>());
-    MainMenuScene::Settings menu;
-    menu.ads = ads;
-    if (!options_.menuLinks.empty()) menu.links = MenuLinks::load(options_.menuLinks);
-    runtime.addScene(MainMenuScene::builder(std::move(menu)));
-    GameplayScene::Settings gameplay;
-    gameplay.ads = ads;
-    runtime.addScene(GameplayScene::builder(std::move(gameplay)));
+    session->addScenes(runtime);
     if (!session->start(runtime, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         engine::Prefs::install(nullptr);

@@ -3,10 +3,14 @@
 #include <cstdio>
 
 #include "engine/core/runtime.h"
+#include "engine/platform/ads/ad_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/bot/run_state.h"
 #include "game/data/level_catalogue.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/main_menu_scene.h"
+#include "game/scenes/menu_links.h"
 
 namespace {
 
@@ -82,6 +86,27 @@ std::unique_ptr<PlaySession> PlaySession::open(const AppOptions& options, std::s
         return nullptr;
     }
     return std::unique_ptr<PlaySession>(new PlaySession(options, std::move(timeline), mode));
+}
+
+AdSettings PlaySession::adSettings() const {
+    AdSettings ads = options_.adSettings.empty() ? AdSettings{} : AdSettings::load(options_.adSettings);
+    ads.mode = offline() ? AdSettings::Mode::Off : AdSettings::Mode::Sim;
+    return ads;
+}
+
+void PlaySession::addAdPlatform(engine::Runtime& runtime) const {
+    runtime.addSystem(engine::AdPlatform::forRuntime(runtime, adSettings().effectiveSimulation(),
+                                                     engine::AdEventLoop::Mode::Manual));
+}
+
+void PlaySession::addScenes(engine::Runtime& runtime) const {
+    MainMenuScene::Settings menu;
+    menu.ads = adSettings();
+    if (!options_.menuLinks.empty()) menu.links = MenuLinks::load(options_.menuLinks);
+    runtime.addScene(MainMenuScene::builder(std::move(menu)));
+    GameplayScene::Settings gameplay;
+    gameplay.ads = adSettings();
+    runtime.addScene(GameplayScene::builder(std::move(gameplay)));
 }
 
 bool PlaySession::start(engine::Runtime& runtime, std::string& error) {

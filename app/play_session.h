@@ -4,6 +4,7 @@
 #include <string>
 
 #include "app/app_options.h"
+#include "game/ads/ad_settings.h"
 #include "game/bot/input_timeline.h"
 #include "game/bot/run_pilot.h"
 
@@ -32,6 +33,12 @@ class PlaySession {
     /// A run of one level (--level, the bot, a replay): it ends with the outcome line.
     bool reportsOutcome() const { return piloted() || timeline_.start.level.has_value(); }
 
+    /// The ad networks' stand-ins, filling as the options say, stepped with the frames.
+    void addAdPlatform(engine::Runtime& runtime) const;
+    /// The build list: the main menu (0) and the gameplay scene (1), with the ad settings and
+    /// menu links of the options.
+    void addScenes(engine::Runtime& runtime) const;
+
     /// Loads the first scene: the named scene or the first of the build list (the menu); for a
     /// level, the menu runs one frame and the level's scene is loaded from it. False, and
     /// `error`, when there is no such scene.
@@ -52,6 +59,8 @@ class PlaySession {
     bool startLevel(engine::Runtime& runtime, int level);
     PlaySession(AppOptions options, InputTimeline timeline, RunPilot::Mode mode)
         : options_(std::move(options)), timeline_(std::move(timeline)), pilotMode_(mode) {}
+
+    AdSettings adSettings() const;
 
     AppOptions options_;
     InputTimeline timeline_;

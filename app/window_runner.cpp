@@ -8,11 +8,14 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
+#include "app/play_session.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio_device.h"
@@ -119,6 +122,15 @@ void placeBenchCamera(engine::Runtime& runtime, const TerrainHeights& ground, in
 }  // namespace
 
 std::optional<int> WindowRunner::run() {
+    std::string error;
+    auto play = PlaySession::open(options_, error);
+    if (!play) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
+    // A level run (--level, --autoplay, --replay) plays the game's own scenes; otherwise the
+    // window shows the demo valley.
+    const bool game = play->reportsOutcome();
     Session s;
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
@@ -138,7 +150,12 @@ std::optional<int> WindowRunner::run() {
     s.font = loadFont();
     s.sounds = std::make_unique<SoundBank>();
     s.runtime = std::make_unique<engine::Runtime>();
-    s.runtime->random().reseed(options_.seed);
+    s.runtime->random().reseed(play->seed());
+    if (game) {
+        play->addAdPlatform(*s.runtime);
+        s.runtime->addSystem(std::make_unique<engine::PhysicsWorld>());
+        s.runtime->addSystem(std::make_unique<engine::NavWorld>());
+    }
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     addSystems(s, !timed);
     s.renderer->setFont(s.font.get());
@@ -172,15 +189,27 @@ std::optional<int> WindowRunner::run() {
             s.window->setRelativeMouse(false);
     });
 
-    for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
-    const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
-    if (sceneIndex < 0) {
-        engine::Log::error("no scene named \"" + options_.scene + "\"");
-        engine::Prefs::install(nullptr);
-        return 2;
+    if (game) {
+        play->addScenes(*s.runtime);
+        if (!play->start(*s.runtime, error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
+            engine::Prefs::install(nullptr);
+            return 2;
+        }
+    } else {
+        for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
+        const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
+        if (sceneIndex < 0) {
+            engine::Log::error("no scene named \"" + options_.scene + "\"");
+            engine::Prefs::install(nullptr);
+            return 2;
+        }
+        s.runtime->loadSceneNow(sceneIndex);
     }
-    s.runtime->loadSceneNow(sceneIndex);
-
+    // The bot and a replay step on the recorded frame time, so a run watched here is the run
+    // a headless replay plays.
+    const bool fixedStep = timed || play->piloted();
+    long long stepped = 0;
     const long long frameLimit = options_.frames                ? *options_.frames
                                  : !options_.screenshot.empty() ? kScreenshotFrames
                                  : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
@@ -206,7 +235,8 @@ std::optional<int> WindowRunner::run() {
         s.overlay.recordFrame(real);
         if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
         if (options_.benchRender) placeBenchCamera(*s.runtime, ground, static_cast<int>(frame));
-        s.runtime->step(timed ? options_.frameSeconds : real);
+        play->beforeFrame(stepped++);
+        s.runtime->step(fixedStep ? play->frameSeconds() : real);
 
         const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastFrame && !options_.screenshot.empty()) {
@@ -233,6 +263,10 @@ std::optional<int> WindowRunner::run() {
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
+    if (game) {
+        const int played = play->finish(*s.runtime, *s.store, stepped);
+        exitCode = exitCode ? exitCode : played;
+    }
     s.store->flush();
     engine::Prefs::install(nullptr);
     return exitCode;

@@ -183,8 +183,15 @@ int PlaySession::finish(const engine::Runtime& runtime, const engine::Preference
         code = 1;
     }
     if (reportsOutcome()) {
-        std::printf("%s state=%s\n", RunState::summaryLine(RunState::figures(runtime)).c_str(),
-                    state.c_str());
+        const RunFigures figures = RunState::figures(runtime);
+        // A level whose file holds fewer animals than its target is not a fault of the player.
+        if (figures.outcome != RunOutcome::Won && figures.inLevel &&
+            figures.countableLeft < figures.remaining) {
+            std::printf(
+                "level %d holds %d countable animals for the %d still to hunt: it cannot be won yet\n",
+                figures.level, figures.countableLeft, figures.remaining);
+        }
+        std::printf("%s state=%s\n", RunState::summaryLine(figures).c_str(), state.c_str());
         std::fflush(stdout);
     }
     return code;

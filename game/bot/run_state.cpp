@@ -108,6 +108,9 @@ RunFigures RunState::figures(const engine::Runtime& rt) {
     } else {
         f.coins = engine::Prefs::getInt("PlayerCoins");
     }
+    for (const CharacterDamage* d : rt.findObjectsOfType<CharacterDamage>()) {
+        if (d->hitPoints > 0 && !d->entity().compareTag("Not Flesh")) ++f.countableLeft;
+    }
     if (const TimeScript* timer = rt.findObjectOfType<TimeScript>()) {
         f.timeLeft = timer->totalTime;
         f.timePlayed = timer->TimePlayed;

@@ -23,6 +23,8 @@ struct RunFigures {
     /// Seconds of the level's countdown used so far.
     float timePlayed = 0;
     float hitPoints = 0;
+    /// Countable animals (not tagged "Not Flesh") still alive in the level.
+    int countableLeft = 0;
     /// A level is running (the gameplay scene's player exists).
     bool inLevel = false;
 };

@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/damage/explosive_barrel.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
 #include "game/level/extra_work.h"
@@ -52,6 +54,8 @@ constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
 /// The eye height a level without a file starts the player at, above its area's centre.
 constexpr float kStartHeight = 1.1f;
+/// An oil drum's width, height and depth in metres.
+constexpr Vector3 kBarrelSize{0.6f, 0.9f, 0.6f};
 
 struct Built {
     PlayerRig rig;
@@ -62,7 +66,8 @@ struct Built {
 
 // --- UI helpers ----------------------------------------------------------------------------
 
-Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position,
+                Vector2 size) {
     Entity& e = rt.createEntity(name, &parent.transform());
     e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
         r.anchorMin = r.anchorMax = anchor;
@@ -82,8 +87,8 @@ engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector
     });
 }
 
-engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position, engine::Component& target,
-                       const std::string& operation, engine::Arg argument = {}) {
+engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position,
+                       engine::Component& target, const std::string& operation, engine::Arg argument = {}) {
     Entity& e = element(rt, text + " Button", parent, {0.5f, 0.5f}, position, {220, 64});
     e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
     auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
@@ -107,7 +112,8 @@ Entity& panel(Runtime& rt, const std::string& name, Entity& canvas, bool shown) 
 
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     label(rt, name + " Label", parent, {0.5f, 0.5f}, {-260, position.y}, name);
-    Entity& e = element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
+    Entity& e =
+        element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
     e.addComponent<engine::Image>();
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
@@ -129,7 +135,8 @@ void model(Entity& e, const std::string& name) {
 
 /// Places, turns and scales a piece of scenery before its collider wakes, so the physics world
 /// takes it as placed, not moved.
-Entity& piece(Runtime& rt, const char* name, Entity& group, Vector3 at, float yaw, Vector3 scale, const std::string& kind) {
+Entity& piece(Runtime& rt, const char* name, Entity& group, Vector3 at, float yaw, Vector3 scale,
+              const std::string& kind) {
     Entity& e = rt.createEntity(name, &group.transform());
     e.transform().setPosition(at);
     e.transform().setEulerAngles({0, yaw, 0});
@@ -142,13 +149,17 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     Entity& terrain = rt.createEntity("Terrain");
     terrain.transform().setPosition(t.corner());
     model(terrain, "terrain");
-    terrain.addComponent<engine::TerrainCollider>().setHeights(t.samplesX(), t.samplesZ(), t.heights(), t.spacing(), t.spacing());
+    terrain.addComponent<engine::TerrainCollider>().setHeights(t.samplesX(), t.samplesZ(), t.heights(),
+                                                               t.spacing(), t.spacing());
     // Walls round the edge: nobody walks off the end of the world.
     const auto [low, high] = std::minmax_element(t.heights().begin(), t.heights().end());
-    const float width = static_cast<float>(t.samplesX() - 1) * t.spacing(), depth = static_cast<float>(t.samplesZ() - 1) * t.spacing();
+    const float width = static_cast<float>(t.samplesX() - 1) * t.spacing(),
+                depth = static_cast<float>(t.samplesZ() - 1) * t.spacing();
     const float height = *high - *low + kEdgeHeadroom, y = (*low + *high + kEdgeHeadroom) * 0.5f;
     Entity& edge = rt.createEntity("Map Edge");
-    const struct { Vector3 centre, size; } walls[] = {
+    const struct {
+        Vector3 centre, size;
+    } walls[] = {
         {{-width * 0.5f - kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
         {{width * 0.5f + kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
         {{0, y, -depth * 0.5f - kEdgeThickness * 0.5f}, {width, height, kEdgeThickness}},
@@ -156,7 +167,8 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     };
     for (const auto& w : walls) {
         Entity& wall = rt.createEntity("Edge Wall", &edge.transform());
-        wall.transform().setPosition(w.centre + Vector3{t.corner().x + width * 0.5f, 0, t.corner().z + depth * 0.5f});
+        wall.transform().setPosition(w.centre +
+                                     Vector3{t.corner().x + width * 0.5f, 0, t.corner().z + depth * 0.5f});
         wall.addComponent<engine::BoxCollider>().setSize(w.size);
     }
 }
@@ -179,7 +191,8 @@ void buildScenery(Runtime& rt, const MapScenery& s) {
         box.setCenter({0, r.halfExtents.y / r.scale, 0});
     }
     Entity& bushes = rt.createEntity("Bushes");
-    for (const MapBush& b : s.bushes) piece(rt, "Bush", bushes, b.position, b.yaw, Vector3::one() * b.scale, "bush");
+    for (const MapBush& b : s.bushes)
+        piece(rt, "Bush", bushes, b.position, b.yaw, Vector3::one() * b.scale, "bush");
 }
 
 /// The lake's surface, drawn at its size; a trigger over its water lets the game tell who wades.
@@ -205,6 +218,17 @@ void buildMap(Runtime& rt, const GameMap& map) {
 
 // --- levels --------------------------------------------------------------------------------
 
+/// A barrel standing on `at`: the automatic fire shoots at it by its name, a bullet sets it off.
+void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
+    Entity& barrel = rt.createEntity("ExplosiveBarrel", &level.transform());
+    barrel.transform().setPosition(at);
+    model(barrel, "barrel");
+    auto& box = barrel.addComponent<engine::BoxCollider>();
+    box.setSize(kBarrelSize);
+    box.setCenter({0, kBarrelSize.y * 0.5f, 0});
+    barrel.addComponent<fw::ExplosiveBarrel>();
+}
+
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
     if (data) {
@@ -214,14 +238,13 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data,
             marker.setTag(m.tag);
             marker.transform().setPosition(m.position);
         }
-        for (const Vector3& b : data->barrels) {
-            rt.createEntity("ExplosiveBarrel", &level.transform()).transform().setPosition(b);
-        }
+        for (const Vector3& b : data->barrels) buildBarrel(rt, level, b);
         for (const PropData& p : data->props) {
             Entity& prop = rt.createEntity(p.kind, &level.transform());
             prop.transform().setPosition(p.position);
             prop.transform().setEulerAngles({0, p.heading, 0});
             prop.transform().setLocalScale(Vector3::one() * p.scale);
+            model(prop, p.kind);
         }
     }
     level.setActive(false);
@@ -253,7 +276,8 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
         s.loop = true;
         s.clip = engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f);
     });
-    auto& effects = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+    auto& effects =
+        audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
     p.SoundMusicAudioSource = {&music, &effects};
     p.SoundMusicAudioClip = {engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
     work.SoundMusicAudioClip = &music;
@@ -289,7 +313,8 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
 
     Entity& second = panel(rt, "Mission Panel", canvas, false);
     w.MissionPanel = &second;
-    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80}, std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
+    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80},
+          std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
     button(rt, second, "Continue", {0, -80}, w, "MissionPlayFunc");
 
     Entity& pause = panel(rt, "Pause Panel", canvas, false);
@@ -403,7 +428,9 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, {0.5f, 0.5f}, {120, -110}, {56, 56});
     box.addComponent<engine::Image>();
     Entity& tick = element(rt, "Checkmark", box, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
+    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.1f, 0.6f, 0.2f, 1};
+    });
     p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
         t.checkmark = &mark;
         t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
@@ -453,12 +480,16 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
 
 }  // namespace
 
-GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
-    const std::filesystem::path dir = folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError) {
+    const std::filesystem::path dir =
+        folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
     for (int i = 0; i < kLevelCount; ++i) {
         LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);
-        if (!r.level) engine::Log::error(r.error);
+        if (!r.level) {
+            engine::Log::error(r.error);
+            if (firstError && firstError->empty()) *firstError = r.error;
+        }
         levels[static_cast<size_t>(i)] = std::move(r.level);
     }
     return levels;
@@ -466,7 +497,11 @@ GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
 
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
     Prepared p;
-    p.levels = readLevels(settings.levelFolder);
+    std::string levelError;
+    p.levels = readLevels(settings.levelFolder, &levelError);
+    // Every level lives in this one scene and the next-level button walks into the others, so
+    // one faulty file keeps the whole scene from loading; the loading screen shows why.
+    if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
     p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {

@@ -190,6 +190,18 @@ void BM_Load500mFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_Load500mFromFile)->Iterations(10)->Unit(benchmark::kMillisecond);
 
+// The wooded map's own navmesh, as antler-bake wrote it during the build: what a gameplay
+// scene load spends on navigation.
+void BM_LoadGameMapNavMesh(benchmark::State& state) {
+    for (auto _ : state) {
+        std::string error;
+        auto mesh = NavMesh::loadFile(ANTLER_NAVMESH_FILE, error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(mesh);
+    }
+}
+BENCHMARK(BM_LoadGameMapNavMesh)->Iterations(10)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -22,9 +22,13 @@ class LoadingProbe : public engine::System {
   public:
     void onRender(engine::Runtime&) override {
         MainMenue* m = MainMenue::instance();
-        if (m && m->LoadingPanel->activeSelf()) texts.push_back(m->LoadingText->text);
+        if (m && m->LoadingPanel->activeSelf()) {
+            texts.push_back(m->LoadingText->text);
+            bars.push_back(m->Sliderbar->value());
+        }
     }
     std::vector<std::string> texts;
+    std::vector<float> bars;
 };
 
 class MenuAndLevelScenario : public ::testing::Test {
@@ -60,21 +64,29 @@ TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBack
     EXPECT_TRUE(menu().LevelLocks[1]->activeSelf());
 
     press("Menu Canvas", "MainPanel/Play Button");
+    EXPECT_TRUE(menu().VaultPanel->activeSelf());
+    EXPECT_FALSE(menu().MainPanel->activeSelf());
     press("Menu Canvas", "VaultPanel/M1911 Button");
     press("Menu Canvas", "VaultPanel/Play Button");
+    EXPECT_TRUE(menu().LevelManagerPanel->activeSelf());
+    EXPECT_FALSE(menu().VaultPanel->activeSelf());
     press("Menu Canvas", "LevelManagerPanel/Level 1 Button");
     EXPECT_EQ(Prefs::getInt("SelectLevel"), 0);
+    EXPECT_TRUE(menu().PlayButton->activeSelf());
     press("Menu Canvas", "LevelManagerPanel/Play Button");
     EXPECT_TRUE(menu().LoadingPanel->activeSelf());
+    EXPECT_FALSE(menu().LevelManagerPanel->activeSelf());
     untilScene(1);
     // A quick load may take over before a frame shows its end; what was shown only ever grew.
     ASSERT_FALSE(probe->texts.empty());
     int last = 0;
-    for (const std::string& text : probe->texts) {
+    for (size_t i = 0; i < probe->texts.size(); ++i) {
+        const std::string& text = probe->texts[i];
         ASSERT_TRUE(text.ends_with(" %")) << text;
         const int percent = std::stoi(text);
         EXPECT_GE(percent, last) << text;
         EXPECT_LE(percent, 100) << text;
+        EXPECT_NEAR(probe->bars[i] * 100, percent, 0.5f) << "the bar follows the text";
         last = percent;
     }
 
@@ -98,6 +110,36 @@ TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBack
     EXPECT_TRUE(menu().LevelLocks[2]->activeSelf());
     EXPECT_TRUE(menu().MainPanel->activeSelf());
     EXPECT_EQ(Prefs::getString("CurrentWeapon"), "M1911");
+}
+
+TEST_F(MenuAndLevelScenario, TheInGameVaultsStoreButtonOpensTheMenuOnItsStoreOnce) {
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    press("Menu Canvas", "MainPanel/Play Button");
+    press("Menu Canvas", "VaultPanel/Play Button");
+    press("Menu Canvas", "LevelManagerPanel/Level 1 Button");
+    press("Menu Canvas", "LevelManagerPanel/Play Button");
+    untilScene(1);
+    world.frames(2);
+    press("Panels Canvas", "Mission Briefing/Play Button");
+
+    press("HUD Canvas", "Vault Button");
+    EXPECT_EQ(world.rt.time().timeScale, 0);
+    // Only the pistol is owned: the shotgun's button lies under its cover.
+    press("Panels Canvas", "Vault Panel/Shotgun Button/Shotgun Locked");
+    ASSERT_TRUE(world.rt.find("Panels Canvas")->transform().find("UnEquiped Panel")->entity().activeSelf());
+    press("Panels Canvas", "UnEquiped Panel/Store Button");
+    untilScene(0);
+    world.frames(1);
+    EXPECT_TRUE(menu().StorePanel->activeSelf());
+    EXPECT_FALSE(menu().MainPanel->activeSelf());
+    EXPECT_EQ(Prefs::getInt("PlaymodeStore"), 0);
+    EXPECT_EQ(world.rt.time().timeScale, 1);
+
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    EXPECT_TRUE(menu().MainPanel->activeSelf()) << "the next menu start is on the main panel";
+    EXPECT_FALSE(menu().StorePanel->activeSelf());
 }
 
 }  // namespace

@@ -243,7 +243,8 @@ void buildNpcs(Runtime& rt, Entity& level, const LevelData& data) {
         groups.emplace_back(g.name, &NpcRig::buildGroup(rt, &level.transform(), g));
     }
     for (const NpcData& n : data.npcs) {
-        const auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.first == n.waypointGroup; });
+        const auto g = std::find_if(groups.begin(), groups.end(),
+                                    [&](const auto& e) { return e.first == n.waypointGroup; });
         NpcRig::build(rt, &level.transform(), n, g == groups.end() ? nullptr : g->second);
     }
 }

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/nav/nav_mesh.h"
 #include "engine/nav/nav_world.h"
 #include "game/data/level_catalogue.h"
+#include "game/map/real_map.h"
 #include "game/scenes/level_data_loader.h"
 
 using engine::Vector3;
@@ -175,13 +175,10 @@ TEST(LevelContent, SparedAnimalsStandClearOfTheLinesToTheTargets) {
 // deer is a walk of 30..120 m from the start.
 class LevelContentOnTheMap : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        std::string error;
-        baked = engine::NavMesh::loadFile(ANTLER_NAVMESH_FILE, error);
-        ASSERT_TRUE(baked) << error;
+    void SetUp() override {
+        ASSERT_TRUE(maptest::bakedNavMesh());
+        world.setNavMesh(maptest::bakedNavMesh());
     }
-    static void TearDownTestSuite() { baked.reset(); }
-    void SetUp() override { world.setNavMesh(baked); }
 
     ::testing::AssertionResult onMesh(Vector3 p) const {
         auto hit = world.samplePosition(p, 0.5f);
@@ -192,7 +189,6 @@ class LevelContentOnTheMap : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
-    inline static std::shared_ptr<const engine::NavMesh> baked;
     engine::NavWorld world;
 };
 

@@ -82,5 +82,42 @@ TEST_F(FpsPlayerUse, AMoveCommandGoesOnLayersZeroAndTenAtMostEveryHalfSecond) {
     }
 }
 
+// The backstab flag needs all of: a melee weapon, an NPC under the reach ray that reports the
+// player behind it, and that NPC alive; and nothing is tested while the player is busy.
+TEST_F(FpsPlayerUse, ABackstabIsReadyOnlyBehindALivingNpcWithAMeleeWeaponAndNotWhileBusy) {
+    NpcRig r = npc(ranger(ahead(1.2f) - Vector3{0, 1.5f, 0}, 0));
+    WeaponBehavior& w = weaponInHand();
+    auto ready = [&](float melee, bool behind, float hitPoints) {
+        w.meleeSwingDelay = melee;
+        r.brain->playerIsBehind = behind;
+        r.brain->CharacterDamageComponent->hitPoints = hitPoints;
+        frames(1);
+        return p->canBackstab;
+    };
+    seconds(0.5f);
+    EXPECT_TRUE(ready(0.5f, true, 100));
+    EXPECT_EQ(p->AIComponent.get(), r.brain);
+    EXPECT_FALSE(ready(0, true, 100)) << "no melee swing";
+    EXPECT_FALSE(ready(0.5f, false, 100)) << "seen from the front";
+    EXPECT_FALSE(ready(0.5f, true, 0)) << "already dead";
+
+    struct Busy {
+        const char* what;
+        void (*set)(fw::FPSWalker&, bool);
+    };
+    const Busy busy[] = {
+        {"holding an object", [](fw::FPSWalker& k, bool on) { k.holdingObject = on; }},
+        {"just stopped sprinting", [](fw::FPSWalker& k, bool on) { k.sprintStopTime = on ? 1e9f : -10.0f; }},
+    };
+    for (const Busy& b : busy) {
+        b.set(walker(), true);
+        EXPECT_FALSE(ready(0.5f, true, 100)) << b.what;
+        b.set(walker(), false);
+        EXPECT_TRUE(ready(0.5f, true, 100)) << "after " << b.what;
+    }
+    rig.weaponObj->getComponent<PlayerWeapons>()->switching = true;
+    EXPECT_FALSE(ready(0.5f, true, 100)) << "switching weapons";
+}
+
 }  // namespace
 }  // namespace gametest

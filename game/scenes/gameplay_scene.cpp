@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/damage/explosive_barrel.h"
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
@@ -55,6 +57,8 @@ constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
 /// The eye height a level without a file starts the player at, above its area's centre.
 constexpr float kStartHeight = 1.1f;
+/// An oil drum's width, height and depth in metres.
+constexpr Vector3 kBarrelSize{0.6f, 0.9f, 0.6f};
 
 struct Built {
     PlayerRig rig;
@@ -239,9 +243,21 @@ void buildNpcs(Runtime& rt, Entity& level, const LevelData& data) {
         groups.emplace_back(g.name, &NpcRig::buildGroup(rt, &level.transform(), g));
     }
     for (const NpcData& n : data.npcs) {
-        const auto g = std::find_if(groups.begin(), groups.end(), [&](const auto& e) { return e.first == n.waypointGroup; });
+        const auto g = std::find_if(groups.begin(), groups.end(),
+                                    [&](const auto& e) { return e.first == n.waypointGroup; });
         NpcRig::build(rt, &level.transform(), n, g == groups.end() ? nullptr : g->second);
     }
+}
+
+/// A barrel standing on `at`: the automatic fire shoots at it by its name, a bullet sets it off.
+void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
+    Entity& barrel = rt.createEntity("ExplosiveBarrel", &level.transform());
+    barrel.transform().setPosition(at);
+    model(barrel, "barrel");
+    auto& box = barrel.addComponent<engine::BoxCollider>();
+    box.setSize(kBarrelSize);
+    box.setCenter({0, kBarrelSize.y * 0.5f, 0});
+    barrel.addComponent<fw::ExplosiveBarrel>();
 }
 
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
@@ -254,14 +270,13 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data,
             marker.setTag(m.tag);
             marker.transform().setPosition(m.position);
         }
-        for (const Vector3& b : data->barrels) {
-            rt.createEntity("ExplosiveBarrel", &level.transform()).transform().setPosition(b);
-        }
+        for (const Vector3& b : data->barrels) buildBarrel(rt, level, b);
         for (const PropData& p : data->props) {
             Entity& prop = rt.createEntity(p.kind, &level.transform());
             prop.transform().setPosition(p.position);
             prop.transform().setEulerAngles({0, p.heading, 0});
             prop.transform().setLocalScale(Vector3::one() * p.scale);
+            model(prop, p.kind);
         }
     }
     level.setActive(false);
@@ -513,13 +528,16 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
 
 }  // namespace
 
-GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError) {
     const std::filesystem::path dir =
         folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
     for (int i = 0; i < kLevelCount; ++i) {
         LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);
-        if (!r.level) engine::Log::error(r.error);
+        if (!r.level) {
+            engine::Log::error(r.error);
+            if (firstError && firstError->empty()) *firstError = r.error;
+        }
         levels[static_cast<size_t>(i)] = std::move(r.level);
     }
     return levels;
@@ -527,7 +545,11 @@ GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
 
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
     Prepared p;
-    p.levels = readLevels(settings.levelFolder);
+    std::string levelError;
+    p.levels = readLevels(settings.levelFolder, &levelError);
+    // Every level lives in this one scene and the next-level button walks into the others, so
+    // one faulty file keeps the whole scene from loading; the loading screen shows why.
+    if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
     p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {

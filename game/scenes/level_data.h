@@ -14,10 +14,16 @@ struct AnimalData {
     /// Degrees about the up axis.
     float heading = 0;
     float hitPoints = 100;
-    /// Damage multipliers of the body-part hit zones.
+    /// Damage multipliers of the body-part hit zones; 0 on body and legs makes a headshot-only
+    /// deer, whose other hits only startle it.
     float headMultiplier = 1;
     float bodyMultiplier = 1;
     float legMultiplier = 1;
+    /// Physics layer of the body and leg hit boxes: 13, the animals' layer, where bullets wound;
+    /// or 0, where they pass harmlessly, for a level whose rule forbids any hit on layer 13.
+    int bodyLayer = 13;
+    /// Carries the "arrow" pointer over its head: the target of a pointed-deer level.
+    bool pointer = false;
     /// The three waypoint paths: its walk, its flight when startled, its flight when hit.
     std::vector<engine::Vector3> walkPath;
     std::vector<engine::Vector3> startlePath;

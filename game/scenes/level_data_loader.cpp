@@ -24,6 +24,7 @@ struct FieldError : std::runtime_error {
 constexpr std::string_view kAnimalTags[] = {"Flesh", "Not Flesh"};
 constexpr std::string_view kMarkerTags[] = {"Head", "arrow"};
 constexpr std::string_view kPropKinds[] = {"rock", "tree", "bush", "log"};
+constexpr int kBodyLayers[] = {13, 0};
 constexpr std::string_view kNpcModels[] = {"ranger", "poacher"};
 /// Level data stays well inside the map (metres from its centre).
 constexpr float kMapExtent = 1000;
@@ -107,7 +108,20 @@ std::vector<engine::Vector3> path(const json& v, const std::string& field) {
 }
 
 float multiplier(const json& parts, const std::string& parent, const std::string& key) {
-    return numberIn(member(parts, parent, key), join(parent, key), 0.01f, 100);
+    return numberIn(member(parts, parent, key), join(parent, key), 0, 100);
+}
+
+/// The optional members of an animal: absent means the usual value.
+const json* optional(const json& object, const std::string& key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+int bodyLayer(const json& v, const std::string& field) {
+    for (int layer : kBodyLayers) {
+        if (v.is_number_integer() && v.get<long long>() == layer) return layer;
+    }
+    throw FieldError(field, "must be 13 (bullets wound) or 0 (bullets pass)");
 }
 
 AnimalData animal(const json& v, const std::string& f) {
@@ -115,7 +129,8 @@ AnimalData animal(const json& v, const std::string& f) {
     a.name = text(member(v, f, "name"), join(f, "name"));
     if (a.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
     a.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(a.tag, kAnimalTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
+    if (!isOneOf(a.tag, kAnimalTags))
+        throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
     a.position = point(member(v, f, "position"), join(f, "position"));
     a.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     a.hitPoints = numberIn(member(v, f, "hitPoints"), join(f, "hitPoints"), 1, 100000);
@@ -134,13 +149,16 @@ AnimalData animal(const json& v, const std::string& f) {
     a.idle = flag(member(fl, flags, "idle"), join(flags, "idle"));
     a.walk = flag(member(fl, flags, "walk"), join(flags, "walk"));
     a.run = flag(member(fl, flags, "run"), join(flags, "run"));
+    if (const json* layer = optional(v, "bodyLayer")) a.bodyLayer = bodyLayer(*layer, join(f, "bodyLayer"));
+    if (const json* arrow = optional(v, "arrow")) a.pointer = flag(*arrow, join(f, "arrow"));
     return a;
 }
 
 MarkerData marker(const json& v, const std::string& f) {
     MarkerData m;
     m.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(m.tag, kMarkerTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
+    if (!isOneOf(m.tag, kMarkerTags))
+        throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
     m.position = point(member(v, f, "position"), join(f, "position"));
     return m;
 }
@@ -148,7 +166,8 @@ MarkerData marker(const json& v, const std::string& f) {
 PropData prop(const json& v, const std::string& f) {
     PropData p;
     p.kind = text(member(v, f, "kind"), join(f, "kind"));
-    if (!isOneOf(p.kind, kPropKinds)) throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
+    if (!isOneOf(p.kind, kPropKinds))
+        throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
     p.position = point(member(v, f, "position"), join(f, "position"));
     p.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     p.scale = numberIn(member(v, f, "scale"), join(f, "scale"), 0.05f, 20);
@@ -266,14 +285,16 @@ std::filesystem::path LevelDataLoader::fileFor(const std::filesystem::path& fold
 }
 
 std::filesystem::path LevelDataLoader::assetFolder() {
-    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir) return std::filesystem::path(dir) / "levels";
+    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir)
+        return std::filesystem::path(dir) / "levels";
     return std::filesystem::path(ANTLER_ASSET_DIR) / "levels";
 }
 
 LevelLoadResult LevelDataLoader::load(const std::filesystem::path& file, int level) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return {std::nullopt, file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
+        return {std::nullopt,
+                file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return parse(bytes, file.string(), level);

@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "game/level/character_damage.h"
 #include "game/menu/main_menue.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/level_data_loader.h"
 #include "game/scenes/main_menu_scene.h"
 #include "tests/game/game_world.h"
 
@@ -143,3 +147,74 @@ TEST_F(MenuAndLevelScenario, TheInGameVaultsStoreButtonOpensTheMenuOnItsStoreOnc
 }
 
 }  // namespace
+
+namespace {
+
+/// The game's level files copied to a folder of the test's own, one of them broken.
+std::filesystem::path levelsWithABrokenOne(int broken) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "antler-broken-levels";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < kLevelCount; ++i) {
+        std::filesystem::copy_file(LevelDataLoader::fileFor(LevelDataLoader::assetFolder(), i),
+                                   LevelDataLoader::fileFor(dir, i));
+    }
+    std::ofstream(LevelDataLoader::fileFor(dir, broken), std::ios::trunc)
+        << R"({"level": 3, "start": {"position": [0, 1, 0]}, "animals": [{"name": "STAG 1"}]})";
+    return dir;
+}
+
+}  // namespace
+
+// A faulty level file: the loading screen says which file, level and field, offers the way back,
+// the log has it, and the store is as it was before the load.
+TEST(MenuAndBrokenLevel, TheLoadingScreenShowsTheFaultWithAWayBackAndNothingIsSaved) {
+    gametest::GameWorld world;
+    GameplayScene::Settings settings;
+    settings.levelFolder = levelsWithABrokenOne(3).string();
+    world.rt.addScene(MainMenuScene::builder({}));
+    world.rt.addScene(GameplayScene::builder(settings));
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    MainMenue& menu = *MainMenue::instance();
+    Prefs::setInt("LevelCompletes", 5);
+    menu.LevelsFunc(0);
+    const char* kept[] = {"PlayerCoins",   "LevelCompletes", "CurrentWeapon",
+                          "M1911",         "Shotgun",        "AutomaticFiringbool",
+                          "MusicValue",    "SoundValue",     "GameSensitivityFinal",
+                          "PlaymodeStore", "SelectLevel"};
+    std::vector<bool> had;
+    std::vector<std::string> before;
+    for (const char* key : kept) {
+        had.push_back(Prefs::hasKey(key));
+        before.push_back(std::to_string(Prefs::getInt(key)) + "/" + std::to_string(Prefs::getFloat(key)) +
+                         "/" + Prefs::getString(key));
+    }
+
+    engine::LogCapture log;
+    menu.PlayFunc("LevelManagerPanelPlay");
+    for (int i = 0; i < 3000 && !menu.LoadingBackButton->activeSelf(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.frames(1);
+    }
+    world.frames(3);
+    EXPECT_EQ(world.rt.activeSceneIndex(), 0) << "the menu stays";
+    EXPECT_TRUE(menu.LoadingPanel->activeSelf());
+    ASSERT_TRUE(menu.LoadingBackButton->activeSelf());
+    ASSERT_TRUE(menu.LoadingErrorText->entity().activeSelf());
+    const std::string shown = menu.LoadingErrorText->text;
+    EXPECT_NE(shown.find("level_03.json: level 3: animals[0].tag: missing"), std::string::npos) << shown;
+    EXPECT_TRUE(
+        log.containsFragment(engine::LogLevel::Error, "level_03.json: level 3: animals[0].tag: missing"));
+    for (size_t k = 0; k < std::size(kept); ++k) {
+        EXPECT_EQ(Prefs::hasKey(kept[k]), had[k]) << kept[k];
+        EXPECT_EQ(std::to_string(Prefs::getInt(kept[k])) + "/" + std::to_string(Prefs::getFloat(kept[k])) +
+                      "/" + Prefs::getString(kept[k]),
+                  before[k])
+            << kept[k];
+    }
+
+    ASSERT_TRUE(menu.LoadingBackButton->getComponent<engine::Button>()->press());
+    EXPECT_FALSE(menu.LoadingPanel->activeSelf());
+    EXPECT_TRUE(menu.LevelManagerPanel->activeSelf());
+}

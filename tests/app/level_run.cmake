@@ -6,6 +6,8 @@
 #           whole limit (-DSECONDS) of play
 #   replay  the bot's run of LEVEL is recorded, then replayed on another fresh store: the same
 #           outcome line, state hash included
+#   menu    a hand-written timeline drives the menu into level 0 by its buttons and confirms the
+#           briefing: the level runs
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
 
@@ -68,6 +70,25 @@ elseif(MODE STREQUAL "replay")
   message(STATUS "recorded: ${recorded}\nreplayed: ${replayed}")
   if(NOT code EQUAL 0 OR NOT recorded STREQUAL replayed OR NOT recorded MATCHES " state=[0-9a-f]+$")
     message(FATAL_ERROR "the replay ended otherwise (exit ${code}):\n${out}")
+  endif()
+elseif(MODE STREQUAL "menu")
+  fresh_store(store data)
+  file(WRITE "${WORK}/menu.json" [=[
+{"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
+  {"time": 0.5, "press": "MainPanel/Play Button"},
+  {"time": 1.0, "press": "VaultPanel/Play Button"},
+  {"time": 1.5, "press": "Level 1 Button"},
+  {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
+  {"time": 4.0, "press": "Mission Briefing/Play Button"}
+]}
+]=])
+  run_game(out code --replay "${WORK}/menu.json" --data-dir "${data}" --dump-state "${WORK}/state.json")
+  file(READ "${WORK}/state.json" state)
+  string(JSON scene GET "${state}" scene)
+  string(JSON played GET "${state}" player timePlayed)
+  string(JSON shown LENGTH "${state}" panels)
+  if(NOT code EQUAL 0 OR NOT scene STREQUAL "Gameplay" OR played LESS 2 OR NOT shown EQUAL 0 OR out MATCHES "no on-screen button")
+    message(FATAL_ERROR "the menu's buttons did not lead into a running level (exit ${code}, scene ${scene}, ${played} s played, ${shown} panels shown):\n${out}")
   endif()
 elseif(MODE STREQUAL "badfile")
   fresh_store(store data)

@@ -1,6 +1,7 @@
 #include "game/bot/hunt_bot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -60,8 +61,15 @@ class HuntBotTest : public ::testing::Test {
     static constexpr Vector3 kStart{0, 1.1f, -40};
 
     void load(int level, const std::vector<Animal>& animals) {
-        folder = std::filesystem::temp_directory_path() / ("antler-bot-level-" + std::to_string(level));
+        // A folder of this process's own: builds of other presets may run the same test at once.
+        folder = std::filesystem::temp_directory_path() /
+                 ("antler-bot-level-" + std::to_string(level) + "-" + std::to_string(::getpid()));
+        // The scene needs every level's file: the game's own, and this level's in its place.
+        std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        for (const auto& file : std::filesystem::directory_iterator(LevelDataLoader::assetFolder())) {
+            std::filesystem::copy_file(file.path(), folder / file.path().filename());
+        }
         std::string list;
         for (const Animal& a : animals) list += (list.empty() ? "" : ",\n") + animalJson(a);
         std::ofstream(LevelDataLoader::fileFor(folder, level))

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/data_folder.h"
+#include "app/game_build_list.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
@@ -12,18 +13,13 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
-#include "game/ads/ad_settings.h"
-#include "game/scenes/gameplay_scene.h"
-#include "game/scenes/main_menu_scene.h"
-#include "game/scenes/menu_links.h"
 
 int HeadlessRunner::run() {
     auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db");
     engine::Prefs::install(store.get());
     engine::Runtime runtime;
     runtime.random().reseed(options_.seed);
-    AdSettings ads = options_.adSettings.empty() ? AdSettings{} : AdSettings::load(options_.adSettings);
-    ads.mode = AdSettings::modeNamed(options_.ads).value_or(AdSettings::Mode::Sim);
+    const AdSettings ads = GameBuildList::adSettings(options_);
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
     runtime.addSystem(engine::AdPlatform::forRuntime(runtime, ads.effectiveSimulation(),
                                                      engine::AdEventLoop::Mode::Manual));
@@ -34,15 +30,15 @@ int HeadlessRunner::run() {
     runtime.addSystem(std::make_unique<engine::InputSystem>());
     runtime.addSystem(std::make_unique<engine::UiSystem>(runtime));
     runtime.addSystem(std::make_unique<engine::AudioSystem>());
-    MainMenuScene::Settings menu;
-    menu.ads = ads;
-    if (!options_.menuLinks.empty()) menu.links = MenuLinks::load(options_.menuLinks);
-    runtime.addScene(MainMenuScene::builder(std::move(menu)));
-    GameplayScene::Settings gameplay;
-    gameplay.ads = ads;
-    runtime.addScene(GameplayScene::builder(std::move(gameplay)));
-    runtime.loadSceneNow(0);
-    std::printf("headless: main menu, seed %llu\n", static_cast<unsigned long long>(options_.seed));
+    GameBuildList::add(runtime, options_, ads, false);
+    const int first = GameBuildList::firstScene(runtime, options_);
+    if (first < 0) {
+        engine::Prefs::install(nullptr);
+        return 2;
+    }
+    runtime.loadSceneNow(first);
+    std::printf("headless: %s, seed %llu\n", runtime.activeSceneName().c_str(),
+                static_cast<unsigned long long>(options_.seed));
 
     long long frames = 0;
     const long long limit = options_.frames ? *options_.frames

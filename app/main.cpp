@@ -1,7 +1,6 @@
 // antler-ridge: the game. Opens a window where there is a display; otherwise, or with
 // --headless, runs the same game without window or sound on a fixed frame time.
 #include <CLI/CLI.hpp>
-
 #include <cstdio>
 #include <cstdlib>
 
@@ -31,22 +30,36 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Antler Ridge: a first-person deer hunt"};
     cli.add_flag("--headless", options.headless, "Run without window or sound on a fixed frame time");
-    cli.add_option("--frames", options.frames, "Stop after this many frames")->check(CLI::Range(1, 100000000));
+    cli.add_option("--frames", options.frames, "Stop after this many frames")
+        ->check(CLI::Range(1, 100000000));
     cli.add_option("--seconds", options.seconds, "Stop after this many seconds of unscaled time")
         ->check(CLI::Range(1, 100000000));
     cli.add_option("--seed", options.seed, "Seed of the run's random generator");
-    cli.add_option("--data-dir", options.dataDir, "Folder of the saved progress (default: the user's data folder)");
-    cli.add_option("--screenshot", options.screenshot, "Render --frames frames (default 10), write this PNG and exit");
-    cli.add_flag("--bench-render", options.benchRender, "Time a fixed camera path through the busiest scene");
-    cli.add_option("--scene", options.scene, "Start in the scene of this name");
+    cli.add_option("--data-dir", options.dataDir,
+                   "Folder of the saved progress (default: the user's data folder)");
+    cli.add_option("--screenshot", options.screenshot,
+                   "Render --frames frames (default 10), write this PNG and exit");
+    cli.add_flag("--bench-render", options.benchRender,
+                 "Time a lap of the camera round a level's clearing in the gameplay scene");
+    cli.add_option("--scene", options.scene,
+                   "Start in the scene of this name (\"Main Menue\", \"Gameplay\")");
+    cli.add_option("--level", options.level,
+                   "Play this level (0-16): start in the gameplay scene with it chosen")
+        ->check(CLI::Range(0, 16));
+    cli.add_option("--press", options.press,
+                   "Press the button of this object name after the first frame (window; repeatable)");
+    cli.add_option("--look-at", options.lookAt,
+                   "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
-    cli.add_flag("--debug-overlay", options.debugOverlay, "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_flag("--debug-overlay", options.debugOverlay,
+                 "Show frame time, draw calls and triangles (F3 toggles)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
         ->check(CLI::IsMember({"sim", "off"}));
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
-    cli.add_option("--menu-links", options.menuLinks, "Menu links file (store page, developer page, advertisement)");
+    cli.add_option("--menu-links", options.menuLinks,
+                   "Menu links file (store page, developer page, advertisement)");
     CLI11_PARSE(cli, argc, argv);
 
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;

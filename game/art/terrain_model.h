@@ -20,8 +20,12 @@ struct TerrainHeights {
 /// the steepest, with a little variation, cut into square chunks so the renderer can skip
 /// those outside the view.
 class TerrainModel {
-public:
+  public:
     static constexpr int kChunkCells = 32;
-    /// An entity named "Terrain" holding one child per chunk.
-    static engine::Entity& build(engine::Runtime& runtime, const TerrainHeights& terrain);
+    /// An entity named "Terrain" holding one child per chunk of `chunkCells` cells a side.
+    static engine::Entity& build(engine::Runtime& runtime, const TerrainHeights& terrain,
+                                 int chunkCells = kChunkCells);
+    /// The chunks as children of `parent`, in its space (the heights' origin is relative to it).
+    static void buildChunks(engine::Runtime& runtime, engine::Transform& parent,
+                            const TerrainHeights& terrain, int chunkCells = kChunkCells);
 };

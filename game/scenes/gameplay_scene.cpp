@@ -62,7 +62,8 @@ struct Built {
 
 // --- UI helpers ----------------------------------------------------------------------------
 
-Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position, Vector2 size) {
+Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position,
+                Vector2 size) {
     Entity& e = rt.createEntity(name, &parent.transform());
     e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
         r.anchorMin = r.anchorMax = anchor;
@@ -82,8 +83,8 @@ engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector
     });
 }
 
-engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position, engine::Component& target,
-                       const std::string& operation, engine::Arg argument = {}) {
+engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position,
+                       engine::Component& target, const std::string& operation, engine::Arg argument = {}) {
     Entity& e = element(rt, text + " Button", parent, {0.5f, 0.5f}, position, {220, 64});
     e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
     auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
@@ -107,7 +108,8 @@ Entity& panel(Runtime& rt, const std::string& name, Entity& canvas, bool shown) 
 
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     label(rt, name + " Label", parent, {0.5f, 0.5f}, {-260, position.y}, name);
-    Entity& e = element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
+    Entity& e =
+        element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
     e.addComponent<engine::Image>();
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
@@ -129,7 +131,8 @@ void model(Entity& e, const std::string& name) {
 
 /// Places, turns and scales a piece of scenery before its collider wakes, so the physics world
 /// takes it as placed, not moved.
-Entity& piece(Runtime& rt, const char* name, Entity& group, Vector3 at, float yaw, Vector3 scale, const std::string& kind) {
+Entity& piece(Runtime& rt, const char* name, Entity& group, Vector3 at, float yaw, Vector3 scale,
+              const std::string& kind) {
     Entity& e = rt.createEntity(name, &group.transform());
     e.transform().setPosition(at);
     e.transform().setEulerAngles({0, yaw, 0});
@@ -142,13 +145,17 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     Entity& terrain = rt.createEntity("Terrain");
     terrain.transform().setPosition(t.corner());
     model(terrain, "terrain");
-    terrain.addComponent<engine::TerrainCollider>().setHeights(t.samplesX(), t.samplesZ(), t.heights(), t.spacing(), t.spacing());
+    terrain.addComponent<engine::TerrainCollider>().setHeights(t.samplesX(), t.samplesZ(), t.heights(),
+                                                               t.spacing(), t.spacing());
     // Walls round the edge: nobody walks off the end of the world.
     const auto [low, high] = std::minmax_element(t.heights().begin(), t.heights().end());
-    const float width = static_cast<float>(t.samplesX() - 1) * t.spacing(), depth = static_cast<float>(t.samplesZ() - 1) * t.spacing();
+    const float width = static_cast<float>(t.samplesX() - 1) * t.spacing(),
+                depth = static_cast<float>(t.samplesZ() - 1) * t.spacing();
     const float height = *high - *low + kEdgeHeadroom, y = (*low + *high + kEdgeHeadroom) * 0.5f;
     Entity& edge = rt.createEntity("Map Edge");
-    const struct { Vector3 centre, size; } walls[] = {
+    const struct {
+        Vector3 centre, size;
+    } walls[] = {
         {{-width * 0.5f - kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
         {{width * 0.5f + kEdgeThickness * 0.5f, y, 0}, {kEdgeThickness, height, depth}},
         {{0, y, -depth * 0.5f - kEdgeThickness * 0.5f}, {width, height, kEdgeThickness}},
@@ -156,7 +163,8 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     };
     for (const auto& w : walls) {
         Entity& wall = rt.createEntity("Edge Wall", &edge.transform());
-        wall.transform().setPosition(w.centre + Vector3{t.corner().x + width * 0.5f, 0, t.corner().z + depth * 0.5f});
+        wall.transform().setPosition(w.centre +
+                                     Vector3{t.corner().x + width * 0.5f, 0, t.corner().z + depth * 0.5f});
         wall.addComponent<engine::BoxCollider>().setSize(w.size);
     }
 }
@@ -179,7 +187,8 @@ void buildScenery(Runtime& rt, const MapScenery& s) {
         box.setCenter({0, r.halfExtents.y / r.scale, 0});
     }
     Entity& bushes = rt.createEntity("Bushes");
-    for (const MapBush& b : s.bushes) piece(rt, "Bush", bushes, b.position, b.yaw, Vector3::one() * b.scale, "bush");
+    for (const MapBush& b : s.bushes)
+        piece(rt, "Bush", bushes, b.position, b.yaw, Vector3::one() * b.scale, "bush");
 }
 
 /// The lake's surface, drawn at its size; a trigger over its water lets the game tell who wades.
@@ -253,7 +262,8 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
         s.loop = true;
         s.clip = engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f);
     });
-    auto& effects = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+    auto& effects =
+        audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
     p.SoundMusicAudioSource = {&music, &effects};
     p.SoundMusicAudioClip = {engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
     work.SoundMusicAudioClip = &music;
@@ -273,9 +283,11 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
         i.sprite = "warning_too_close";
     });
     b.extraWork->WarningPanel->setEnabled(false);
-    button(rt, canvas, "Pause", {560, 300}, p, "PauseFunc");
-    button(rt, canvas, "Mission", {560, 220}, *b.extraWork, "MissionStartFunc");
-    button(rt, canvas, "More Games", {-560, 300}, *b.extraWork, "AdvertismentButtonDuringGameplay",
+    // Buttons stand 16 units in from the screen's sides (220 wide: centres 514 from the middle),
+    // below the coins and the remaining count in the top corners.
+    button(rt, canvas, "Pause", {514, 220}, p, "PauseFunc");
+    button(rt, canvas, "Mission", {514, 140}, *b.extraWork, "MissionStartFunc");
+    button(rt, canvas, "More Games", {-514, 220}, *b.extraWork, "AdvertismentButtonDuringGameplay",
            settings.moreGamesAddress);
 }
 
@@ -289,7 +301,8 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
 
     Entity& second = panel(rt, "Mission Panel", canvas, false);
     w.MissionPanel = &second;
-    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80}, std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
+    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80},
+          std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
     button(rt, second, "Continue", {0, -80}, w, "MissionPlayFunc");
 
     Entity& pause = panel(rt, "Pause Panel", canvas, false);
@@ -352,7 +365,7 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
 
     engine::Button& grenade = button(rt, canvas, "Grenade", {520, -180}, weapons, "GrenadeFireDownFunc");
     weapons.GrenadeCounterText = &label(rt, "Grenade Counter", grenade.entity(), {1, 1}, {-20, 10}, "0", 24);
-    button(rt, canvas, "Vault", {560, 140}, p, "VaultFunc");
+    button(rt, canvas, "Vault", {514, 60}, p, "VaultFunc");
 
     Entity& playMode = element(rt, "PlayMode", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
     playMode.setTag("PlayMode");
@@ -403,7 +416,9 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, {0.5f, 0.5f}, {120, -110}, {56, 56});
     box.addComponent<engine::Image>();
     Entity& tick = element(rt, "Checkmark", box, {0.5f, 0.5f}, {0, 0}, {40, 40});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
+    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0.1f, 0.6f, 0.2f, 1};
+    });
     p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
         t.checkmark = &mark;
         t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
@@ -449,12 +464,14 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     buildVault(rt, panels, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
     wireHeadMarker(b, *b.extraWork->levels[static_cast<size_t>(level)]);
+    if (settings.dress) settings.dress(rt, *prepared.map);
 }
 
 }  // namespace
 
 GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
-    const std::filesystem::path dir = folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
+    const std::filesystem::path dir =
+        folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
     for (int i = 0; i < kLevelCount; ++i) {
         LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);

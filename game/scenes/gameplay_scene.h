@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -16,7 +17,7 @@
 /// and timer, the player rig, the HUD and the panels, and the seventeen level objects read from
 /// assets/levels/. Only the chosen level's object is switched on by the level set-up.
 class GameplayScene {
-public:
+  public:
     struct Settings {
         AdSettings ads;
         /// The in-game "more games" button's address: a web or store page.
@@ -28,6 +29,9 @@ public:
         /// The navmesh baked with the build, and where a mesh baked on the device is cached when
         /// that file is missing or stale (empty: baked without keeping it).
         MapNavMeshSource navMesh{MapNavMesh::builtFile(), {}};
+        /// Adds what draws the scene at the end of its build, given the map it stands on; the
+        /// window plugs in GameplayDressing::dress. None headless.
+        std::function<void(engine::Runtime&, const GameMap&)> dress;
     };
 
     /// The levels as read, one per index; a level whose file is missing or faulty is empty and

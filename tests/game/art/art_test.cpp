@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/audio/sound_bank.h"
+#include "game/wildlife/deer_animation.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ TEST(WeaponModels, SevenWeaponsInSlotOrderWithMuzzlesAhead) {
         EXPECT_GT(w.viewOffset.z, 0.2f) << w.name << " sits in front of the camera";
         if (w.name == "Frag Grenade") continue;
         EXPECT_GT(w.muzzle.z, 0.1f) << w.name;
-        EXPECT_LE(w.muzzle.z, w.mesh->boundsCenter().z + w.mesh->boundsRadius()) << w.name << " muzzle on the model";
+        EXPECT_LE(w.muzzle.z, w.mesh->boundsCenter().z + w.mesh->boundsRadius())
+            << w.name << " muzzle on the model";
     }
     EXPECT_EQ(WeaponModels::find("m4"), nullptr) << "names compare exactly";
 }
@@ -99,7 +102,8 @@ TEST(TerrainHeights, ReadsBetweenSamplesAndClampsAtTheEdges) {
     struct Case {
         float x, z, height;
     };
-    const Case cases[] = {{10, 20, 1}, {12, 20, 3}, {11, 20, 2}, {11, 21, 3}, {14, 22, 7}, {0, 0, 1}, {99, 99, 7}};
+    const Case cases[] = {{10, 20, 1}, {12, 20, 3}, {11, 20, 2}, {11, 21, 3},
+                          {14, 22, 7}, {0, 0, 1},   {99, 99, 7}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(t.heightAt(c.x, c.z), c.height) << c.x << "," << c.z;
 }
 
@@ -117,9 +121,10 @@ TEST(TerrainModel, CutsTheGroundIntoChunksThatMeet) {
 
 TEST(SoundBank, HasEveryClipTheGameCallsFor) {
     const SoundBank bank;
-    for (const char* name : {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload",
-                             "Weapon Switch", "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call",
-                             "Pain", "Death", "Bullet Time Enter", "Bullet Time Exit", "Hit Marker"}) {
+    for (const char* name :
+         {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload", "Weapon Switch",
+          "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call", "Pain", "Death",
+          "Bullet Time Enter", "Bullet Time Exit", "Hit Marker"}) {
         const auto clip = bank.clip(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.05f) << name;
@@ -136,24 +141,42 @@ TEST(SoundBank, HasEveryClipTheGameCallsFor) {
 
 namespace {
 
-TEST(DeerPoser, FollowsTheResponseParameterOfTheDeersStateMachine) {
+TEST(DeerPoser, FollowsTheStateOfTheDeersMachineOnTheObjectAbove) {
     engine::Runtime runtime;
-    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
-    controller->states.push_back({"Idle", ""});
-    controller->defaultState = "Idle";
-    engine::Animator& animator =
-        deer.root->addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
+    runtime.addSystem(std::make_unique<engine::AnimationSystem>());
+    engine::Entity& deerObject = runtime.createEntity("DOE");
+    engine::Animator& animator = deerObject.addComponentWith<engine::Animator>(
+        [](engine::Animator& a) { a.controller = DeerAnimation::controller(); });
+    const DeerParts deer = DeerModel::build(runtime, "Model", false, &deerObject.transform());
     DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    runtime.step(1.0f / 60.0f);
     animator.setInteger("Response", 2);
     runtime.step(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "Walk");
     EXPECT_EQ(poser.response(), 2);
     animator.setInteger("Response", 6);
     for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
     EXPECT_EQ(poser.response(), 6);
     EXPECT_NEAR(poser.poseSeconds(), 1.0f, 0.05f) << "counted from the change";
     EXPECT_LT(deer.body->transform().position().y, 0.5f) << "the dead deer lies down";
+    animator.setInteger("Response", 3);
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(poser.response(), 6) << "death is final: a later value does not get it up";
+}
+
+TEST(DeerPoser, ShowsTheResponseValueUnderAMachineOfOtherStates) {
+    engine::Runtime runtime;
+    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
+    controller->states.push_back({"Pose", ""});
+    controller->defaultState = "Pose";
+    engine::Animator& animator = deer.root->addComponentWith<engine::Animator>(
+        [&](engine::Animator& a) { a.controller = controller; });
+    DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    animator.setInteger("Response", 3);
+    runtime.step(0.25f);
+    EXPECT_EQ(poser.response(), 3);
 }
 
 }  // namespace

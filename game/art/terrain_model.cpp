@@ -46,29 +46,46 @@ engine::Entity& TerrainModel::build(engine::Runtime& runtime, const TerrainHeigh
     return root;
 }
 
+std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights& t, int cx, int cz,
+                                                            int columns, int rows, int stride,
+                                                            const std::string& name) {
+    std::vector<float> heights;
+    const int sampledColumns = (columns - 1) / stride + 1, sampledRows = (rows - 1) / stride + 1;
+    heights.reserve(static_cast<size_t>(sampledColumns * sampledRows));
+    for (int z = 0; z < rows; z += stride) {
+        for (int x = 0; x < columns; x += stride) {
+            heights.push_back(t.heights[static_cast<size_t>((cz + z) * t.columns + cx + x)]);
+        }
+    }
+    const Vector3 origin =
+        t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0, static_cast<float>(cz) * t.cellSize};
+    engine::MeshBuilder b;
+    b.heightfield(heights, sampledColumns, sampledRows, origin, t.cellSize * static_cast<float>(stride),
+                  groundColour);
+    return b.build(name);
+}
+
 void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& parent, const TerrainHeights& t,
-                               int chunkCells) {
+                               int chunkCells, float lowDetailDistance) {
     chunkCells = std::max(chunkCells, 1);
     for (int cz = 0; cz + 1 < t.rows; cz += chunkCells) {
         for (int cx = 0; cx + 1 < t.columns; cx += chunkCells) {
             // Chunks share their edge samples so no seam opens between them.
             const int columns = std::min(chunkCells + 1, t.columns - cx),
                       rows = std::min(chunkCells + 1, t.rows - cz);
-            std::vector<float> heights;
-            heights.reserve(static_cast<size_t>(columns * rows));
-            for (int z = 0; z < rows; ++z) {
-                for (int x = 0; x < columns; ++x)
-                    heights.push_back(t.heights[static_cast<size_t>((cz + z) * t.columns + cx + x)]);
-            }
-            const Vector3 origin = t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0,
-                                                      static_cast<float>(cz) * t.cellSize};
-            engine::MeshBuilder b;
-            b.heightfield(heights, columns, rows, origin, t.cellSize, groundColour);
             const std::string name =
                 "Terrain " + std::to_string(cx / chunkCells) + "," + std::to_string(cz / chunkCells);
+            // Every second sample far off, where the fog softens the ground: only for chunks
+            // whose sides halve evenly, so the coarse mesh keeps the chunk's edges.
+            const bool halves = (columns - 1) % 2 == 0 && (rows - 1) % 2 == 0 && columns > 2 && rows > 2;
             engine::Entity& chunk = runtime.createEntity(name, &parent);
-            chunk.addComponentWith<engine::MeshRenderer>(
-                [&](engine::MeshRenderer& r) { r.mesh = b.build(name); });
+            chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+                r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
+                if (lowDetailDistance > 0 && halves) {
+                    r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
+                    r.lowDetailDistance = lowDetailDistance;
+                }
+            });
         }
     }
 }

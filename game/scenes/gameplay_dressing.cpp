@@ -45,7 +45,8 @@ void dressGround(Runtime& rt, Entity& terrain, const GameMap& map) {
     const MapTerrain& t = map.terrain();
     // The chunks hang under the terrain object, which stands on the map's south-west corner.
     const TerrainHeights heights{t.samplesX(), t.samplesZ(), t.spacing(), {}, t.heights()};
-    TerrainModel::buildChunks(rt, terrain.transform(), heights, GameplayDressing::kGroundChunkCells);
+    TerrainModel::buildChunks(rt, terrain.transform(), heights, GameplayDressing::kGroundChunkCells,
+                              GameplayDressing::kGroundDetailDistance);
 }
 
 void dressWater(Runtime&, Entity& water, const GameMap&) {

@@ -18,6 +18,8 @@ class GameplayDressing {
     static constexpr int kViewModelLayer = 8;
     /// Terrain cells per side of one ground chunk: sixteen draws cover the whole map.
     static constexpr int kGroundChunkCells = 64;
+    /// Metres beyond which a ground chunk draws its coarse stand-in.
+    static constexpr float kGroundDetailDistance = 50;
     /// Metres beyond which bushes and rocks are left out: the fog has them by then.
     static constexpr float kBushDistance = 90;
     static constexpr float kRockDistance = 150;

@@ -119,6 +119,26 @@ TEST(TerrainModel, CutsTheGroundIntoChunksThatMeet) {
     EXPECT_EQ(triangles, 64u * 39u * 2u) << "every cell once, no gaps, no overlaps";
 }
 
+TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
+    engine::Runtime runtime;
+    std::vector<float> heights;
+    for (int z = 0; z < 33; ++z) {
+        for (int x = 0; x < 34; ++x) heights.push_back(static_cast<float>(x % 3));
+    }
+    engine::Entity& parent = runtime.createEntity("Ground");
+    // 33 columns halve evenly into one chunk; the 34th column makes a one-cell chunk that cannot.
+    TerrainModel::buildChunks(runtime, parent.transform(), {34, 33, 2.0f, {}, heights}, 32, 50);
+    ASSERT_EQ(parent.transform().childCount(), 2u);
+    const auto* near = parent.transform().children()[0]->entity().getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(near->lowDetailMesh);
+    EXPECT_EQ(near->lowDetailDistance, 50);
+    EXPECT_EQ(near->lowDetailMesh->triangleCount() * 4, near->mesh->triangleCount());
+    EXPECT_NEAR(near->lowDetailMesh->boundsRadius(), near->mesh->boundsRadius(), 0.5f)
+        << "the same 64 m square";
+    EXPECT_FALSE(
+        parent.transform().children()[1]->entity().getComponent<engine::MeshRenderer>()->lowDetailMesh);
+}
+
 TEST(SoundBank, HasEveryClipTheGameCallsFor) {
     const SoundBank bank;
     for (const char* name :

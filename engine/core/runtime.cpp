@@ -27,7 +27,9 @@ Runtime::~Runtime() {
 
 // --- frame ---------------------------------------------------------------------------------
 
-void Runtime::setTimeScale(float s) { time_.timeScale = std::max(0.0f, s); }
+void Runtime::setTimeScale(float s) {
+    time_.timeScale = std::max(0.0f, s);
+}
 
 void Runtime::step(float unscaledSeconds) {
     inFrame_ = true;
@@ -37,8 +39,9 @@ void Runtime::step(float unscaledSeconds) {
     time_.unscaledTime += unscaled;
     time_.deltaTime = unscaled * time_.timeScale;
     time_.time += time_.deltaTime;
-    time_.smoothDeltaTime = time_.frameCount == 1 ? time_.deltaTime
-                                                  : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
+    time_.smoothDeltaTime = time_.frameCount == 1
+                                ? time_.deltaTime
+                                : time_.smoothDeltaTime + (time_.deltaTime - time_.smoothDeltaTime) * 0.2f;
 
     for (auto& s : systems_) s->onInput(*this);
     tasks_.drain();
@@ -174,7 +177,8 @@ Entity& Runtime::cloneTree(const Entity& original, Transform* parent) {
     return copy;
 }
 
-Entity& Runtime::instantiate(const Entity& original, Transform* parent, Vector3 position, Quaternion rotation) {
+Entity& Runtime::instantiate(const Entity& original, Transform* parent, Vector3 position,
+                             Quaternion rotation) {
     Entity* made = nullptr;
     {
         WakeBatch batch(*this);
@@ -212,7 +216,9 @@ void Runtime::destroy(Component& component, float delaySeconds) {
     componentDestroyQueue_.push_back({component.control(), c});
 }
 
-void Runtime::keepAcrossLoads(Entity& entity) { entity.transform().root().entity().keptAcrossLoads_ = true; }
+void Runtime::keepAcrossLoads(Entity& entity) {
+    entity.transform().root().entity().keptAcrossLoads_ = true;
+}
 
 bool Runtime::isKeptAcrossLoads(const Entity& entity) const {
     return const_cast<Entity&>(entity).transform().root().entity().keptAcrossLoads_;
@@ -243,7 +249,8 @@ void Runtime::sweepDestroyed() {
         std::erase_if(lateList_, isGone);
         for (auto& [guard, c] : components) {
             if (!guard->object) continue;
-            std::erase_if(c->entity_->components_, [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+            std::erase_if(c->entity_->components_,
+                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
         }
 
         auto roots = std::move(destroyQueue_);
@@ -302,7 +309,8 @@ Entity* Runtime::find(const std::string& name) const {
         Entity* root = nullptr;
         std::string head = name.substr(0, slash);
         for (auto& e : entities_) {
-            if (!e->transform().parent() && e->activeInHierarchy_ && !e->destroyRequested_ && e->name() == head) {
+            if (!e->transform().parent() && e->activeInHierarchy_ && !e->destroyRequested_ &&
+                e->name() == head) {
                 root = e.get();
                 break;
             }
@@ -354,7 +362,9 @@ const std::string& Runtime::layerName(int layer) const {
 
 // --- scenes --------------------------------------------------------------------------------
 
-void Runtime::addScene(SceneBuilder builder) { buildList_.push_back(std::move(builder)); }
+void Runtime::addScene(SceneBuilder builder) {
+    buildList_.push_back(std::move(builder));
+}
 
 int Runtime::sceneIndex(const std::string& name) const {
     for (size_t i = 0; i < buildList_.size(); ++i) {
@@ -373,8 +383,9 @@ bool Runtime::loadScene(int index) {
                    std::to_string(buildList_.size()) + " scenes)");
         return false;
     }
-    startLoad(index, false, std::make_shared<AsyncOperation>());
-    return true;
+    auto op = std::make_shared<AsyncOperation>();
+    startLoad(index, false, op);
+    return !op->failed();
 }
 
 bool Runtime::loadScene(const std::string& name) {
@@ -407,7 +418,21 @@ std::shared_ptr<AsyncOperation> Runtime::loadSceneAsync(const std::string& name)
 
 namespace {
 // While the work runs, progress stays below 0.9: reaching 0.9 means it is done.
-float workProgress(float p) { return std::min(std::clamp(p, 0.0f, 1.0f) * 0.9f, 0.8999f); }
+float workProgress(float p) {
+    return std::min(std::clamp(p, 0.0f, 1.0f) * 0.9f, 0.8999f);
+}
+
+// A preparation that throws fails its load: the reason is logged and kept on the operation, so
+// whoever waits on it can say why instead of waiting for ever.
+void runPrepare(const std::function<std::any(ProgressSink)>& prepare, const std::string& scene, std::any& out,
+                AsyncOperation& op) {
+    try {
+        out = prepare([&op](float p) { op.setProgress(workProgress(p)); });
+    } catch (const std::exception& e) {
+        Log::error("scene '" + scene + "' could not be prepared: " + e.what());
+        op.markFailed(e.what());
+    }
+}
 }  // namespace
 
 void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
@@ -422,8 +447,9 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
     load.prepared = std::make_shared<std::any>();
     load.ready = std::make_shared<std::atomic<bool>>(false);
     const SceneBuilder& builder = buildList_[index];
+    const std::string name = builder.name;
     if (!async || !builder.prepare) {
-        if (builder.prepare) *load.prepared = builder.prepare([op](float p) { op->setProgress(workProgress(p)); });
+        if (builder.prepare) runPrepare(builder.prepare, name, *load.prepared, *op);
         op->setProgress(0.9f);
         load.ready->store(true);
         return;
@@ -431,12 +457,8 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
     auto prepare = builder.prepare;
     auto prepared = load.prepared;
     auto ready = load.ready;
-    load.worker = std::thread([prepare, prepared, ready, op] {
-        try {
-            *prepared = prepare([op](float p) { op->setProgress(workProgress(p)); });
-        } catch (const std::exception& e) {
-            Log::error(std::string("scene preparation failed: ") + e.what());
-        }
+    load.worker = std::thread([prepare, name, prepared, ready, op] {
+        runPrepare(prepare, name, *prepared, *op);
         // Progress first: whoever sees the load ready must also see it at 0.9.
         op->setProgress(0.9f);
         ready->store(true);
@@ -444,10 +466,13 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
 }
 
 void Runtime::applySceneChange() {
-    if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation) return;
+    if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation)
+        return;
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
     if (load.worker.joinable()) load.worker.join();
+    // A failed preparation leaves the old scene as it is.
+    if (load.operation->failed()) return;
     buildScene(load.index, *load.prepared);
     load.operation->markDone();
 }
@@ -466,9 +491,9 @@ void Runtime::buildScene(int index, std::any& prepared) {
 }
 
 bool Runtime::loadSceneNow(int index) {
-    if (!loadScene(index)) return false;
+    const bool prepared = loadScene(index);
     applySceneChange();
-    return true;
+    return prepared;
 }
 
 }  // namespace engine

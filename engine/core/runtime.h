@@ -25,7 +25,7 @@ namespace engine {
 /// systems' frame -> due calls and routines -> late frame hooks -> render -> end of frame
 /// (pending destroys, then a requested scene change). Game thread only, except post().
 class Runtime {
-public:
+  public:
     Runtime();
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -63,12 +63,12 @@ public:
     /// Defers wakes while it lives; when the outermost batch ends, every deferred component
     /// wakes and enables in creation order. Scene builds run in one.
     class WakeBatch {
-    public:
+      public:
         explicit WakeBatch(Runtime& r) : runtime_(r) { ++runtime_.wakeBatchDepth_; }
         ~WakeBatch();
         WakeBatch(const WakeBatch&) = delete;
 
-    private:
+      private:
         Runtime& runtime_;
     };
 
@@ -126,20 +126,22 @@ public:
     size_t sceneCount() const { return buildList_.size(); }
     /// Index of the scene of that name, or -1.
     int sceneIndex(const std::string& name) const;
-    /// Replaces the scene at the end of this frame; an unknown index or name logs an error and
-    /// changes nothing.
+    /// Does the scene's heavy work now and replaces the scene at the end of this frame. An
+    /// unknown index or name, or heavy work that throws, logs an error, returns false and changes
+    /// nothing.
     bool loadScene(int index);
     bool loadScene(const std::string& name);
     /// Starts the heavy work on a worker thread now; the scene replaces the old one at the end
-    /// of the first frame after that work is done (and activation is allowed).
+    /// of the first frame after that work is done (and activation is allowed). If the work
+    /// throws, the operation is failed with the reason and the old scene stays.
     std::shared_ptr<AsyncOperation> loadSceneAsync(int index);
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
-    /// Builds the scene at once, outside any frame (start-up and tests).
+    /// Builds the scene at once, outside any frame (start-up and tests); false as loadScene.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
     std::string activeSceneName() const;
 
-private:
+  private:
     friend class Entity;
     friend class Component;
 

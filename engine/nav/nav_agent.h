@@ -56,7 +56,9 @@ class NavAgent : public Component {
     /// Forgets the destination; the agent brakes to a halt.
     void resetPath();
 
-    /// A path to the destination is planned (while stopped too).
+    /// A path to the destination is planned (while stopped too). An agent that had a path when
+    /// it was given a new destination keeps having one while the new path is planned: it walks
+    /// the old one meanwhile, so a walker re-aimed every few frames never reads as standing.
     bool hasPath() const;
     /// A destination was set and its path is still being planned.
     bool pathPending() const;
@@ -92,6 +94,8 @@ class NavAgent : public Component {
     bool stopped_ = false;
     bool arrived_ = false;
     bool hasDestination_ = false;
+    /// The agent had a path when its current destination was asked for.
+    bool replanning_ = false;
     float appliedSpeed_ = 0;
     Vector3 destination_;
     std::uint64_t transformVersion_ = 0;

@@ -208,7 +208,9 @@ bool NavWorld::requestDestination(NavAgent& agent, Vector3 point) {
     if (!detour_ || !agent.isOnNavMesh()) return false;
     float onMesh[3];
     dtPolyRef ref = detour_->nearest(point, settings_.searchExtents, onMesh);
+    const bool hadPath = pathState(agent) == PathState::Ready;
     if (!ref || !detour_->crowd->requestMoveTarget(agent.crowdIndex_, ref, onMesh)) return false;
+    agent.replanning_ = hadPath;
     agent.destination_ = fromDetour(onMesh);
     agent.hasDestination_ = true;
     agent.arrived_ = false;
@@ -288,7 +290,8 @@ void NavWorld::removeTarget(NavAgent& agent) {
 NavWorld::PathState NavWorld::pathState(const NavAgent& agent) const {
     if (!detour_ || !agent.isOnNavMesh() || !agent.hasDestination_) return PathState::None;
     const dtCrowdAgent& a = detour_->agent(agent.crowdIndex_);
-    if (a.targetState == DT_CROWDAGENT_TARGET_VALID || (isPending(a.targetState) && a.targetReplan)) {
+    if (a.targetState == DT_CROWDAGENT_TARGET_VALID ||
+        (isPending(a.targetState) && (a.targetReplan || agent.replanning_))) {
         return PathState::Ready;
     }
     return isPending(a.targetState) ? PathState::Pending : PathState::None;

@@ -28,6 +28,8 @@ public:
 
     /// Player damage entry point: falls, explosions, damage zones, NPC attacks.
     virtual void ApplyDamage(float damage, engine::Transform* attacker, bool isMeleeAttack) = 0;
+    /// Health pickups: adds hit points up to the maximum.
+    virtual void HealPlayer(float healAmt, bool isHungryThirsty) = 0;
     /// Food and drink pickups and the pause menu.
     virtual void UpdateHunger(float hungerAmt) = 0;
     virtual void UpdateThirst(float thirstAmt) = 0;

@@ -113,6 +113,22 @@ Samples sweep(float seconds, float f0, float f1, float gain) {
     return s;
 }
 
+// A short spoken line: one voiced syllable per pitch (Hz), each with a nasal overtone and a
+// breath of noise, gliding down at its end like speech does.
+Samples voice(std::initializer_list<float> syllables, float gain) {
+    constexpr float kSyllable = 0.16f;
+    Samples s = silence(kSyllable * static_cast<float>(syllables.size()) + 0.1f);
+    float at = 0;
+    uint32_t seed = 41;
+    for (float f : syllables) {
+        addTone(s, at, kSyllable, f, f * 0.85f, gain, 6);
+        addTone(s, at, kSyllable, f * 2.5f, f * 2.1f, gain * 0.3f, 9);
+        addNoise(s, at, kSyllable * 0.4f, 20, gain * 0.12f, 0.5f, seed++);
+        at += kSyllable;
+    }
+    return s;
+}
+
 struct Recipe {
     const char* name;
     std::function<Samples()> make;
@@ -144,6 +160,13 @@ SoundBank::SoundBank() {
         {"Death", [] { return sweep(1.2f, 260, 70, 0.55f); }},
         {"Bullet Time Enter", [] { return sweep(0.7f, 900, 120, 0.45f); }},
         {"Bullet Time Exit", [] { return sweep(0.6f, 120, 900, 0.45f); }},
+        {"NPC Rifle", [] { return shot({"NPC Rifle", 0.45f, 15, 0.85f, 105, 0.6f, 0.4f}, 77); }},
+        {"Ranger Follow", [] { return voice({180, 210, 160}, 0.45f); }},
+        {"Ranger Stay", [] { return voice({200, 150}, 0.45f); }},
+        {"Ranger Move", [] { return voice({170, 190, 220, 180}, 0.45f); }},
+        {"Ranger Joke", [] { return voice({220, 260, 200, 280, 240, 300, 180}, 0.4f); }},
+        {"Poacher Alert", [] { return voice({260, 300}, 0.55f); }},
+        {"Poacher Taunt", [] { return voice({140, 170, 130}, 0.5f); }},
         {"Menu Music", [] { return melody({262, 330, 392, 330, 294, 349, 440, 349, 262, 330, 392, 523, 494, 392, 330, 0}, 0.3f, 0.18f, 65.4f); }},
         {"Level Music", [] { return melody({220, 0, 262, 247, 220, 0, 196, 0, 220, 0, 262, 294, 330, 294, 262, 0}, 0.4f, 0.14f, 55.0f); }},
     };

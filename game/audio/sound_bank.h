@@ -9,7 +9,9 @@
 /// Every sound of the game, synthesised at start-up (no sound files ship): a shot for each
 /// weapon (named after it; the grenade's is its blast), "Reload", "Weapon Switch",
 /// "Button Click", "Menu Music" and "Level Music" (loops), "Footstep", "Deer Call", "Pain",
-/// "Death", "Bullet Time Enter", "Bullet Time Exit" and "Hit Marker".
+/// "Death", "Bullet Time Enter", "Bullet Time Exit", "Hit Marker", and for the NPCs "NPC Rifle",
+/// the ranger's "Ranger Follow", "Ranger Stay", "Ranger Move", "Ranger Joke" and the poachers'
+/// "Poacher Alert" and "Poacher Taunt".
 class SoundBank {
 public:
     static constexpr int kSampleRate = 44100;

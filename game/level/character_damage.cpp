@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/nav/nav_agent.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/player/fps_player.h"
@@ -53,6 +54,13 @@ void CharacterDamage::hitWhileAlive(float damage) {
     if (deer) {
         deer->die = true;
         deer->dieing();
+    }
+    // A dead NPC stops: its brain goes off (its routines with it), so it neither moves nor shoots,
+    // and other NPCs drop it as a target.
+    if (AIComponent) {
+        AIComponent->stopAllRoutines();
+        AIComponent->setEnabled(false);
+        if (auto* agent = entity().getComponent<engine::NavAgent>()) agent->stop();
     }
     if (entity().compareTag("Not Flesh")) {
         uncountedKill();

@@ -124,6 +124,7 @@ void MainMenue::describe(engine::OperationTable& ops) {
     ops.add("WeaponsInHand", &MainMenue::WeaponsInHand);
     ops.add("LevelsFunc", &MainMenue::LevelsFunc);
     ops.add("LevelLockFunc", &MainMenue::LevelLockFunc);
+    ops.add("LoadingBackFunc", &MainMenue::LoadingBackFunc);
     ops.add("OnLevelUnLock", &MainMenue::OnLevelUnLock);
     ops.add("AsynchronousLoad", &MainMenue::AsynchronousLoad);
     ops.add("SettingPanelFunc", &MainMenue::SettingPanelFunc);

@@ -76,6 +76,9 @@ class MainMenue : public engine::Behavior {
     std::vector<Object> LevelLocks;
     Ref<engine::Slider> Sliderbar;
     Ref<engine::Text> LoadingText;
+    /// Shown on the loading screen, hidden until a load fails: why, and the way back.
+    Ref<engine::Text> LoadingErrorText;
+    Object LoadingBackButton;
 
     // --- settings ------------------------------------------------------------------------
     Ref<engine::Slider> MusicSlider, SoundSlider, SensitivitySlider;
@@ -119,8 +122,11 @@ class MainMenue : public engine::Behavior {
     void LevelsFunc(int level);
     void LevelLockFunc();
     void OnLevelUnLock();
-    /// Loads the scene of that build index in the background while the loading screen follows.
+    /// Loads the scene of that build index in the background while the loading screen follows;
+    /// a load that fails leaves the menu showing why, with the way back.
     engine::Routine AsynchronousLoad(int scene);
+    /// The loading screen's back button after a failed load: back to the level selection.
+    void LoadingBackFunc();
 
     // --- settings and reset --------------------------------------------------------------
     void SettingPanelFunc();
@@ -150,6 +156,7 @@ class MainMenue : public engine::Behavior {
     void openEveryLevelOnceFarEnough();
     void startLevel();
     void showLoadingProgress(float progress);
+    void showLoadingError(const std::string& error);
 
     // settings helpers
     void settingsPass();

@@ -58,6 +58,8 @@ void MainMenue::LevelLockFunc() {
 
 void MainMenue::startLevel() {
     show(LoadingPanel, true);
+    show(LoadingBackButton, false);
+    if (LoadingErrorText) LoadingErrorText->entity().setActive(false);
     startRoutine(AsynchronousLoad(kGameplayScene));
     show(LevelManagerPanel, false);
     runtime().setTimeScale(1);
@@ -73,9 +75,27 @@ engine::Routine MainMenue::AsynchronousLoad(int scene) {
     const auto load = runtime().loadSceneAsync(scene);
     // Once the load is done the new scene has replaced this one, and this routine with it.
     while (!load->isDone()) {
+        if (load->failed()) {
+            showLoadingError(load->error());
+            co_return;
+        }
         showLoadingProgress(load->progress());
         co_await engine::NextFrame{};
     }
+}
+
+void MainMenue::showLoadingError(const std::string& error) {
+    if (LoadingErrorText) {
+        LoadingErrorText->text = "The level could not be loaded:\n" + error;
+        LoadingErrorText->entity().setActive(true);
+    }
+    show(LoadingBackButton, true);
+}
+
+void MainMenue::LoadingBackFunc() {
+    click();
+    show(LoadingPanel, false);
+    show(LevelManagerPanel, true);
 }
 
 void MainMenue::showLoadingProgress(float progress) {

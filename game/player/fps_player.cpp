@@ -11,6 +11,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/hud/level_fade.h"
 #include "framework/hud/pause_menu.h"
+#include "framework/npc/npc_registry.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
@@ -35,10 +36,14 @@ void setOverlayEnabled(const engine::Handle<engine::Entity>& e, bool on) {
 /// The tap-or-hold delay of each zoom mode of the sights.
 float zoomDelayFor(fw::ZoomMode mode, float current) {
     switch (mode) {
-        case fw::ZoomMode::hold: return 0;
-        case fw::ZoomMode::toggle: return 999;
-        case fw::ZoomMode::both: return 0.4f;
-        case fw::ZoomMode::custom: break;
+        case fw::ZoomMode::hold:
+            return 0;
+        case fw::ZoomMode::toggle:
+            return 999;
+        case fw::ZoomMode::both:
+            return 0.4f;
+        case fw::ZoomMode::custom:
+            break;
     }
     return current;
 }
@@ -61,6 +66,9 @@ void FPSPlayer::describe(engine::OperationTable& ops) {
     ops.add("UpdateHunger", &FPSPlayer::UpdateHunger);
     ops.add("UpdateThirst", &FPSPlayer::UpdateThirst);
     ops.add("ActivateBulletTime", &FPSPlayer::ActivateBulletTime);
+    ops.add("SettingFunc", &FPSPlayer::SettingFunc);
+    ops.add("BackSettingFunc", &FPSPlayer::BackSettingFunc);
+    ops.add("DefaultSliderValues", &FPSPlayer::DefaultSliderValues);
     ops.add("UpdateReticle", &FPSPlayer::UpdateReticle);
     ops.add("UpdateHitmarker", &FPSPlayer::UpdateHitmarker);
     ops.add("UpdateHitTime", &FPSPlayer::UpdateHitTime);
@@ -105,7 +113,8 @@ void FPSPlayer::onStart() {
 
 void FPSPlayer::separateLayers() {
     // Weapon, ragdoll and pickup layers that must never push each other or the player.
-    static constexpr std::pair<int, int> kApart[] = {{11, 12}, {12, 12}, {8, 2}, {8, 13}, {8, 12}, {8, 11}, {8, 10}};
+    static constexpr std::pair<int, int> kApart[] = {{11, 12}, {12, 12}, {8, 2}, {8, 13},
+                                                     {8, 12},  {8, 11},  {8, 10}};
     auto* physics = runtime().getSystem<engine::PhysicsWorld>();
     if (!physics) return;
     for (auto [a, b] : kApart) physics->ignoreLayerCollision(a, b);
@@ -135,11 +144,13 @@ void FPSPlayer::findCompanions() {
     if (weaponObj) PlayerWeaponsComponent = weaponObj->getComponentInChildren<PlayerWeapons>(true);
     menuDisplayed = false;
     NPCMgrObj = runtime().find("NPC Manager");
+    if (NPCMgrObj) NPCRegistryComponent = NPCMgrObj->getComponent<fw::NPCRegistry>();
 }
 
 void FPSPlayer::createOverlays() {
     const engine::Quaternion facing = transform().rotation();
-    auto make = [&](const engine::Handle<engine::Entity>& from, engine::Vector3 at) -> engine::Handle<engine::Entity> {
+    auto make = [&](const engine::Handle<engine::Entity>& from,
+                    engine::Vector3 at) -> engine::Handle<engine::Entity> {
         if (!from) return nullptr;
         engine::Entity& e = runtime().instantiate(*from, nullptr, at, facing);
         e.setActive(true);
@@ -181,12 +192,14 @@ void FPSPlayer::createReadouts() {
         if (!showHealth) healthGuiObjInstance->setActive(false);
     }
     if (PlayerHealth) {
-        if (auto* text = PlayerHealth->getComponent<engine::Text>()) text->text = std::to_string(engine::Mathf::roundToInt(hitPoints));
+        if (auto* text = PlayerHealth->getComponent<engine::Text>())
+            text->text = std::to_string(engine::Mathf::roundToInt(hitPoints));
     }
     auto makeNeed = [&](const engine::Handle<engine::Entity>& from, auto& instance, auto& main, auto& copies,
                         auto& text, auto field, float value) {
         if (!from) return;
-        engine::Entity& e = runtime().instantiate(*from, nullptr, engine::Vector3::zero(), transform().rotation());
+        engine::Entity& e =
+            runtime().instantiate(*from, nullptr, engine::Vector3::zero(), transform().rotation());
         e.setActive(true);
         instance = &e;
         using Readout = std::remove_pointer_t<decltype(main.get())>;
@@ -199,12 +212,12 @@ void FPSPlayer::createReadouts() {
         text = e.getComponent<fw::ScreenText>();
     };
     if (usePlayerHunger) {
-        makeNeed(hungerGuiObj, hungerGuiObjInstance, HungerText, HungerText2, HungerGUIText, &fw::HungerReadout::hungerGui,
-                 hungerPoints);
+        makeNeed(hungerGuiObj, hungerGuiObjInstance, HungerText, HungerText2, HungerGUIText,
+                 &fw::HungerReadout::hungerGui, hungerPoints);
     }
     if (usePlayerThirst) {
-        makeNeed(thirstGuiObj, thirstGuiObjInstance, ThirstText, ThirstText2, ThirstGUIText, &fw::ThirstReadout::thirstGui,
-                 thirstPoints);
+        makeNeed(thirstGuiObj, thirstGuiObjInstance, ThirstText, ThirstText2, ThirstGUIText,
+                 &fw::ThirstReadout::thirstGui, thirstPoints);
     }
 }
 
@@ -213,7 +226,8 @@ void FPSPlayer::startLevelFade(bool fadeOut, float seconds) {
     engine::Entity& e = runtime().instantiate(*levelLoadFadeObj);
     e.setActive(true);
     if (auto* fade = e.getComponent<fw::LevelFade>()) {
-        fade->startFade(engine::Color::black(), seconds, fadeOut ? fw::FadeMode::fadeOut : fw::FadeMode::fadeIn);
+        fade->startFade(engine::Color::black(), seconds,
+                        fadeOut ? fw::FadeMode::fadeOut : fw::FadeMode::fadeIn);
     }
 }
 
@@ -231,6 +245,7 @@ void FPSPlayer::onFrame() {
     UpdateHitmarker();
     crosshairVisibility();
     crosshairAlpha();
+    useInput();
 }
 
 void FPSPlayer::applySettingsPanel() {
@@ -245,7 +260,8 @@ void FPSPlayer::applySettingsPanel() {
             allAudioSources.emplace_back(s);
             s->setVolume(SoundSlider->value());
             Prefs::setFloat("SoundValue", s->volume());
-            if (SoundMusicAudioSource.size() > 1 && SoundMusicAudioSource[1]) SoundMusicAudioSource[1]->setVolume(s->volume());
+            if (SoundMusicAudioSource.size() > 1 && SoundMusicAudioSource[1])
+                SoundMusicAudioSource[1]->setVolume(s->volume());
         }
     }
     if (FPSCameraInstance && SensitivitySlider) {
@@ -254,6 +270,27 @@ void FPSPlayer::applySettingsPanel() {
             Prefs::setFloat("GameSensitivityFinal", look->sensitivity);
         }
     }
+}
+
+void FPSPlayer::SettingFunc() {
+    stopMusic();
+    runtime().setTimeScale(0);
+    if (SettingPanel) SettingPanel->setActive(true);
+}
+
+void FPSPlayer::BackSettingFunc() {
+    playMusic();
+    runtime().setTimeScale(1);
+    if (SettingPanel) SettingPanel->setActive(false);
+}
+
+void FPSPlayer::DefaultSliderValues() {
+    if (MusicSlider) MusicSlider->setValue(0.8f);
+    if (SoundSlider) SoundSlider->setValue(0.8f);
+    if (SensitivitySlider) SensitivitySlider->setValue(4);
+    // The toggle's own notice would apply the same choice twice; it is applied once below.
+    if (AutomaticFiringToggle) AutomaticFiringToggle->setIsOnWithoutNotify(false);
+    AutomaticFiringToggleFunc();
 }
 
 void FPSPlayer::zoomDelayFromSights() {
@@ -354,10 +391,12 @@ void FPSPlayer::crosshairVisibility() {
     if (!cross || !w) return;
     const bool reloading = IronsightsComponent && IronsightsComponent->reloading;
     const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
-    const bool show = (!reloading && (!zoomed || (dzAiming && !w->zoomIsBlock) || w->showZoomedCrosshair)) || thirdPerson;
+    const bool show =
+        (!reloading && (!zoomed || (dzAiming && !w->zoomIsBlock) || w->showZoomedCrosshair)) || thirdPerson;
     const float t = now();
     if (show) {
-        const bool reloaded = w->bulletsToReload == w->bulletsPerClip || w->reloadStartTime + w->reloadTime < t;
+        const bool reloaded =
+            w->bulletsToReload == w->bulletsPerClip || w->reloadStartTime + w->reloadTime < t;
         if (reloaded && t > zoomStopTime + 0.2f && !cross->enabled()) {
             cross->setEnabled(true);
             crosshairVisibleState = true;

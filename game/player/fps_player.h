@@ -9,6 +9,9 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
 #include "engine/core/routine.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/raycast_hit.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -21,11 +24,13 @@
 
 namespace fw {
 class FPSWalker;
+class NPCRegistry;
 class Ironsights;
 class MouseLook;
 class PauseMenu;
 class WorldRecenter;
 }  // namespace fw
+class AI;
 class CameraControl;
 class InputControl;
 class PlayerWeapons;
@@ -37,7 +42,7 @@ class WeaponBehavior;
 /// One header; the status half is in game/level, the vitals and frame halves in game/player,
 /// the weapons half (in-game vault, automatic-firing toggle) in game/weapons.
 class FPSPlayer : public fw::FPSPlayerBase {
-public:
+  public:
     // --- level status and outcome ----------------------------------------------------------
     /// Remaining count by level index; the running level's entry starts as its target.
     std::vector<int> TotalEnemies;
@@ -187,6 +192,28 @@ public:
     /// The in-game automatic-firing switch.
     engine::Handle<engine::Toggle> AutomaticFiringToggle;
 
+    // --- use, pickup and NPC commands ------------------------------------------------------
+    /// The use input is held and its press has been stamped.
+    bool useState = false;
+    bool pressButtonUpState = false;
+    /// What was under the reach ray when the use press began.
+    engine::Handle<engine::Collider> objToPickup;
+    /// The use input was up in the previous frame: a held use input acts once.
+    bool pickUpBtnState = true;
+    /// Metres the player reaches, extended by the walker's height mod.
+    float reachDistance = 2.1f;
+    /// Layers the crosshair, reach and command rays hit.
+    engine::LayerMask rayMask = engine::PhysicsWorld::kDefaultLayers;
+    /// The reach ray's hit and the command ray's hit; a hit with no collider is a miss.
+    engine::RaycastHit hit;
+    engine::RaycastHit hit2;
+    /// The NPC under the reach ray.
+    engine::Handle<AI> AIComponent;
+    float moveCommandedTime = 0;
+    /// Show `swapReticle` when a weapon pickup would replace a carried weapon.
+    bool useSwapReticle = true;
+    engine::Handle<fw::NPCRegistry> NPCRegistryComponent;
+
     static void describe(engine::OperationTable& ops);
     void onWake() override;
     void onStart() override;
@@ -208,7 +235,7 @@ public:
 
     // --- vitals ----------------------------------------------------------------------------
     void ApplyDamage(float damage, engine::Transform* attacker, bool isMeleeAttack) override;
-    void HealPlayer(float healAmt, bool isHungryThirsty);
+    void HealPlayer(float healAmt, bool isHungryThirsty) override;
     void UpdateHunger(float hungerAmt) override;
     void UpdateThirst(float thirstAmt) override;
     void Die();
@@ -216,6 +243,11 @@ public:
     void ActivateBulletTime(float duration) override;
 
     // --- frame -----------------------------------------------------------------------------
+    /// Opens the settings panel: the music stops and the level stands still until it closes.
+    void SettingFunc();
+    void BackSettingFunc();
+    /// The in-game defaults: music and sound 0.8, sensitivity 4, automatic firing off.
+    void DefaultSliderValues();
     void UpdateReticle(bool reticleType);
     void UpdateHitmarker();
     void UpdateHitTime() override;
@@ -239,7 +271,7 @@ public:
     /// Restores the saved automatic-firing choice (on when nothing is saved).
     void AutomaticFiringPlayerPref();
 
-private:
+  private:
     // status half
     void pauseInputs();
     void backKey();
@@ -281,4 +313,16 @@ private:
     void tuneWeaponInHandForAutomaticFiring();
     float now() const;
     float screenWidth() const;
+    // use half
+    void useInput();
+    void useStep(bool useHold, float now);
+    bool busyForUse(float now) const;
+    bool reachRay();
+    void commandRay(bool useHold, float now);
+    void backstabTest(engine::Entity& o);
+    void usableObject(engine::Entity& o, float now);
+    bool choosePickupTexture(engine::Entity& o);
+    void npcOrNothing(engine::Entity& o, bool useHold);
+    AI* npcOn(engine::Entity& o) const;
+    engine::Vector3 lookDirection() const;
 };

@@ -13,6 +13,7 @@
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
 #include "game/level/character_damage.h"
+#include "game/map/scenery_model.h"
 #include "game/wildlife/animator_clip_sync.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/wildlife/deer_animation.h"
@@ -23,31 +24,34 @@ using engine::Vector3;
 
 namespace {
 
-/// Physics layers of animals and of their head hit boxes.
-constexpr int kAnimalLayer = 13;
+/// Physics layer of the head hit boxes, where every bullet is a headshot.
 constexpr int kHeadLayer = 15;
 /// The agent walks until the behaviour sets the speed of a move.
 constexpr float kWalkSpeed = 2;
 constexpr float kHeight = 1.8f;
+
+/// Where the pointer of a pointed-deer level floats, above the deer's head.
+constexpr Vector3 kPointerAt{0, 2.6f, 0.6f};
 
 struct Zone {
     const char* name;
     Vector3 at;
     Vector3 size;
     float AnimalData::*multiplier;
+    /// The layer, or -1 for the layer the level file gives the body.
     int layer;
 };
 
 // clang-format off
 constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, kHeadLayer};
-constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, kAnimalLayer};
-constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  kAnimalLayer};
+constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, -1};
+constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  -1};
 // clang-format on
 
 Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a,
                 DearControllerScript& brain) {
     Entity& zone = rt.createEntity(z.name, &deer.transform());
-    zone.setLayer(z.layer);
+    zone.setLayer(z.layer < 0 ? a.bodyLayer : z.layer);
     zone.transform().setLocalPosition(z.at);
     zone.addComponent<engine::BoxCollider>().setSize(z.size);
     zone.addComponentWith<fw::HitZone>([&](fw::HitZone& h) {
@@ -78,7 +82,8 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     Entity& deer = rt.createEntity(a.name, parent);
     r.deer = &deer;
     deer.setTag(a.tag);
-    deer.setLayer(kAnimalLayer);
+    // Normally the animals' layer; a level may keep its huntable deer off it (see bodyLayer).
+    deer.setLayer(a.bodyLayer);
     deer.transform().setPosition(a.position);
     deer.transform().setEulerAngles({0, a.heading, 0});
     r.agent = &deer.addComponentWith<engine::NavAgent>([](engine::NavAgent& n) {
@@ -111,5 +116,12 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     addZone(rt, deer, kLegs, a, *r.script);
     r.hitPoints =
         &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
+    if (a.pointer) {
+        // It rides with the deer; a kill takes one "arrow" away, the deer's removal the rest.
+        r.pointer = &rt.createEntity("Arrow", &deer.transform());
+        r.pointer->setTag("arrow");
+        r.pointer->transform().setLocalPosition(kPointerAt);
+        r.pointer->addComponentWith<SceneryModel>([](SceneryModel& m) { m.model = "arrow"; });
+    }
     return r;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -12,12 +13,14 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/art/deer_model.h"
 #include "game/art/deer_poser.h"
+#include "game/art/player_body_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_view_model.h"
 #include "game/level/extra_work.h"
 #include "game/map/game_map.h"
 #include "game/map/scenery_model.h"
+#include "game/npc/npc_appearance.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/wildlife/dear_controller_script.h"
@@ -59,14 +62,21 @@ struct SceneryLook {
     MeshFn mesh;
     MeshFn farMesh;
     float drawDistance;
+    std::shared_ptr<const engine::Material> (*material)() = nullptr;
 };
 
+// The map's own pieces, then the levels' barrels and props by their kinds.
 // clang-format off
 constexpr SceneryLook kSceneryLooks[] = {
     {"conifer",   PropModels::conifer,   PropModels::farConifer,   0},
     {"broadleaf", PropModels::broadleaf, PropModels::farBroadleaf, 0},
     {"rock",      PropModels::rock,      nullptr,                  GameplayDressing::kRockDistance},
     {"bush",      PropModels::bush,      nullptr,                  GameplayDressing::kBushDistance},
+    {"barrel",    PropModels::barrel,    nullptr,                  0},
+    {"tree",      PropModels::conifer,   PropModels::farConifer,   0},
+    {"log",       PropModels::log,       nullptr,                  GameplayDressing::kRockDistance},
+    {"grass",     PropModels::grass,     nullptr,                  GameplayDressing::kGrassDistance},
+    {"arrow",     PropModels::arrow,     nullptr,                  0, PropModels::arrowMaterial},
 };
 // clang-format on
 
@@ -89,6 +99,7 @@ void dressScenery(Runtime& rt, SceneryModel& piece, const GameMap& map) {
             r.lowDetailMesh = look.farMesh ? look.farMesh() : nullptr;
             r.lowDetailDistance = PropModels::kFarTreeDistance;
             r.drawDistance = look.drawDistance;
+            r.material = look.material ? look.material() : nullptr;
         });
         return;
     }
@@ -106,11 +117,34 @@ void dressDeer(Runtime& rt, Entity& deer) {
     parts.root->addComponent<DeerPoser>();
 }
 
+/// The tint over the hunter's figure each NPC look wears.
+struct NpcLook {
+    std::string_view model;
+    engine::Color tint;
+};
+constexpr NpcLook kNpcLooks[] = {{"ranger", {0.85f, 1.0f, 0.8f, 1}}, {"poacher", {0.55f, 0.45f, 0.42f, 1}}};
+
+std::shared_ptr<const engine::Material> npcMaterial(const std::string& model) {
+    for (const NpcLook& look : kNpcLooks) {
+        if (look.model != model) continue;
+        static std::vector<std::shared_ptr<const engine::Material>> made(std::size(kNpcLooks));
+        auto& m = made[static_cast<size_t>(&look - kNpcLooks)];
+        if (!m) m = engine::makeMaterial(std::string(look.model), look.tint);
+        return m;
+    }
+    return nullptr;
+}
+
+// Barrels, props and the pointers riding pointed deer carry their model's name and are drawn
+// with the map's scenery; deer, NPCs and the level's own pointer markers are drawn here.
 void dressLevelObject(Runtime& rt, Entity& e) {
     if (e.getComponent<DearControllerScript>()) return dressDeer(rt, e);
-    if (e.name() == "ExplosiveBarrel") return draw(e, PropModels::barrel());
-    if (e.compareTag("arrow")) return draw(e, PropModels::arrow(), PropModels::arrowMaterial());
-    if (auto mesh = PropModels::forKind(e.name())) draw(e, std::move(mesh));
+    if (const auto* look = e.getComponent<NpcAppearance>()) {
+        return draw(e, PlayerBodyModel::mesh(), npcMaterial(look->modelName));
+    }
+    if (e.compareTag("arrow") && !e.getComponent<MeshRenderer>()) {
+        draw(e, PropModels::arrow(), PropModels::arrowMaterial());
+    }
 }
 
 void dressLevels(Runtime& rt) {

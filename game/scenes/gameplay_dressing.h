@@ -8,7 +8,7 @@ class GameMap;
 /// What the gameplay scene looks like in the window: renderers on the scene's own objects, found
 /// by what they are. The map's ground in a few large chunks, every tree, rock and bush of a kind
 /// as one instanced mesh (trees with a cheap stand-in far off), the lake's water, each level's
-/// barrels, "arrow" markers, props and deer (each deer's model posed by its state machine), the
+/// barrels, "arrow" markers, props, NPCs and deer (each deer's model posed by its state machine), the
 /// sun, the player's camera with a second camera drawing the weapon in hand over the world, and
 /// the weapons' view models, which kick at each shot. Headless runs leave it out: nothing here
 /// changes what the game does.
@@ -23,6 +23,7 @@ class GameplayDressing {
     /// Metres beyond which bushes and rocks are left out: the fog has them by then.
     static constexpr float kBushDistance = 90;
     static constexpr float kRockDistance = 150;
+    static constexpr float kGrassDistance = 30;
     /// The player camera's far plane, a little past the end of the fog.
     static constexpr float kViewDistance = 340;
 

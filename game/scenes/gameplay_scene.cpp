@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/damage/explosive_barrel.h"
+#include "framework/npc/npc_registry.h"
+#include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/selected_level.h"
 #include "game/level/extra_work.h"
@@ -29,6 +33,7 @@
 #include "game/player/fps_player.h"
 #include "game/scenes/deer_rig.h"
 #include "game/scenes/level_data_loader.h"
+#include "game/scenes/npc_rig.h"
 #include "game/scenes/player_rig.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
@@ -52,6 +57,8 @@ constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
 /// The eye height a level without a file starts the player at, above its area's centre.
 constexpr float kStartHeight = 1.1f;
+/// An oil drum's width, height and depth in metres.
+constexpr Vector3 kBarrelSize{0.6f, 0.9f, 0.6f};
 
 struct Built {
     PlayerRig rig;
@@ -73,9 +80,18 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
     return e;
 }
 
+constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+/// The sizes of the layout, on the 1280 x 720 reference screen of a phone held sideways.
+constexpr Vector2 kButtonSize{220, 64};
+constexpr Vector2 kHudButtonSize{180, 56};
+constexpr Vector2 kLineSize{520, 48};
+constexpr Vector2 kWideLineSize{1000, 56};
+constexpr Vector2 kReadoutSize{160, 48};
+
 engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position,
-                    const std::string& text, int fontSize = 28) {
-    Entity& e = element(rt, name, parent, anchor, position, {520, 48});
+                    const std::string& text, int fontSize = 28, Vector2 size = kLineSize) {
+    Entity& e = element(rt, name, parent, anchor, position, size);
     return e.addComponentWith<engine::Text>([&](engine::Text& t) {
         t.text = text;
         t.fontSize = fontSize;
@@ -83,14 +99,21 @@ engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector
     });
 }
 
-engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Vector2 position,
+/// Where a control sits: the screen point it hangs from, its offset from there and its size.
+struct Place {
+    Vector2 position;
+    Vector2 anchor = kCentre;
+    Vector2 size = kButtonSize;
+};
+
+engine::Button& button(Runtime& rt, Entity& parent, const std::string& text, Place at,
                        engine::Component& target, const std::string& operation, engine::Arg argument = {}) {
-    Entity& e = element(rt, text + " Button", parent, {0.5f, 0.5f}, position, {220, 64});
+    Entity& e = element(rt, text + " Button", parent, at.anchor, at.position, at.size);
     e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
     auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
         btn.onClick.push_back({&target, operation, std::move(argument)});
     });
-    label(rt, text + " Label", e, {0.5f, 0.5f}, {0, 0}, text, 26);
+    label(rt, text + " Label", e, kCentre, {0, 0}, text, 26, at.size);
     return b;
 }
 
@@ -107,9 +130,8 @@ Entity& panel(Runtime& rt, const std::string& name, Entity& canvas, bool shown) 
 }
 
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
-    label(rt, name + " Label", parent, {0.5f, 0.5f}, {-260, position.y}, name);
-    Entity& e =
-        element(rt, name + " Slider", parent, {0.5f, 0.5f}, {position.x + 120, position.y}, {360, 32});
+    label(rt, name + " Label", parent, kCentre, {position.x - 300, position.y}, name, 28, {240, 48});
+    Entity& e = element(rt, name + " Slider", parent, kCentre, {position.x + 100, position.y}, {360, 32});
     e.addComponent<engine::Image>();
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
@@ -118,9 +140,9 @@ engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vec
 
 /// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays.
 void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
-    timer.ShowTime[slot] = &label(rt, "Time Played", p, {0.5f, 0.5f}, {0, 120}, "0:00");
-    timer.Killed[slot] = &label(rt, "Killed", p, {0.5f, 0.5f}, {0, 70}, "0");
-    timer.CoinsText[slot] = &label(rt, "Coins", p, {0.5f, 0.5f}, {0, 20}, "0");
+    timer.ShowTime[slot] = &label(rt, "Time Played", p, kCentre, {0, 120}, "0:00");
+    timer.Killed[slot] = &label(rt, "Killed", p, kCentre, {0, 70}, "0");
+    timer.CoinsText[slot] = &label(rt, "Coins", p, kCentre, {0, 20}, "0");
 }
 
 // --- map -----------------------------------------------------------------------------------
@@ -214,23 +236,47 @@ void buildMap(Runtime& rt, const GameMap& map) {
 
 // --- levels --------------------------------------------------------------------------------
 
+/// The level's waypoint groups, then its NPCs, each given the group it patrols by name.
+void buildNpcs(Runtime& rt, Entity& level, const LevelData& data) {
+    std::vector<std::pair<std::string, fw::WaypointGroup*>> groups;
+    for (const WaypointGroupData& g : data.waypointGroups) {
+        groups.emplace_back(g.name, &NpcRig::buildGroup(rt, &level.transform(), g));
+    }
+    for (const NpcData& n : data.npcs) {
+        const auto g = std::find_if(groups.begin(), groups.end(),
+                                    [&](const auto& e) { return e.first == n.waypointGroup; });
+        NpcRig::build(rt, &level.transform(), n, g == groups.end() ? nullptr : g->second);
+    }
+}
+
+/// A barrel standing on `at`: the automatic fire shoots at it by its name, a bullet sets it off.
+void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
+    Entity& barrel = rt.createEntity("ExplosiveBarrel", &level.transform());
+    barrel.transform().setPosition(at);
+    model(barrel, "barrel");
+    auto& box = barrel.addComponent<engine::BoxCollider>();
+    box.setSize(kBarrelSize);
+    box.setCenter({0, kBarrelSize.y * 0.5f, 0});
+    barrel.addComponent<fw::ExplosiveBarrel>();
+}
+
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
     if (data) {
         for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
+        buildNpcs(rt, level, *data);
         for (const MarkerData& m : data->markers) {
             Entity& marker = rt.createEntity(m.tag + " Marker", &level.transform());
             marker.setTag(m.tag);
             marker.transform().setPosition(m.position);
         }
-        for (const Vector3& b : data->barrels) {
-            rt.createEntity("ExplosiveBarrel", &level.transform()).transform().setPosition(b);
-        }
+        for (const Vector3& b : data->barrels) buildBarrel(rt, level, b);
         for (const PropData& p : data->props) {
             Entity& prop = rt.createEntity(p.kind, &level.transform());
             prop.transform().setPosition(p.position);
             prop.transform().setEulerAngles({0, p.heading, 0});
             prop.transform().setLocalScale(Vector3::one() * p.scale);
+            model(prop, p.kind);
         }
     }
     level.setActive(false);
@@ -269,26 +315,32 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
     work.SoundMusicAudioClip = &music;
 }
 
+/// Place `row` of the HUD's right-hand column of buttons.
+Vector2 hudColumn(int row) {
+    return {-110, -110 - 70 * static_cast<float>(row)};
+}
+
 void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settings& settings) {
     FPSPlayer& p = *b.rig.fps;
-    b.timeScript->timer = &label(rt, "Timer", canvas, {0.5f, 1}, {0, -40}, "0:00", 36);
-    engine::Text& remaining = label(rt, "Remaining", canvas, {1, 1}, {-140, -40}, "0", 32);
+    b.timeScript->timer = &label(rt, "Timer", canvas, {0.5f, 1}, {0, -40}, "0:00", 36, {200, 48});
+    engine::Text& remaining = label(rt, "Remaining", canvas, kTopRight, {-100, -40}, "0", 32, kReadoutSize);
     remaining.entity().setTag("TotalEnemies");
-    p.PlayerCoinsText = &label(rt, "Coins", canvas, {0, 1}, {140, -40}, "0", 32);
-    engine::Text& health = label(rt, "Health", canvas, {0, 0}, {140, 40}, "100", 32);
+    p.PlayerCoinsText = &label(rt, "Coins", canvas, kTopLeft, {100, -40}, "0", 32, kReadoutSize);
+    engine::Text& health = label(rt, "Health", canvas, kBottomLeft, {100, 40}, "100", 32, kReadoutSize);
     health.entity().setTag("PlayerHealth");
-    Entity& warning = element(rt, "Warning", canvas, {0.5f, 0.5f}, {0, 180}, {420, 60});
+    Entity& warning = element(rt, "Warning", canvas, kCentre, {0, 180}, {420, 60});
     b.extraWork->WarningPanel = &warning.addComponentWith<engine::Image>([](engine::Image& i) {
         i.color = {0.8f, 0.1f, 0.05f, 0.8f};
         i.sprite = "warning_too_close";
     });
     b.extraWork->WarningPanel->setEnabled(false);
-    // Buttons stand 16 units in from the screen's sides (220 wide: centres 514 from the middle),
-    // below the coins and the remaining count in the top corners.
-    button(rt, canvas, "Pause", {514, 220}, p, "PauseFunc");
-    button(rt, canvas, "Mission", {514, 140}, *b.extraWork, "MissionStartFunc");
-    button(rt, canvas, "More Games", {-514, 220}, *b.extraWork, "AdvertismentButtonDuringGameplay",
-           settings.moreGamesAddress);
+    // A column down the right edge under the count, and the link under the coins.
+    button(rt, canvas, "Pause", {hudColumn(0), kTopRight, kHudButtonSize}, p, "PauseFunc");
+    button(rt, canvas, "Settings", {hudColumn(1), kTopRight, kHudButtonSize}, p, "SettingFunc");
+    button(rt, canvas, "Mission", {hudColumn(3), kTopRight, kHudButtonSize}, *b.extraWork,
+           "MissionStartFunc");
+    button(rt, canvas, "More Games", {{110, -110}, kTopLeft, kHudButtonSize}, *b.extraWork,
+           "AdvertismentButtonDuringGameplay", settings.moreGamesAddress);
 }
 
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
@@ -296,45 +348,47 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     ExtraWork& w = *b.extraWork;
     Entity& briefing = panel(rt, "Mission Briefing", canvas, true);
     w.MissionInfoPanel = &briefing;
-    w.missionText = &label(rt, "Mission Text", briefing, {0.5f, 0.5f}, {0, 80}, "", 34);
-    button(rt, briefing, "Play", {0, -80}, w, "PlayFunc");
+    w.missionText = &label(rt, "Mission Text", briefing, kCentre, {0, 80}, "", 34, kWideLineSize);
+    button(rt, briefing, "Play", {{0, -80}}, w, "PlayFunc");
 
     Entity& second = panel(rt, "Mission Panel", canvas, false);
     w.MissionPanel = &second;
-    label(rt, "Mission Reminder", second, {0.5f, 0.5f}, {0, 80},
-          std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText));
-    button(rt, second, "Continue", {0, -80}, w, "MissionPlayFunc");
+    label(rt, "Mission Reminder", second, kCentre, {0, 80},
+          std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText), 28, kWideLineSize);
+    button(rt, second, "Continue", {{0, -80}}, w, "MissionPlayFunc");
 
     Entity& pause = panel(rt, "Pause Panel", canvas, false);
     p.PausePanel = &pause;
     figures(rt, pause, *b.timeScript, 2);
-    button(rt, pause, "Resume", {-240, -120}, p, "ResumeFunc");
-    button(rt, pause, "Restart", {0, -120}, p, "RestartFunc");
-    button(rt, pause, "Home", {240, -120}, p, "HomeFunc");
-    button(rt, pause, "Briefing", {0, -200}, w, "Level1Func");
+    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
+    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
+    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
+    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
 
     Entity& lost = panel(rt, "Game Over Panel", canvas, false);
     p.GameOverPanelInstace = &lost;
-    label(rt, "Game Over Title", lost, {0.5f, 0.5f}, {0, 200}, "Mission Failed", 44);
+    label(rt, "Game Over Title", lost, kCentre, {0, 200}, "Mission Failed", 44);
     figures(rt, lost, *b.timeScript, 0);
-    button(rt, lost, "Restart", {-240, -120}, p, "RestartFunc");
-    button(rt, lost, "Home", {0, -120}, p, "HomeFunc");
-    button(rt, lost, "Next", {240, -120}, p, "NextFunc");
+    button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
+    button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
+    button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& won = panel(rt, "Mission Complete Panel", canvas, false);
     p.MissionCompletePanel = &won;
-    label(rt, "Mission Complete Title", won, {0.5f, 0.5f}, {0, 200}, "Mission Complete", 44);
+    label(rt, "Mission Complete Title", won, kCentre, {0, 200}, "Mission Complete", 44);
     figures(rt, won, *b.timeScript, 1);
-    button(rt, won, "Restart", {-240, -120}, p, "RestartFunc");
-    button(rt, won, "Home", {0, -120}, p, "HomeFunc");
+    button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
+    button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
     // The last level has no level after it.
-    if (level < kLevelCount - 1) button(rt, won, "Next", {240, -120}, p, "NextFunc");
+    if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);
     p.SettingPanel = &settingsPanel;
     p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 100}, 1);
     p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 30}, 1);
     p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, -40}, 10);
+    button(rt, settingsPanel, "Default", {{-160, -220}}, p, "DefaultSliderValues");
+    button(rt, settingsPanel, "Back", {{160, -220}}, p, "BackSettingFunc");
 }
 
 // --- weapons: on-screen fire and grenade buttons, headshot picture, vault, toggle ----------
@@ -358,18 +412,21 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
         i.sprite = "button_fire";
     });
     fire.addComponent<TouchHoldButton>();
-    label(rt, "Fire Label", fire, {0.5f, 0.5f}, {0, 0}, "Fire", 30);
+    label(rt, "Fire Label", fire, kCentre, {0, 0}, "Fire", 30, {180, 180});
     // Automatic firing is on until the saved choice is restored, a second into the level.
     fire.setActive(false);
     input.FireButton = &fire;
 
-    engine::Button& grenade = button(rt, canvas, "Grenade", {520, -180}, weapons, "GrenadeFireDownFunc");
-    weapons.GrenadeCounterText = &label(rt, "Grenade Counter", grenade.entity(), {1, 1}, {-20, 10}, "0", 24);
-    button(rt, canvas, "Vault", {514, 60}, p, "VaultFunc");
+    // Beside the fire button, where the same thumb reaches it.
+    engine::Button& grenade =
+        button(rt, canvas, "Grenade", {{-390, 80}, kBottomRight, {180, 72}}, weapons, "GrenadeFireDownFunc");
+    weapons.GrenadeCounterText =
+        &label(rt, "Grenade Counter", grenade.entity(), kTopRight, {-20, -16}, "0", 24, {40, 32});
+    button(rt, canvas, "Vault", {hudColumn(2), kTopRight, kHudButtonSize}, p, "VaultFunc");
 
-    Entity& playMode = element(rt, "PlayMode", canvas, {0.5f, 0.5f}, {0, 0}, {1280, 720});
+    Entity& playMode = element(rt, "PlayMode", canvas, kCentre, {0, 0}, {1280, 720});
     playMode.setTag("PlayMode");
-    Entity& headshot = element(rt, "Headshot", playMode, {0.5f, 0.5f}, {0, 140}, {360, 90});
+    Entity& headshot = element(rt, "Headshot", playMode, kCentre, {0, 140}, {360, 90});
     auto& picture = headshot.addComponentWith<engine::Image>([](engine::Image& i) {
         i.color = {1, 0.85f, 0.1f, 1};
         i.sprite = "headshot";
@@ -381,41 +438,44 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
 void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
     Entity& vault = panel(rt, "Vault Panel", canvas, false);
     p.VaultPanel = &vault;
-    label(rt, "Vault Title", vault, {0.5f, 0.5f}, {0, 260}, "Choose your weapon", 40);
+    label(rt, "Vault Title", vault, kCentre, {0, 260}, "Choose your weapon", 40);
     p.EquipeButtons.clear();
     p.UnEquipeButtons.clear();
     for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
         const std::string name(kWeaponTable[slot].name);
         const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
-        engine::Button& equip = button(rt, vault, name, at, p, "EquipedWeaponsFunc", static_cast<int>(slot));
+        engine::Button& equip =
+            button(rt, vault, name, {at}, p, "EquipedWeaponsFunc", static_cast<int>(slot));
         equip.entity().getComponent<engine::Image>()->color = PlayerWeapons::kEquipNormal;
         equip.entity().transform().find(name + " Label")->entity().getComponent<engine::Text>()->color =
             engine::Color::black();
         p.EquipeButtons.emplace_back(&equip.entity());
         // The cover over a weapon not owned; the level start lifts it from every owned one.
-        Entity& cover = element(rt, name + " Locked", equip.entity(), {0.5f, 0.5f}, {0, 0}, {220, 64});
+        Entity& cover = element(rt, name + " Locked", equip.entity(), kCentre, {0, 0}, kButtonSize);
         cover.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.1f, 0.1f, 0.85f}; });
         cover.addComponentWith<engine::Button>([&](engine::Button& btn) {
             btn.onClick.push_back({&p, "UnEquipedWeaponsFunc", static_cast<int>(slot)});
         });
-        label(rt, name + " Locked Label", cover, {0.5f, 0.5f}, {0, 0}, name + " (locked)", 22);
+        label(rt, name + " Locked Label", cover, kCentre, {0, 0}, name + " (locked)", 22, kButtonSize);
         p.UnEquipeButtons.emplace_back(&cover);
     }
-    button(rt, vault, "Play", {0, -240}, p, "VaultPlayFunc", std::string());
+    button(rt, vault, "Play", {{0, -240}}, p, "VaultPlayFunc", std::string());
 
     Entity& unowned = panel(rt, "UnEquiped Panel", canvas, false);
     p.UnEquipedPanel = &unowned;
-    label(rt, "UnEquiped Text", unowned, {0.5f, 0.5f}, {0, 80}, "Buy this weapon in the store first", 34);
-    button(rt, unowned, "Back", {-160, -80}, p, "UnEquipedPanelVaultPanelBackFunc");
-    button(rt, unowned, "Store", {160, -80}, p, "UnEquipedPanelVaultPanelPlayFunc");
+    label(rt, "UnEquiped Text", unowned, kCentre, {0, 80}, "Buy this weapon in the store first", 34,
+          kWideLineSize);
+    button(rt, unowned, "Back", {{-160, -80}}, p, "UnEquipedPanelVaultPanelBackFunc");
+    button(rt, unowned, "Store", {{160, -80}}, p, "UnEquipedPanelVaultPanelPlayFunc");
 }
 
 void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& settingsPanel = *p.SettingPanel;
-    label(rt, "Automatic Firing Label", settingsPanel, {0.5f, 0.5f}, {-260, -110}, "Automatic Firing");
-    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, {0.5f, 0.5f}, {120, -110}, {56, 56});
+    label(rt, "Automatic Firing Label", settingsPanel, kCentre, {-300, -110}, "Automatic Firing", 28,
+          {240, 48});
+    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, kCentre, {100, -110}, {56, 56});
     box.addComponent<engine::Image>();
-    Entity& tick = element(rt, "Checkmark", box, {0.5f, 0.5f}, {0, 0}, {40, 40});
+    Entity& tick = element(rt, "Checkmark", box, kCentre, {0, 0}, {40, 40});
     auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
         i.color = {0.1f, 0.6f, 0.2f, 1};
     });
@@ -451,7 +511,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
         w.FPSPlayerInstance = b.rig.fps;
     });
     b.timeScript = &b.scriptManager->addComponent<TimeScript>();
-    rt.createEntity("NPC Manager");
+    rt.createEntity("NPC Manager").addComponent<fw::NPCRegistry>();
     buildAudio(rt, *b.rig.fps, *b.extraWork);
     Entity& hud = rt.createEntity("HUD Canvas");
     hud.addComponent<engine::Canvas>();
@@ -469,13 +529,16 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
 
 }  // namespace
 
-GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError) {
     const std::filesystem::path dir =
         folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
     for (int i = 0; i < kLevelCount; ++i) {
         LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);
-        if (!r.level) engine::Log::error(r.error);
+        if (!r.level) {
+            engine::Log::error(r.error);
+            if (firstError && firstError->empty()) *firstError = r.error;
+        }
         levels[static_cast<size_t>(i)] = std::move(r.level);
     }
     return levels;
@@ -483,7 +546,11 @@ GameplayScene::Levels GameplayScene::readLevels(const std::string& folder) {
 
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
     Prepared p;
-    p.levels = readLevels(settings.levelFolder);
+    std::string levelError;
+    p.levels = readLevels(settings.levelFolder, &levelError);
+    // Every level lives in this one scene and the next-level button walks into the others, so
+    // one faulty file keeps the whole scene from loading; the loading screen shows why.
+    if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
     p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {

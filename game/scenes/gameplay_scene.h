@@ -46,12 +46,16 @@ class GameplayScene {
     };
 
     /// The scene's build-list entry. prepare reads and checks the level files, generates the map
-    /// and loads its navmesh (worker thread); build mends a saved level outside the levels, then
-    /// creates the scene and gives the navmesh to the runtime's NavWorld, if it has one.
+    /// and loads its navmesh (worker thread; a faulty level file fails the load); build mends a saved level
+    /// outside the levels, then creates the scene and gives the navmesh to the runtime's NavWorld, if it has
+    /// one.
     static engine::SceneBuilder builder(Settings settings);
-    /// Reads every level file, logging each fault with file, level and field.
-    static Levels readLevels(const std::string& folder);
-    /// Everything build needs that can be made off the game thread. A map file that cannot be
-    /// read is logged as an error and the scene stands on GameMap::openField().
+    /// Reads every level file, logging each fault with file, level and field; the first fault
+    /// also goes to `firstError` when given.
+    static Levels readLevels(const std::string& folder, std::string* firstError = nullptr);
+    /// Everything build needs that can be made off the game thread. A level file that is missing
+    /// or faulty throws (std::runtime_error, with its file, level and field), which fails the
+    /// scene's load. A map file that cannot be read is logged as an error and the scene stands on
+    /// GameMap::openField().
     static Prepared prepare(const Settings& settings);
 };

@@ -14,10 +14,16 @@ struct AnimalData {
     /// Degrees about the up axis.
     float heading = 0;
     float hitPoints = 100;
-    /// Damage multipliers of the body-part hit zones.
+    /// Damage multipliers of the body-part hit zones; 0 on body and legs makes a headshot-only
+    /// deer, whose other hits only startle it.
     float headMultiplier = 1;
     float bodyMultiplier = 1;
     float legMultiplier = 1;
+    /// Physics layer of the body and leg hit boxes: 13, the animals' layer, where bullets wound;
+    /// or 0, where they pass harmlessly, for a level whose rule forbids any hit on layer 13.
+    int bodyLayer = 13;
+    /// Carries the "arrow" pointer over its head: the target of a pointed-deer level.
+    bool pointer = false;
     /// The three waypoint paths: its walk, its flight when startled, its flight when hit.
     std::vector<engine::Vector3> walkPath;
     std::vector<engine::Vector3> startlePath;
@@ -42,6 +48,42 @@ struct PropData {
     float scale = 1;
 };
 
+/// A named row of patrol waypoints.
+struct WaypointGroupData {
+    std::string name;
+    std::vector<engine::Vector3> points;
+};
+
+/// How an NPC fights: its weapon and the ranges of its brain, metres and seconds.
+struct NpcAttackData {
+    float damage = 10;
+    float fireRate = 0.5f;
+    /// Degrees of spread.
+    float inaccuracy = 2;
+    float shootRange = 15;
+    float attackRange = 30;
+    float listenRange = 30;
+};
+
+/// A non-player character of a level.
+struct NpcData {
+    std::string name;
+    /// The procedural model it is drawn with ("ranger", "poacher").
+    std::string model;
+    engine::Vector3 position;
+    float heading = 0;
+    /// 1 stands with the player; 2 and 3 are hostile.
+    int faction = 1;
+    float hitPoints = 100;
+    bool followOnUse = false;
+    bool standWatch = false;
+    /// The group it patrols (a name from the level's waypoint groups), or empty to stand watch.
+    std::string waypointGroup;
+    /// Counted from 1.
+    int firstWaypoint = 1;
+    NpcAttackData attack;
+};
+
 /// Everything one level object of the gameplay scene holds, read from assets/levels/.
 struct LevelData {
     int level = 0;
@@ -51,4 +93,7 @@ struct LevelData {
     std::vector<MarkerData> markers;
     std::vector<engine::Vector3> barrels;
     std::vector<PropData> props;
+    /// Optional in a level file: most levels have no NPCs.
+    std::vector<WaypointGroupData> waypointGroups;
+    std::vector<NpcData> npcs;
 };

@@ -1,5 +1,6 @@
 #include "game/scenes/level_data_loader.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -23,6 +24,8 @@ struct FieldError : std::runtime_error {
 constexpr std::string_view kAnimalTags[] = {"Flesh", "Not Flesh"};
 constexpr std::string_view kMarkerTags[] = {"Head", "arrow"};
 constexpr std::string_view kPropKinds[] = {"rock", "tree", "bush", "log"};
+constexpr int kBodyLayers[] = {13, 0};
+constexpr std::string_view kNpcModels[] = {"ranger", "poacher"};
 /// Level data stays well inside the map (metres from its centre).
 constexpr float kMapExtent = 1000;
 
@@ -105,7 +108,20 @@ std::vector<engine::Vector3> path(const json& v, const std::string& field) {
 }
 
 float multiplier(const json& parts, const std::string& parent, const std::string& key) {
-    return numberIn(member(parts, parent, key), join(parent, key), 0.01f, 100);
+    return numberIn(member(parts, parent, key), join(parent, key), 0, 100);
+}
+
+/// The optional members of an animal: absent means the usual value.
+const json* optional(const json& object, const std::string& key) {
+    auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+int bodyLayer(const json& v, const std::string& field) {
+    for (int layer : kBodyLayers) {
+        if (v.is_number_integer() && v.get<long long>() == layer) return layer;
+    }
+    throw FieldError(field, "must be 13 (bullets wound) or 0 (bullets pass)");
 }
 
 AnimalData animal(const json& v, const std::string& f) {
@@ -113,7 +129,8 @@ AnimalData animal(const json& v, const std::string& f) {
     a.name = text(member(v, f, "name"), join(f, "name"));
     if (a.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
     a.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(a.tag, kAnimalTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
+    if (!isOneOf(a.tag, kAnimalTags))
+        throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
     a.position = point(member(v, f, "position"), join(f, "position"));
     a.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     a.hitPoints = numberIn(member(v, f, "hitPoints"), join(f, "hitPoints"), 1, 100000);
@@ -132,13 +149,16 @@ AnimalData animal(const json& v, const std::string& f) {
     a.idle = flag(member(fl, flags, "idle"), join(flags, "idle"));
     a.walk = flag(member(fl, flags, "walk"), join(flags, "walk"));
     a.run = flag(member(fl, flags, "run"), join(flags, "run"));
+    if (const json* layer = optional(v, "bodyLayer")) a.bodyLayer = bodyLayer(*layer, join(f, "bodyLayer"));
+    if (const json* arrow = optional(v, "arrow")) a.pointer = flag(*arrow, join(f, "arrow"));
     return a;
 }
 
 MarkerData marker(const json& v, const std::string& f) {
     MarkerData m;
     m.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(m.tag, kMarkerTags)) throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
+    if (!isOneOf(m.tag, kMarkerTags))
+        throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
     m.position = point(member(v, f, "position"), join(f, "position"));
     return m;
 }
@@ -146,11 +166,79 @@ MarkerData marker(const json& v, const std::string& f) {
 PropData prop(const json& v, const std::string& f) {
     PropData p;
     p.kind = text(member(v, f, "kind"), join(f, "kind"));
-    if (!isOneOf(p.kind, kPropKinds)) throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
+    if (!isOneOf(p.kind, kPropKinds))
+        throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
     p.position = point(member(v, f, "position"), join(f, "position"));
     p.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     p.scale = numberIn(member(v, f, "scale"), join(f, "scale"), 0.05f, 20);
     return p;
+}
+
+int wholeIn(const json& v, const std::string& field, int min, int max) {
+    if (!v.is_number_integer()) throw FieldError(field, "expected a whole number");
+    const long long n = v.get<long long>();
+    if (n < min || n > max) {
+        throw FieldError(field, "must lie in " + std::to_string(min) + ".." + std::to_string(max));
+    }
+    return static_cast<int>(n);
+}
+
+WaypointGroupData waypointGroup(const json& v, const std::string& f) {
+    WaypointGroupData g;
+    g.name = text(member(v, f, "name"), join(f, "name"));
+    if (g.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    const std::string points = join(f, "points");
+    const json& p = list(member(v, f, "points"), points);
+    if (p.empty()) throw FieldError(points, "a group needs at least 1 point");
+    for (size_t i = 0; i < p.size(); ++i) g.points.push_back(point(p[i], at(points, i)));
+    return g;
+}
+
+NpcAttackData npcAttack(const json& v, const std::string& f) {
+    NpcAttackData a;
+    a.damage = numberIn(member(v, f, "damage"), join(f, "damage"), 0, 1000);
+    a.fireRate = numberIn(member(v, f, "fireRate"), join(f, "fireRate"), 0.05f, 60);
+    a.inaccuracy = numberIn(member(v, f, "inaccuracy"), join(f, "inaccuracy"), 0, 45);
+    a.shootRange = numberIn(member(v, f, "shootRange"), join(f, "shootRange"), 0.5f, 500);
+    a.attackRange = numberIn(member(v, f, "attackRange"), join(f, "attackRange"), 0.5f, 2048);
+    a.listenRange = numberIn(member(v, f, "listenRange"), join(f, "listenRange"), 0, 2048);
+    return a;
+}
+
+NpcData npc(const json& v, const std::string& f) {
+    NpcData n;
+    n.name = text(member(v, f, "name"), join(f, "name"));
+    if (n.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    n.model = text(member(v, f, "model"), join(f, "model"));
+    if (!isOneOf(n.model, kNpcModels)) throw FieldError(join(f, "model"), "must be one of " + listOf(kNpcModels));
+    n.position = point(member(v, f, "position"), join(f, "position"));
+    n.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
+    n.faction = wholeIn(member(v, f, "faction"), join(f, "faction"), 1, 3);
+    n.hitPoints = numberIn(member(v, f, "hitPoints"), join(f, "hitPoints"), 1, 100000);
+    n.followOnUse = flag(member(v, f, "followOnUse"), join(f, "followOnUse"));
+    n.standWatch = flag(member(v, f, "standWatch"), join(f, "standWatch"));
+    const json& group = member(v, f, "waypointGroup");
+    if (!group.is_null()) n.waypointGroup = text(group, join(f, "waypointGroup"));
+    n.firstWaypoint = wholeIn(member(v, f, "firstWaypoint"), join(f, "firstWaypoint"), 1, 1000);
+    n.attack = npcAttack(member(v, f, "attack"), join(f, "attack"));
+    return n;
+}
+
+/// Each NPC's group must be one of the level's, and its first waypoint one of the group's.
+void checkPatrols(const LevelData& d) {
+    for (size_t i = 0; i < d.npcs.size(); ++i) {
+        const NpcData& n = d.npcs[i];
+        const std::string f = at("npcs", i);
+        if (n.waypointGroup.empty()) continue;
+        const auto g = std::find_if(d.waypointGroups.begin(), d.waypointGroups.end(),
+                                    [&](const WaypointGroupData& w) { return w.name == n.waypointGroup; });
+        if (g == d.waypointGroups.end()) {
+            throw FieldError(join(f, "waypointGroup"), "no waypoint group \"" + n.waypointGroup + "\" in this level");
+        }
+        if (static_cast<size_t>(n.firstWaypoint) > g->points.size()) {
+            throw FieldError(join(f, "firstWaypoint"), "must lie in 1.." + std::to_string(g->points.size()));
+        }
+    }
 }
 
 template <class T, class F>
@@ -159,6 +247,12 @@ std::vector<T> each(const json& root, const std::string& key, F read) {
     std::vector<T> out;
     for (size_t i = 0; i < v.size(); ++i) out.push_back(read(v[i], at(key, i)));
     return out;
+}
+
+template <class T, class F>
+std::vector<T> optionalEach(const json& root, const std::string& key, F read) {
+    if (!root.contains(key)) return {};
+    return each<T>(root, key, read);
 }
 
 LevelData readLevel(const json& root, int expected) {
@@ -176,6 +270,9 @@ LevelData readLevel(const json& root, int expected) {
         return point(member(v, f, "position"), join(f, "position"));
     });
     d.props = each<PropData>(root, "props", prop);
+    d.waypointGroups = optionalEach<WaypointGroupData>(root, "waypointGroups", waypointGroup);
+    d.npcs = optionalEach<NpcData>(root, "npcs", npc);
+    checkPatrols(d);
     return d;
 }
 
@@ -188,14 +285,16 @@ std::filesystem::path LevelDataLoader::fileFor(const std::filesystem::path& fold
 }
 
 std::filesystem::path LevelDataLoader::assetFolder() {
-    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir) return std::filesystem::path(dir) / "levels";
+    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir)
+        return std::filesystem::path(dir) / "levels";
     return std::filesystem::path(ANTLER_ASSET_DIR) / "levels";
 }
 
 LevelLoadResult LevelDataLoader::load(const std::filesystem::path& file, int level) {
     std::ifstream in(file, std::ios::binary);
     if (!in) {
-        return {std::nullopt, file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
+        return {std::nullopt,
+                file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     return parse(bytes, file.string(), level);

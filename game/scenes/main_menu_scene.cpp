@@ -302,6 +302,13 @@ class MenuBuilder {
         bar.interactable = false;
         menu_->Sliderbar = &bar;
         menu_->LoadingText = &label("LoadingText", p, {0, -80}, {300, 56}, "0 %", 34);
+        // Hidden until a load fails.
+        engine::Text& error = label("LoadingErrorText", p, {0, -180}, {1100, 110}, "", 24);
+        error.entity().setActive(false);
+        menu_->LoadingErrorText = &error;
+        menu_->LoadingBackButton =
+            &button("Back", p, {0, -290}, "LoadingBackFunc", {}, {240, 72}, kAccent).entity();
+        menu_->LoadingBackButton->setActive(false);
     }
 
     Entity& dialog(const std::string& name, const std::string& message) {

@@ -154,6 +154,34 @@ void PlayerWeapons::countWeapons() {
                                        [](auto& w) { return w && w->haveWeapon && w->addsToTotalWeaps; }));
 }
 
+WeaponBehavior* PlayerWeapons::weaponIn(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(weaponBehaviors.size())) return nullptr;
+    return weaponBehaviors[static_cast<size_t>(slot)].get();
+}
+
+bool PlayerWeapons::giveWeapon(int slot) {
+    WeaponBehavior* w = weaponIn(slot);
+    if (!w) return false;
+    if (w->haveWeapon) return giveAmmo(slot, w->bulletsPerClip);
+    // A full inventory trades the weapon in hand for a new one that counts toward it.
+    WeaponBehavior* inHand = CurrentWeaponBehaviorComponent.get();
+    if (w->addsToTotalWeaps && totalWeapons >= maxWeapons) {
+        if (!inHand || !inHand->addsToTotalWeaps) return false;
+        inHand->haveWeapon = false;
+    }
+    w->haveWeapon = true;
+    countWeapons();
+    startRoutine(SelectWeapon(slot, false, false));
+    return true;
+}
+
+bool PlayerWeapons::giveAmmo(int slot, int rounds) {
+    WeaponBehavior* w = slot < 0 ? CurrentWeaponBehaviorComponent.get() : weaponIn(slot);
+    if (!w || w->ammo >= w->maxAmmo) return false;
+    w->ammo = std::min(w->maxAmmo, w->ammo + rounds);
+    return true;
+}
+
 bool PlayerWeapons::canSelect(int slot) const {
     const bool inRange = slot >= 0 && slot < static_cast<int>(weaponOrder.size()) &&
                          slot < static_cast<int>(weaponBehaviors.size());

@@ -10,6 +10,7 @@
 #include "engine/core/operation_table.h"
 #include "engine/core/routine.h"
 #include "engine/ui/text.h"
+#include "framework/pickups/weapon_inventory.h"
 #include "framework/player/fps_player_base.h"
 
 class InputControl;
@@ -17,11 +18,12 @@ class WeaponBehavior;
 
 /// The weapons the player carries, in slot order, and the one in hand. Switching lowers the
 /// weapon in hand, takes the new one up and raises it, playing the switch sound as it begins.
+/// Weapon and ammunition pickups hand their contents over through `fw::WeaponInventory`.
 ///
 /// The game's loadout: every level starts with all seven weapons, full reserves and the weapon
 /// saved under "CurrentWeapon" in hand. The on-screen grenade button switches to the frag
 /// grenade, holds and lets go of fire to throw it, and switches back.
-class PlayerWeapons : public engine::Behavior {
+class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
   public:
     /// The weapon objects by slot; each object's name is the weapon's name.
     std::vector<engine::Handle<engine::Entity>> weaponOrder;
@@ -94,6 +96,8 @@ class PlayerWeapons : public engine::Behavior {
     bool hasWeaponInHand() const;
     /// Counts the carried weapons into `totalWeapons`.
     void countWeapons();
+    bool giveWeapon(int slot) override;
+    bool giveAmmo(int slot, int rounds) override;
 
     static void describe(engine::OperationTable& ops);
 
@@ -101,6 +105,7 @@ class PlayerWeapons : public engine::Behavior {
     void showGrenadesLeft(int count);
     void setFireHold(bool held);
     bool canSelect(int slot) const;
+    WeaponBehavior* weaponIn(int slot) const;
     void playSwitchSound();
     void takeInHand(int slot);
     void setHandOffset(float offset);

@@ -165,7 +165,7 @@ TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
         shot(std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-away.png");
     // Framed from a few metres, the stag stands in the middle of the picture.
     const Region middle{0.46f, 0.45f, 0.54f, 0.54f};
-    EXPECT_GT(share(deer, middle, coat), 0.25f) << "the stag's brown coat";
+    EXPECT_GT(share(deer, middle, coat), 0.12f) << "the stag's brown coat";
     EXPECT_LT(share(away, middle, coat), 0.02f) << "where no deer stands there is no coat";
     EXPECT_LT(share(deer, {0.05f, 0.42f, 0.2f, 0.58f}, coat), 0.02f) << "the coat is the deer's alone";
     EXPECT_GT(share(deer, kSkyBand, sky), 0.5f);

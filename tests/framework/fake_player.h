@@ -15,6 +15,7 @@ public:
         damageTaken += damage;
         note("ApplyDamage", damage);
     }
+    void HealPlayer(float amount, bool) override { note("HealPlayer", amount); }
     void UpdateHunger(float amount) override { note("UpdateHunger", amount); }
     void UpdateThirst(float amount) override { note("UpdateThirst", amount); }
     void ActivateBulletTime(float duration) override { note("ActivateBulletTime", duration); }

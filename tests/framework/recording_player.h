@@ -23,6 +23,7 @@ class RecordingPlayer : public fw::FPSPlayerBase {
         damage.push_back({amount, attacker, isMeleeAttack});
         hitPoints -= amount;
     }
+    void HealPlayer(float amount, bool) override { hitPoints += amount; }
     void UpdateHunger(float) override {}
     void UpdateThirst(float) override {}
     void ActivateBulletTime(float duration) override {

@@ -76,6 +76,10 @@ struct ParameterCase {
     void (*write)(Animator&);
     const char* expected;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const ParameterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class AnimatorTransitionTest : public AnimatorTest, public ::testing::WithParamInterface<ParameterCase> {};
 

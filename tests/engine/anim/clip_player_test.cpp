@@ -59,6 +59,10 @@ struct WrapCase {
     int events;  // event "Step" at 0.5 s of a 1 s clip
     float time;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ClipWrapTest : public ClipPlayerTest, public ::testing::WithParamInterface<WrapCase> {};
 

@@ -11,6 +11,7 @@
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -209,6 +210,11 @@ struct DistanceCase {
     float distance;
     float gain;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const DistanceCase& c, std::ostream* os) {
+    *os << (c.rolloff == AudioRolloff::Linear ? "linear" : "logarithmic") << ", blend " << c.blend << ", at "
+        << c.distance << " m";
+}
 
 class AudioDistanceTest : public AudioSourceTest, public ::testing::WithParamInterface<DistanceCase> {};
 
@@ -232,7 +238,8 @@ INSTANTIATE_TEST_SUITE_P(Rolloffs, AudioDistanceTest,
                                            DistanceCase{AudioRolloff::Linear, 0.5f, 10, 0.5f},
                                            DistanceCase{AudioRolloff::Linear, 0, 30, 1},
                                            DistanceCase{AudioRolloff::Logarithmic, 1, 4, 0.25f},
-                                           DistanceCase{AudioRolloff::Logarithmic, 1, 40, 0.1f}));
+                                           DistanceCase{AudioRolloff::Logarithmic, 1, 40, 0.1f}),
+                         testnames::PrintedName());
 
 TEST_F(AudioSourceTest, PlayingSourcesFollowTheirDistanceFrameByFrame) {
     Entity& ears = rt.createEntity("ears");

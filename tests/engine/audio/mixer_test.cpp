@@ -9,6 +9,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_synth.h"
 #include "engine/core/log.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -60,6 +61,10 @@ struct PitchCase {
     float pitch;
     int frames;  // output frames a 1 s clip lasts
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const PitchCase& c, std::ostream* os) {
+    *os << "pitch " << c.pitch;
+}
 
 class MixerPitchTest : public ::testing::TestWithParam<PitchCase> {};
 
@@ -71,7 +76,8 @@ TEST_P(MixerPitchTest, PitchScalesTheDurationByResampling) {
 
 INSTANTIATE_TEST_SUITE_P(Pitches, MixerPitchTest,
                          ::testing::Values(PitchCase{1, 1000}, PitchCase{2, 500}, PitchCase{0.5f, 2000},
-                                           PitchCase{9, 340}));  // clamped to 3
+                                           PitchCase{9, 340}),  // clamped to 3
+                         testnames::PrintedName());
 
 TEST(MixerTest, ClipsAtAnotherSampleRateKeepTheirDuration) {
     Mixer m(48000, 2);
@@ -122,6 +128,9 @@ struct ChannelCase {
     int outputChannels;
     std::vector<float> heard;
 };
+void PrintTo(const ChannelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MixerChannelTest : public ::testing::TestWithParam<ChannelCase> {};
 

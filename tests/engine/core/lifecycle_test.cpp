@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@ std::vector<std::string> gEvents;
 
 // Records every hook with its entity's name.
 class Recorder : public Behavior {
-public:
+  public:
     void onWake() override { note("wake"); }
     void onEnable() override { note("enable"); }
     void onStart() override { note("start"); }
@@ -23,7 +24,7 @@ public:
     void onDisable() override { note("disable"); }
     void onDestroy() override { note("destroy"); }
 
-private:
+  private:
     void note(const char* what) { gEvents.push_back(entity().name() + ":" + what); }
 };
 
@@ -31,7 +32,7 @@ private:
 class Quiet : public Behavior {};
 
 class LifecycleTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { gEvents.clear(); }
     Runtime rt;
 };
@@ -54,7 +55,8 @@ TEST_F(LifecycleTest, StartRunsOnceBeforeTheFirstFrameHook) {
     rt.createEntity("a").addComponent<Recorder>();
     rt.step(0.1f);
     rt.step(0.1f);
-    std::vector<std::string> want = {"a:wake", "a:enable", "a:start", "a:frame", "a:late", "a:frame", "a:late"};
+    std::vector<std::string> want = {"a:wake", "a:enable", "a:start", "a:frame",
+                                     "a:late", "a:frame",  "a:late"};
     EXPECT_EQ(gEvents, want);
 }
 
@@ -232,6 +234,34 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenCompletesAtTheEndOfAFrame) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(rt.find("menu"), nullptr);
     EXPECT_NE(rt.find("terrain"), nullptr);
+}
+
+// Heavy work that throws fails the load with its reason, asynchronously or not; the old scene
+// stays and the failed load never becomes done.
+TEST_F(LifecycleTest, APreparationThatThrowsFailsTheLoadAndKeepsTheOldScene) {
+    LogCapture log;
+    rt.addScene({"Menu", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    rt.addScene(
+        {"Game",
+         [](ProgressSink) -> std::any { throw std::runtime_error("level_03.json: level 3: tag: missing"); },
+         [](Runtime& r, std::any&) { r.createEntity("level"); }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    auto op = rt.loadSceneAsync(1);
+    while (op->progress() < 0.9f) std::this_thread::yield();
+    rt.step(0.1f);
+    rt.step(0.1f);
+    EXPECT_TRUE(op->failed());
+    EXPECT_FALSE(op->isDone());
+    EXPECT_EQ(op->error(), "level_03.json: level 3: tag: missing");
+    EXPECT_NE(rt.find("menu"), nullptr);
+    EXPECT_EQ(rt.find("level"), nullptr);
+    EXPECT_EQ(rt.activeSceneIndex(), 0);
+
+    EXPECT_FALSE(rt.loadSceneNow(1));
+    EXPECT_NE(rt.find("menu"), nullptr);
+    EXPECT_EQ(rt.activeSceneIndex(), 0);
+    EXPECT_EQ(log.count(LogLevel::Error), 2);
+    EXPECT_TRUE(log.containsFragment(LogLevel::Error, "scene 'Game' could not be prepared: level_03.json"));
 }
 
 TEST_F(LifecycleTest, LookupsByNameTagAndType) {

@@ -30,6 +30,10 @@ struct EdgeCase {
     const char* name;
     std::vector<Frame> frames;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const EdgeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KeyEdgeTest : public InputTest, public ::testing::WithParamInterface<EdgeCase> {};
 

@@ -31,6 +31,10 @@ struct AxisCase {
     const char* axis;
     float value;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const AxisCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class DefaultAxisTest : public VirtualInputTest, public ::testing::WithParamInterface<AxisCase> {};
 

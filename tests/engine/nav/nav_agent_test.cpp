@@ -157,6 +157,22 @@ TEST_F(NavAgentTest, StopHaltsAtOnceAndResumeGoesOn) {
     EXPECT_LT(flatDistance(a.transform().position(), {35, 0, 35}), 0.1f);
 }
 
+TEST_F(NavAgentTest, ANewDestinationKeepsAnAgentWithAPathOnItsWayWhileItIsPlanned) {
+    NavAgent& a = spawn({5, 0, 5});
+    ASSERT_TRUE(a.setDestination({35, 0, 5}));
+    EXPECT_FALSE(a.hasPath()) << "the first path is still being planned";
+    stepUntilPlanned(a);
+    for (int i = 0; i < 10; ++i) {
+        ASSERT_TRUE(a.setDestination({35, 0, 5.0f + static_cast<float>(i)}));
+        EXPECT_TRUE(a.hasPath()) << i;
+        rt.step(kFrame);
+    }
+    a.resetPath();
+    EXPECT_FALSE(a.hasPath());
+    ASSERT_TRUE(a.setDestination({35, 0, 35}));
+    EXPECT_FALSE(a.hasPath()) << "after a reset there is no old path to walk";
+}
+
 TEST_F(NavAgentTest, FacesItsVelocityTurningAtItsAngularSpeed) {
     NavAgent& a = spawn({5, 0, 5});
     a.setAngularSpeed(90);

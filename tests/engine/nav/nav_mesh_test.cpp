@@ -33,6 +33,10 @@ struct CoverageCase {
     float maxClimb;
     double least, most;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const CoverageCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class NavCoverageTest : public ::testing::TestWithParam<CoverageCase> {};
 

@@ -63,6 +63,10 @@ struct Visitor {
     std::function<void(Entity&)> make;
     std::function<void(Entity&, float)> advance;  // per frame of dt seconds
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const Visitor& c, std::ostream* os) {
+    *os << c.name;
+}
 
 void slideTransform(Entity& e, float dt) {
     e.transform().translate({0, 0, 6 * dt}, true);
@@ -125,6 +129,9 @@ struct Leaving {
     std::function<void(Runtime&, Collider& gate, Collider& visitor)> leave;
     std::vector<std::string> want;
 };
+void PrintTo(const Leaving& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LeavingCases : public EventsTest, public ::testing::WithParamInterface<Leaving> {};
 
@@ -184,6 +191,9 @@ struct Separation {
     std::function<void(PhysicsWorld&, Collider& floor, Collider& ball)> apply;
     bool passes;
 };
+void PrintTo(const Separation& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class SeparationCases : public EventsTest, public ::testing::WithParamInterface<Separation> {};
 

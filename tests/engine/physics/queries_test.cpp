@@ -26,6 +26,10 @@ struct RayCase {
     const char* expected;  // "" for no hit
     float distance;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const RayCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RayCases : public PhysicsTest, public ::testing::WithParamInterface<RayCase> {};
 

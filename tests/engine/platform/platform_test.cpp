@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "test_names.h"
 
 using namespace engine;
 
@@ -15,6 +16,10 @@ struct UrlCase {
     const char* address;
     bool opens;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const UrlCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.address));
+}
 
 class OpenUrlTest : public ::testing::TestWithParam<UrlCase> {};
 
@@ -45,7 +50,8 @@ INSTANTIATE_TEST_SUITE_P(Schemes, OpenUrlTest,
                                            UrlCase{"ftp://example.com", false}, UrlCase{"https://", false},
                                            UrlCase{"https://example.com/a b", false},
                                            UrlCase{"https://example.com/\nforged log line", false},
-                                           UrlCase{" https://example.com", false}, UrlCase{"", false}));
+                                           UrlCase{" https://example.com", false}, UrlCase{"", false}),
+                         testnames::PrintedName());
 
 TEST(PlatformTest, AnOpenerLaunchesAcceptedAddressesAndItsFailureIsReported) {
     Platform platform;

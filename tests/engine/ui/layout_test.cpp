@@ -18,6 +18,10 @@ struct LayoutCase {
     Rect canvasRect;
     Rect screenRect;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const LayoutCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LayoutTest : public ::testing::TestWithParam<LayoutCase> {
   protected:

@@ -26,6 +26,10 @@ struct FadeCase {
     std::vector<Sample> samples;
     float removedBy;  // the fade object is gone at this time, and not one frame before
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const FadeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelFadeTest : public ::testing::TestWithParam<FadeCase> {};
 

@@ -24,6 +24,10 @@ struct GaitCase {
     float moveSpeedMult;
     float speed;  // metres per second once up to speed
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const GaitCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WalkerGaitTest : public WalkerTest, public ::testing::WithParamInterface<GaitCase> {};
 
@@ -140,6 +144,9 @@ struct TreeCase {
     const char* name;
     bool playerCollidesWithItsLayer;
 };
+void PrintTo(const TreeCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WalkerTreeTest : public WalkerTest, public ::testing::WithParamInterface<TreeCase> {};
 

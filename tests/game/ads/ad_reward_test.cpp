@@ -49,6 +49,10 @@ struct TwiceCase {
     AdInventory stock;
     const char* operation;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const TwiceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ReportedTwiceTest : public ::testing::TestWithParam<TwiceCase> {};
 

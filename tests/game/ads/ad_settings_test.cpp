@@ -46,6 +46,10 @@ struct BadCase {
     const char* json;
     const char* complaint;  // the error names the file and the field
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const BadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadSettingsTest : public ::testing::TestWithParam<BadCase> {};
 

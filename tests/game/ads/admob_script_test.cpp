@@ -47,6 +47,10 @@ struct BannerCase {
     AdSize size;
     AdPosition position;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const BannerCase& c, std::ostream* os) {
+    *os << c.operation;
+}
 
 class BannerPositionTest : public ::testing::TestWithParam<BannerCase> {};
 

@@ -136,6 +136,10 @@ struct VideoCase {
     const char* text;
     int coinsPaid;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const VideoCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class VantorVideoTest : public ::testing::TestWithParam<VideoCase> {};
 

@@ -141,10 +141,11 @@ TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
 
 TEST(SoundBank, HasEveryClipTheGameCallsFor) {
     const SoundBank bank;
-    for (const char* name :
-         {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload", "Weapon Switch",
-          "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call", "Pain", "Death",
-          "Bullet Time Enter", "Bullet Time Exit", "Hit Marker"}) {
+    for (const char* name : {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload",
+                             "Weapon Switch", "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call",
+                             "Pain", "Death", "Bullet Time Enter", "Bullet Time Exit", "Hit Marker", "NPC Rifle",
+                             "Ranger Follow", "Ranger Stay", "Ranger Move", "Ranger Joke", "Poacher Alert",
+                             "Poacher Taunt"}) {
         const auto clip = bank.clip(name);
         ASSERT_TRUE(clip) << name;
         EXPECT_GT(clip->length(), 0.05f) << name;

@@ -1,6 +1,7 @@
 #include "game/map/map_nav_mesh.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 #include <algorithm>
 #include <cmath>
@@ -130,9 +131,10 @@ TEST_F(MapNavMeshTest, CoversMoreThan97PercentOfTheWalkableGround) {
 
 TEST_F(MapNavMeshTest, AMissingOrStaleFileIsBakedOnTheSpotWithAWarning) {
     const GameMap& map = realMap();
-    const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "map_nav_cache";
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
+    // A folder of this run's own: other builds' test runs may share the temporary folder.
+    std::string pattern = (std::filesystem::temp_directory_path() / "map-nav-cache-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern;
     const std::filesystem::path stale = folder / "stale.navmesh";
     std::string error;
     auto field = GameMap::openField();
@@ -162,4 +164,5 @@ TEST_F(MapNavMeshTest, AMissingOrStaleFileIsBakedOnTheSpotWithAWarning) {
         }
     }
     EXPECT_TRUE(std::filesystem::exists(folder / "map.navmesh")) << "a bake on the device is kept for next time";
+    std::filesystem::remove_all(folder);
 }

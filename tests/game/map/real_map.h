@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/math/vector3.h"
+#include "engine/nav/nav_mesh.h"
 #include "game/map/game_map.h"
 #include "game/map/map_data_loader.h"
 
@@ -21,6 +22,17 @@ inline const GameMap& realMap() {
     return *map;
 }
 
+/// The navmesh the build baked from the game's map, read once for the whole test program.
+inline std::shared_ptr<const engine::NavMesh> bakedNavMesh() {
+    static const std::shared_ptr<const engine::NavMesh> mesh = [] {
+        std::string error;
+        std::shared_ptr<const engine::NavMesh> m = engine::NavMesh::loadFile(ANTLER_NAVMESH_FILE, error);
+        if (!m) ADD_FAILURE() << error;
+        return m;
+    }();
+    return mesh;
+}
+
 inline float distanceToSegment(engine::Vector2 p, engine::Vector2 a, engine::Vector2 b) {
     const engine::Vector2 ab = b - a, ap = p - a;
     float t = ab.sqrMagnitude() > 0 ? (ap.x * ab.x + ap.y * ab.y) / ab.sqrMagnitude() : 0;
@@ -32,11 +44,13 @@ inline float distanceToSegment(engine::Vector2 p, engine::Vector2 a, engine::Vec
 /// a path or the lake. Empty when it stands in the woods.
 inline std::string openGroundAt(const MapData& m, engine::Vector2 p, float radius) {
     for (size_t i = 0; i < m.areas.size(); ++i) {
-        if ((p - m.areas[i].centre).magnitude() < m.areas[i].radius + radius) return "area " + std::to_string(i);
+        if ((p - m.areas[i].centre).magnitude() < m.areas[i].radius + radius)
+            return "area " + std::to_string(i);
     }
     for (size_t i = 0; i < m.paths.size(); ++i) {
         for (size_t k = 1; k < m.paths[i].points.size(); ++k) {
-            if (distanceToSegment(p, m.paths[i].points[k - 1], m.paths[i].points[k]) < m.paths[i].width / 2 + radius) {
+            if (distanceToSegment(p, m.paths[i].points[k - 1], m.paths[i].points[k]) <
+                m.paths[i].width / 2 + radius) {
                 return "path " + std::to_string(i);
             }
         }

@@ -9,6 +9,7 @@
 #include "engine/core/log.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/admob_script.h"
+#include "test_names.h"
 #include "tests/game/menu/menu_fixture.h"
 
 using engine::Prefs;
@@ -34,6 +35,10 @@ struct LockCase {
     int completes;
     std::vector<int> lockedAfterStart;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const LockCase& c, std::ostream* os) {
+    *os << "LevelCompletes " << c.completes;
+}
 
 class LockPassTest : public ::testing::TestWithParam<LockCase> {};
 
@@ -49,7 +54,8 @@ TEST_P(LockPassTest, OpensEveryLevelUpToTheCompletedCountAndAllOfThemAbove14) {
 INSTANTIATE_TEST_SUITE_P(Completes, LockPassTest,
                          ::testing::Values(LockCase{0, range(1, 17)}, LockCase{1, range(2, 17)},
                                            LockCase{14, range(15, 17)}, LockCase{15, {}}, LockCase{17, {}},
-                                           LockCase{40, {}}));
+                                           LockCase{40, {}}),
+                         testnames::PrintedName());
 
 TEST(LevelLocks, ReapplyingTheRuleAt15ShowsTheLastLockUntilTheNextFrameOpensItAgain) {
     MenuFixture f;

@@ -50,6 +50,10 @@ struct BuyCase {
     int coins;
     bool buys;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const BuyCase& c, std::ostream* os) {
+    *os << c.name << ": slot " << c.slot << " with " << c.coins << " coins";
+}
 
 class BuyTest : public StoreTest, public ::testing::WithParamInterface<BuyCase> {};
 

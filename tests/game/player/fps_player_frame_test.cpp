@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/audio_synth.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay.h"
 #include "framework/player/ironsights.h"
@@ -11,7 +12,7 @@
 namespace {
 
 class PlayerFrameTest : public gametest::PlayerFixture {
-protected:
+  protected:
     void SetUp() override {
         build(0);
         world.frames(5);
@@ -21,6 +22,13 @@ protected:
         world.seconds(seconds);
         world.input->virtualInput().setButton("Fire2", false);
     }
+    /// The settings panel's three sliders, the sensitivity one reaching 10.
+    void addSliders() {
+        p->MusicSlider = &world.rt.createEntity("Music").addComponent<engine::Slider>();
+        p->SoundSlider = &world.rt.createEntity("Sound").addComponent<engine::Slider>();
+        p->SensitivitySlider = &world.rt.createEntity("Sensitivity").addComponent<engine::Slider>();
+        p->SensitivitySlider->setMaxValue(10);
+    }
     fw::ScreenOverlay& marker() { return *p->hitmarkerGuiTexture->getComponent<fw::ScreenOverlay>(); }
 };
 
@@ -29,12 +37,12 @@ protected:
 TEST_F(PlayerFrameTest, ZoomModesHoldToggleAndBoth) {
     struct Case {
         fw::ZoomMode mode;
-        float press;          // seconds the zoom input is held
-        bool zoomedAfter;     // once it is released
+        float press;       // seconds the zoom input is held
+        bool zoomedAfter;  // once it is released
     };
-    const Case cases[] = {{fw::ZoomMode::hold, 0.2f, false},   {fw::ZoomMode::hold, 1, false},
-                          {fw::ZoomMode::toggle, 0.2f, true},  {fw::ZoomMode::toggle, 1, true},
-                          {fw::ZoomMode::both, 0.2f, true},    {fw::ZoomMode::both, 1, false}};
+    const Case cases[] = {{fw::ZoomMode::hold, 0.2f, false},  {fw::ZoomMode::hold, 1, false},
+                          {fw::ZoomMode::toggle, 0.2f, true}, {fw::ZoomMode::toggle, 1, true},
+                          {fw::ZoomMode::both, 0.2f, true},   {fw::ZoomMode::both, 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.mode) * 10 + static_cast<int>(c.press));
         p->zoomed = false;
@@ -71,11 +79,7 @@ TEST_F(PlayerFrameTest, TwoHitsWithinTheFlashTimeFlashTheMarkerTwice) {
 }
 
 TEST_F(PlayerFrameTest, TheSettingsPanelWritesItsSlidersEveryFrame) {
-    auto& rt = world.rt;
-    p->MusicSlider = &rt.createEntity("Music").addComponent<engine::Slider>();
-    p->SoundSlider = &rt.createEntity("Sound").addComponent<engine::Slider>();
-    p->SensitivitySlider = &rt.createEntity("Sensitivity").addComponent<engine::Slider>();
-    p->SensitivitySlider->setMaxValue(10);
+    addSliders();
     p->SettingPanel->setActive(true);
     p->MusicSlider->setValue(0.3f);
     p->SoundSlider->setValue(0.6f);
@@ -86,6 +90,41 @@ TEST_F(PlayerFrameTest, TheSettingsPanelWritesItsSlidersEveryFrame) {
     EXPECT_FLOAT_EQ(engine::Prefs::getFloat("GameSensitivityFinal"), 7);
     EXPECT_FLOAT_EQ(p->SoundMusicAudioSource[1]->volume(), 0.6f);
     EXPECT_FLOAT_EQ(p->MouseLookComponent->sensitivity, 7);
+}
+
+TEST_F(PlayerFrameTest, TheSettingsPanelPausesTheLevelAndItsDefaultsSwitchAutomaticFiringOff) {
+    auto& rt = world.rt;
+    addSliders();
+    engine::Entity& fire = rt.createEntity("Fire Button");
+    fire.setActive(false);
+    p->InputComponent->FireButton = &fire;
+    p->AutomaticFiringToggle =
+        &rt.createEntity("Toggle").addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
+            t.onValueChanged.push_back({p, "AutomaticFiringToggleFunc"});
+        });
+    engine::AudioSource& music = *p->SoundMusicAudioSource[0];
+    music.play();
+
+    p->SettingFunc();
+    EXPECT_TRUE(p->SettingPanel->activeSelf());
+    EXPECT_EQ(rt.time().timeScale, 0);
+    EXPECT_FALSE(music.isPlaying());
+
+    p->DefaultSliderValues();
+    EXPECT_FLOAT_EQ(p->MusicSlider->value(), 0.8f);
+    EXPECT_FLOAT_EQ(p->SoundSlider->value(), 0.8f);
+    EXPECT_FLOAT_EQ(p->SensitivitySlider->value(), 4);
+    EXPECT_FALSE(p->AutomaticFiringToggle->isOn());
+    EXPECT_FALSE(p->InputComponent->AutomaticFiring);
+    EXPECT_EQ(engine::Prefs::getInt("AutomaticFiringbool", 1), 0);
+    EXPECT_TRUE(fire.activeSelf());
+    world.frames(1);
+    EXPECT_FLOAT_EQ(engine::Prefs::getFloat("MusicValue"), 0.8f) << "saved while the panel is shown";
+
+    p->BackSettingFunc();
+    EXPECT_FALSE(p->SettingPanel->activeSelf());
+    EXPECT_EQ(rt.time().timeScale, 1);
+    EXPECT_TRUE(music.isPlaying());
 }
 
 TEST_F(PlayerFrameTest, TheCrosshairFollowsTheScreenWidth) {

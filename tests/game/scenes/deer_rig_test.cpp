@@ -11,6 +11,7 @@
 #include "framework/navigation/waypoint_path.h"
 #include "game/game_world.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/level_data_loader.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/wildlife/deer_world.h"
 
@@ -18,9 +19,11 @@ namespace {
 
 // Level 0 of the real gameplay scene, on a field of navmesh under its clearing.
 class SceneDeerTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::Prefs::setInt("SelectLevel", 0);
+        // The stag grazes within pistol range of the start: no automatic shot may startle it here.
+        engine::Prefs::setInt("AutomaticFiringbool", 0);
         auto& rt = world.rt;
         rt.addSystem(std::make_unique<engine::NavWorld>());
         rt.addSystem(std::make_unique<engine::AnimationSystem>());
@@ -51,8 +54,13 @@ TEST_F(SceneDeerTest, TheLevelsDeerCarriesItsPathsFlagsHeadAndHitBoxes) {
     EXPECT_TRUE(stag->compareTag("Flesh"));
     EXPECT_EQ(stag->layer(), 13);
     ASSERT_EQ(deer->NEWPATH.size(), 3u);
-    EXPECT_EQ(deer->NEWPATH[1]->waypoint(2), engine::Vector3(70, 0, 95)) << "level_00.json's startle path";
-    EXPECT_EQ(deer->NEWPATH[2]->count(), 3u);
+    const LevelLoadResult file =
+        LevelDataLoader::load(LevelDataLoader::fileFor(LevelDataLoader::assetFolder(), 0), 0);
+    ASSERT_TRUE(file.level) << file.error;
+    const AnimalData& data = file.level->animals.at(0);
+    ASSERT_EQ(data.name, "STAG 1");
+    EXPECT_EQ(deer->NEWPATH[1]->waypoint(2), data.startlePath.at(2)) << "level_00.json's startle path";
+    EXPECT_EQ(deer->NEWPATH[2]->count(), data.hitPath.size());
     EXPECT_EQ(deer->players.get(), world.rt.find("FPS Player"));
     EXPECT_TRUE(deer->NormalBehaviour);
     ASSERT_TRUE(deer->head);
@@ -73,9 +81,16 @@ TEST_F(SceneDeerTest, TheWalkingDeerGoesRoundItsNormalPathOnceTheBriefingIsConfi
     EXPECT_LT(engine::Vector3::distance(stag->transform().position(), start), 0.1f)
         << "the briefing holds the game";
     play();
-    world.seconds(8);
+    // Its walk is a small ring, so measure the way it went rather than how far it got.
+    float travelled = 0;
+    engine::Vector3 last = start;
+    for (int i = 0; i < 16; ++i) {
+        world.seconds(0.5f);
+        travelled += engine::Vector3::distance(stag->transform().position(), last);
+        last = stag->transform().position();
+    }
     EXPECT_TRUE(mover->isFollowing());
     EXPECT_EQ(agent->speed(), 2);
-    EXPECT_GT(engine::Vector3::distance(stag->transform().position(), start), 5);
+    EXPECT_GT(travelled, 10);
     EXPECT_FALSE(stag->getComponent<DearControllerScript>()->allow) << "moving on its walk request";
 }

@@ -9,15 +9,18 @@
 #include "engine/render/render_queue.h"
 #include "engine/ui/button.h"
 #include "game/art/deer_poser.h"
+#include "game/art/player_body_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/game_world.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
+#include "game/npc/npc_appearance.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
 using engine::MeshRenderer;
@@ -75,23 +78,25 @@ TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
     // The level set-up lets go of the chosen level's objects as it starts: look them up anywhere.
     for (const auto& owned : world.rt.entities()) {
         const Entity& e = *owned;
-        if (e.getComponent<CharacterDamage>()) {
+        if (e.getComponent<DearControllerScript>()) {
             deer += e.activeInHierarchy() ? 1 : 0;
             const engine::Transform* model = e.transform().find("Deer Model");
             ASSERT_NE(model, nullptr) << e.name();
             EXPECT_NE(model->entity().getComponent<DeerPoser>(), nullptr);
-            EXPECT_NE(model->find("Body/Neck/Head/Antlers"), nullptr) << "a stag carries antlers";
+            const bool stag = e.name().rfind("STAG", 0) == 0;
+            EXPECT_EQ(model->find("Body/Neck/Head/Antlers") != nullptr, stag)
+                << e.name() << ": stags carry antlers";
         } else if (e.name() == "ExplosiveBarrel") {
             EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PropModels::barrel());
         } else if (e.compareTag("arrow")) {
             EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PropModels::arrow());
         } else if (e.compareTag("Head")) {
             EXPECT_EQ(e.getComponent<MeshRenderer>(), nullptr) << "the head marker is the game's, not seen";
-        } else if (PropModels::forKind(e.name())) {
-            EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PropModels::forKind(e.name())) << e.name();
+        } else if (e.getComponent<NpcAppearance>()) {
+            EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PlayerBodyModel::mesh()) << e.name();
         }
     }
-    EXPECT_EQ(deer, 1) << "level 0, the level played, holds one stag";
+    EXPECT_GE(deer, 1) << "level 0, the level played, holds its deer";
 }
 
 TEST_F(GameplayDressingTest, TheWoodsAreDrawnInAFewInstancedBatches) {

@@ -3,12 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
+#include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "framework/damage/explosive_barrel.h"
+#include "framework/damage/hit_zone.h"
+#include "game/game_world.h"
 #include "game/level/character_damage.h"
+#include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
-#include "game/game_world.h"
 
 using engine::Prefs;
 
@@ -16,7 +21,7 @@ namespace {
 
 // The real gameplay scene at build index 1, behind a stand-in menu scene.
 class GameplaySceneTest : public ::testing::Test {
-protected:
+  protected:
     void load(int level) {
         Prefs::setInt("SelectLevel", level);
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
@@ -35,8 +40,12 @@ protected:
         ASSERT_NE(b, nullptr) << button;
         ASSERT_TRUE(b->getComponent<engine::Button>()->press()) << button;
     }
-    std::string hud(const std::string& tag) { return world.rt.findWithTag(tag)->getComponent<engine::Text>()->text; }
-    bool shown(const std::string& panel) { return world.rt.find("Panels Canvas")->transform().find(panel)->entity().activeSelf(); }
+    std::string hud(const std::string& tag) {
+        return world.rt.findWithTag(tag)->getComponent<engine::Text>()->text;
+    }
+    bool shown(const std::string& panel) {
+        return world.rt.find("Panels Canvas")->transform().find(panel)->entity().activeSelf();
+    }
 
     gametest::GameWorld world;
     FPSPlayer* player = nullptr;
@@ -64,8 +73,8 @@ TEST_F(GameplaySceneTest, LevelZeroIsWonByOneKillThroughItsHitPoints) {
 
     engine::Entity* stag = world.rt.find("STAG 1");
     ASSERT_NE(stag, nullptr);
-    stag->getComponent<CharacterDamage>()->ApplyDamage(100, engine::Vector3::forward(), engine::Vector3::zero(),
-                                                       nullptr, true, false, nullptr, 0);
+    stag->getComponent<CharacterDamage>()->ApplyDamage(
+        100, engine::Vector3::forward(), engine::Vector3::zero(), nullptr, true, false, nullptr, 0);
     EXPECT_EQ(player->PlayerCoins, 10);
     EXPECT_EQ(Prefs::getInt("PlayerCoins"), 10);
     EXPECT_EQ(hud("TotalEnemies"), "0");
@@ -100,4 +109,58 @@ TEST_F(GameplaySceneTest, ALevelPastTheLastIsMendedBeforeAnythingWakes) {
     EXPECT_EQ(player->TotalEnemies[16], 1);
     EXPECT_EQ(TimeScript::clockForm(timer->totalTime), "0:40");
     EXPECT_EQ(inPanel("Mission Complete Panel", "Next Button"), nullptr) << "no level after the last";
+}
+
+// What the level files ask for is what the scene builds: headshot-only stags, pointed deer,
+// barrels that go off, the warning image of level 5.
+TEST_F(GameplaySceneTest, TheLevelsOwnPiecesAreBuiltAsTheirFilesSay) {
+    struct Case {
+        int level;
+        const char* deer;
+        float bodyMultiplier;
+        bool pointer;
+    };
+    const Case cases[] = {{8, "STAG 1", 0, false}, {10, "Deer 1", 1, true}, {0, "STAG 1", 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE("level " + std::to_string(c.level));
+        gametest::GameWorld fresh;
+        Prefs::setInt("SelectLevel", c.level);
+        fresh.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
+        fresh.rt.addScene(GameplayScene::builder({}));
+        ASSERT_TRUE(fresh.rt.loadSceneNow(1));
+        fresh.frames(1);
+        engine::Entity* deer = fresh.rt.find(c.deer);
+        ASSERT_NE(deer, nullptr);
+        const engine::Transform* head = deer->transform().find("Head");
+        const engine::Transform* body = deer->transform().find("Body");
+        ASSERT_TRUE(head && body);
+        EXPECT_EQ(head->entity().layer(), 15);
+        EXPECT_EQ(body->entity().layer(), 13);
+        EXPECT_EQ(body->entity().getComponent<fw::HitZone>()->damageMultiplier, c.bodyMultiplier);
+        const engine::Transform* arrow = deer->transform().find("Arrow");
+        EXPECT_EQ(arrow != nullptr, c.pointer);
+        if (arrow) {
+            EXPECT_TRUE(arrow->entity().compareTag("arrow"));
+        }
+    }
+}
+
+TEST_F(GameplaySceneTest, ABarrelOfTheLevelGoesOffWhenShot) {
+    load(0);
+    engine::Entity* barrel = world.rt.find("ExplosiveBarrel");
+    ASSERT_NE(barrel, nullptr);
+    ASSERT_NE(barrel->getComponent<engine::BoxCollider>(), nullptr) << "the aim ray must be able to meet it";
+    auto* blast = barrel->getComponent<fw::ExplosiveBarrel>();
+    ASSERT_NE(blast, nullptr);
+    blast->ApplyDamage(34, engine::Vector3::forward(), engine::Vector3::zero(), nullptr, true, false, nullptr,
+                       0);
+    EXPECT_TRUE(blast->exploded());
+}
+
+TEST_F(GameplaySceneTest, LevelFiveStartsWithItsWarningImageHidden) {
+    load(5);
+    auto* work = world.rt.findWithTag("ScriptManager")->getComponent<ExtraWork>();
+    ASSERT_TRUE(work->WarningPanel);
+    EXPECT_EQ(work->WarningPanel->sprite, "warning_too_close");
+    EXPECT_FALSE(work->WarningPanel->enabled());
 }

@@ -58,8 +58,10 @@ TEST(LevelDataLoader, NamesTheFileTheLevelAndTheFieldOfEachFault) {
     const Case cases[] = {
         {"/level", 4, "level_03.json: level 3: level: expected 3, the level of this file"},
         {"/start", nullptr, "level_03.json: level 3: start: missing"},
-        {"/start/position", json::array({0, 1}), "level_03.json: level 3: start.position: expected [x, y, z]"},
-        {"/animals/0/tag", "Deer", "level_03.json: level 3: animals[0].tag: must be one of \"Flesh\", \"Not Flesh\""},
+        {"/start/position", json::array({0, 1}),
+         "level_03.json: level 3: start.position: expected [x, y, z]"},
+        {"/animals/0/tag", "Deer",
+         "level_03.json: level 3: animals[0].tag: must be one of \"Flesh\", \"Not Flesh\""},
         {"/animals/0/hitPoints", 0, "level_03.json: level 3: animals[0].hitPoints: must lie in 1..100000"},
         {"/animals/0/position/2", "far", "level_03.json: level 3: animals[0].position[2]: expected a number"},
         {"/animals/0/bodyParts/legs", nullptr, "level_03.json: level 3: animals[0].bodyParts.legs: missing"},
@@ -67,10 +69,16 @@ TEST(LevelDataLoader, NamesTheFileTheLevelAndTheFieldOfEachFault) {
          "level_03.json: level 3: animals[0].paths.hit: a path needs at least 2 points"},
         {"/animals/0/flags/run", 1, "level_03.json: level 3: animals[0].flags.run: expected true or false"},
         {"/animals", json::array(), "level_03.json: level 3: animals: a level needs at least one animal"},
-        {"/markers/0/tag", "head", "level_03.json: level 3: markers[0].tag: must be one of \"Head\", \"arrow\""},
+        {"/markers/0/tag", "head",
+         "level_03.json: level 3: markers[0].tag: must be one of \"Head\", \"arrow\""},
         {"/barrels/0", json::array({1, 2, 3}), "level_03.json: level 3: barrels[0]: expected an object"},
         {"/props/0/scale", -1, "level_03.json: level 3: props[0].scale: must lie in 0.05..20"},
         {"/props", json::object(), "level_03.json: level 3: props: expected a list"},
+        {"/animals/0/bodyParts/body", -0.5,
+         "level_03.json: level 3: animals[0].bodyParts.body: must lie in 0..100"},
+        {"/animals/0/bodyLayer", 15,
+         "level_03.json: level 3: animals[0].bodyLayer: must be 13 (bullets wound) or 0 (bullets pass)"},
+        {"/animals/0/arrow", "yes", "level_03.json: level 3: animals[0].arrow: expected true or false"},
     };
     for (const Case& c : cases) {
         json j = validLevel();
@@ -86,12 +94,30 @@ TEST(LevelDataLoader, NamesTheFileTheLevelAndTheFieldOfEachFault) {
     }
 }
 
+// A headshot-only deer has no body damage; the layer and the pointer are optional and read when given.
+TEST(LevelDataLoader, ReadsHeadshotOnlyDeerTheirLayerAndTheirPointer) {
+    json j = validLevel();
+    EXPECT_EQ(parseLevel(j).level->animals[0].bodyLayer, 13);
+    EXPECT_FALSE(parseLevel(j).level->animals[0].pointer);
+    j["animals"][0]["bodyParts"]["body"] = 0;
+    j["animals"][0]["bodyParts"]["legs"] = 0;
+    j["animals"][0]["bodyLayer"] = 0;
+    j["animals"][0]["arrow"] = true;
+    LevelLoadResult r = parseLevel(j);
+    ASSERT_TRUE(r.level) << r.error;
+    EXPECT_EQ(r.level->animals[0].bodyMultiplier, 0);
+    EXPECT_EQ(r.level->animals[0].legMultiplier, 0);
+    EXPECT_EQ(r.level->animals[0].bodyLayer, 0);
+    EXPECT_TRUE(r.level->animals[0].pointer);
+}
+
 TEST(LevelDataLoader, RefusesBrokenTextAndMissingFiles) {
-    EXPECT_EQ(LevelDataLoader::parse("{\"level\": 3,", "level_03.json", 3).error.rfind(
-                  "level_03.json: level 3: (file): not valid JSON", 0),
+    EXPECT_EQ(LevelDataLoader::parse("{\"level\": 3,", "level_03.json", 3)
+                  .error.rfind("level_03.json: level 3: (file): not valid JSON", 0),
               0u);
     const auto missing = LevelDataLoader::fileFor("/nonexistent", 12);
-    EXPECT_EQ(LevelDataLoader::load(missing, 12).error, "/nonexistent/level_12.json: level 12: (file): cannot be read");
+    EXPECT_EQ(LevelDataLoader::load(missing, 12).error,
+              "/nonexistent/level_12.json: level 12: (file): cannot be read");
 }
 
 // The authored level 0 must be playable as its mission text promises.

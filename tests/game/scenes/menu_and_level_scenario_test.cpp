@@ -2,14 +2,18 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "engine/ui/button.h"
 #include "game/level/character_damage.h"
 #include "game/menu/main_menue.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/level_data_loader.h"
 #include "game/scenes/main_menu_scene.h"
 #include "tests/game/game_world.h"
 
@@ -22,9 +26,13 @@ class LoadingProbe : public engine::System {
   public:
     void onRender(engine::Runtime&) override {
         MainMenue* m = MainMenue::instance();
-        if (m && m->LoadingPanel->activeSelf()) texts.push_back(m->LoadingText->text);
+        if (m && m->LoadingPanel->activeSelf()) {
+            texts.push_back(m->LoadingText->text);
+            bars.push_back(m->Sliderbar->value());
+        }
     }
     std::vector<std::string> texts;
+    std::vector<float> bars;
 };
 
 class MenuAndLevelScenario : public ::testing::Test {
@@ -60,21 +68,29 @@ TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBack
     EXPECT_TRUE(menu().LevelLocks[1]->activeSelf());
 
     press("Menu Canvas", "MainPanel/Play Button");
+    EXPECT_TRUE(menu().VaultPanel->activeSelf());
+    EXPECT_FALSE(menu().MainPanel->activeSelf());
     press("Menu Canvas", "VaultPanel/M1911 Button");
     press("Menu Canvas", "VaultPanel/Play Button");
+    EXPECT_TRUE(menu().LevelManagerPanel->activeSelf());
+    EXPECT_FALSE(menu().VaultPanel->activeSelf());
     press("Menu Canvas", "LevelManagerPanel/Level 1 Button");
     EXPECT_EQ(Prefs::getInt("SelectLevel"), 0);
+    EXPECT_TRUE(menu().PlayButton->activeSelf());
     press("Menu Canvas", "LevelManagerPanel/Play Button");
     EXPECT_TRUE(menu().LoadingPanel->activeSelf());
+    EXPECT_FALSE(menu().LevelManagerPanel->activeSelf());
     untilScene(1);
     // A quick load may take over before a frame shows its end; what was shown only ever grew.
     ASSERT_FALSE(probe->texts.empty());
     int last = 0;
-    for (const std::string& text : probe->texts) {
+    for (size_t i = 0; i < probe->texts.size(); ++i) {
+        const std::string& text = probe->texts[i];
         ASSERT_TRUE(text.ends_with(" %")) << text;
         const int percent = std::stoi(text);
         EXPECT_GE(percent, last) << text;
         EXPECT_LE(percent, 100) << text;
+        EXPECT_NEAR(probe->bars[i] * 100, percent, 0.5f) << "the bar follows the text";
         last = percent;
     }
 
@@ -100,4 +116,105 @@ TEST_F(MenuAndLevelScenario, AWonFirstLevelShowsItsCoinsAndOpensTheNextLevelBack
     EXPECT_EQ(Prefs::getString("CurrentWeapon"), "M1911");
 }
 
+TEST_F(MenuAndLevelScenario, TheInGameVaultsStoreButtonOpensTheMenuOnItsStoreOnce) {
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    press("Menu Canvas", "MainPanel/Play Button");
+    press("Menu Canvas", "VaultPanel/Play Button");
+    press("Menu Canvas", "LevelManagerPanel/Level 1 Button");
+    press("Menu Canvas", "LevelManagerPanel/Play Button");
+    untilScene(1);
+    world.frames(2);
+    press("Panels Canvas", "Mission Briefing/Play Button");
+
+    press("HUD Canvas", "Vault Button");
+    EXPECT_EQ(world.rt.time().timeScale, 0);
+    // Only the pistol is owned: the shotgun's button lies under its cover.
+    press("Panels Canvas", "Vault Panel/Shotgun Button/Shotgun Locked");
+    ASSERT_TRUE(world.rt.find("Panels Canvas")->transform().find("UnEquiped Panel")->entity().activeSelf());
+    press("Panels Canvas", "UnEquiped Panel/Store Button");
+    untilScene(0);
+    world.frames(1);
+    EXPECT_TRUE(menu().StorePanel->activeSelf());
+    EXPECT_FALSE(menu().MainPanel->activeSelf());
+    EXPECT_EQ(Prefs::getInt("PlaymodeStore"), 0);
+    EXPECT_EQ(world.rt.time().timeScale, 1);
+
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    EXPECT_TRUE(menu().MainPanel->activeSelf()) << "the next menu start is on the main panel";
+    EXPECT_FALSE(menu().StorePanel->activeSelf());
+}
+
 }  // namespace
+
+namespace {
+
+/// The game's level files copied to a folder of the test's own, one of them broken.
+std::filesystem::path levelsWithABrokenOne(int broken) {
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "antler-broken-levels";
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    for (int i = 0; i < kLevelCount; ++i) {
+        std::filesystem::copy_file(LevelDataLoader::fileFor(LevelDataLoader::assetFolder(), i),
+                                   LevelDataLoader::fileFor(dir, i));
+    }
+    std::ofstream(LevelDataLoader::fileFor(dir, broken), std::ios::trunc)
+        << R"({"level": 3, "start": {"position": [0, 1, 0]}, "animals": [{"name": "STAG 1"}]})";
+    return dir;
+}
+
+}  // namespace
+
+// A faulty level file: the loading screen says which file, level and field, offers the way back,
+// the log has it, and the store is as it was before the load.
+TEST(MenuAndBrokenLevel, TheLoadingScreenShowsTheFaultWithAWayBackAndNothingIsSaved) {
+    gametest::GameWorld world;
+    GameplayScene::Settings settings;
+    settings.levelFolder = levelsWithABrokenOne(3).string();
+    world.rt.addScene(MainMenuScene::builder({}));
+    world.rt.addScene(GameplayScene::builder(settings));
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    MainMenue& menu = *MainMenue::instance();
+    Prefs::setInt("LevelCompletes", 5);
+    menu.LevelsFunc(0);
+    const char* kept[] = {"PlayerCoins",   "LevelCompletes", "CurrentWeapon",
+                          "M1911",         "Shotgun",        "AutomaticFiringbool",
+                          "MusicValue",    "SoundValue",     "GameSensitivityFinal",
+                          "PlaymodeStore", "SelectLevel"};
+    std::vector<bool> had;
+    std::vector<std::string> before;
+    for (const char* key : kept) {
+        had.push_back(Prefs::hasKey(key));
+        before.push_back(std::to_string(Prefs::getInt(key)) + "/" + std::to_string(Prefs::getFloat(key)) +
+                         "/" + Prefs::getString(key));
+    }
+
+    engine::LogCapture log;
+    menu.PlayFunc("LevelManagerPanelPlay");
+    for (int i = 0; i < 3000 && !menu.LoadingBackButton->activeSelf(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        world.frames(1);
+    }
+    world.frames(3);
+    EXPECT_EQ(world.rt.activeSceneIndex(), 0) << "the menu stays";
+    EXPECT_TRUE(menu.LoadingPanel->activeSelf());
+    ASSERT_TRUE(menu.LoadingBackButton->activeSelf());
+    ASSERT_TRUE(menu.LoadingErrorText->entity().activeSelf());
+    const std::string shown = menu.LoadingErrorText->text;
+    EXPECT_NE(shown.find("level_03.json: level 3: animals[0].tag: missing"), std::string::npos) << shown;
+    EXPECT_TRUE(
+        log.containsFragment(engine::LogLevel::Error, "level_03.json: level 3: animals[0].tag: missing"));
+    for (size_t k = 0; k < std::size(kept); ++k) {
+        EXPECT_EQ(Prefs::hasKey(kept[k]), had[k]) << kept[k];
+        EXPECT_EQ(std::to_string(Prefs::getInt(kept[k])) + "/" + std::to_string(Prefs::getFloat(kept[k])) +
+                      "/" + Prefs::getString(kept[k]),
+                  before[k])
+            << kept[k];
+    }
+
+    ASSERT_TRUE(menu.LoadingBackButton->getComponent<engine::Button>()->press());
+    EXPECT_FALSE(menu.LoadingPanel->activeSelf());
+    EXPECT_TRUE(menu.LevelManagerPanel->activeSelf());
+}

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "game/weapons/firing_fixture.h"
+#include "test_names.h"
 
 using engine::Prefs;
 
@@ -17,6 +18,10 @@ struct AimCase {
     Aim aim;
     bool holds;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const AimCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class AimRayTest : public gametest::FiringFixture, public ::testing::WithParamInterface<AimCase> {};
 
@@ -24,13 +29,26 @@ TEST_P(AimRayTest, HoldsFireOnADeerOrABarrelAndLetsGoOnAnythingElse) {
     const AimCase& c = GetParam();
     start(0);
     switch (c.aim) {
-        case Aim::DeerHead: deer("STAG 1", 20, "Flesh", 1e6f, true); break;
-        case Aim::DeerBody: deer("STAG 1", 20); break;
-        case Aim::Barrel: box("ExplosiveBarrel", 20); break;
-        case Aim::Rock: box("Rock", 20); break;
-        case Aim::ForbiddenAnimal: deer("Doe", 20, "Not Flesh"); break;
-        case Aim::DeerOutOfReach: deer("STAG 1", 51); break;
-        case Aim::Nothing: break;
+        case Aim::DeerHead:
+            deer("STAG 1", 20, "Flesh", 1e6f, true);
+            break;
+        case Aim::DeerBody:
+            deer("STAG 1", 20);
+            break;
+        case Aim::Barrel:
+            box("ExplosiveBarrel", 20);
+            break;
+        case Aim::Rock:
+            box("Rock", 20);
+            break;
+        case Aim::ForbiddenAnimal:
+            deer("Doe", 20, "Not Flesh");
+            break;
+        case Aim::DeerOutOfReach:
+            deer("STAG 1", 51);
+            break;
+        case Aim::Nothing:
+            break;
     }
     // Fire held from before must be let go when the ray meets nothing it may shoot.
     input->fireHold = !c.holds;
@@ -41,15 +59,15 @@ TEST_P(AimRayTest, HoldsFireOnADeerOrABarrelAndLetsGoOnAnythingElse) {
     EXPECT_EQ(input->CurrentWeapon->name(), "Pickup_M1911") << "the weapon in hand reports itself";
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, AimRayTest,
-                         ::testing::Values(AimCase{"a deer's head box", Aim::DeerHead, true},
-                                           AimCase{"a deer's body", Aim::DeerBody, true},
-                                           AimCase{"an explosive barrel", Aim::Barrel, true},
-                                           AimCase{"a rock", Aim::Rock, false},
-                                           AimCase{"Not Flesh outside level 6", Aim::ForbiddenAnimal, false},
-                                           AimCase{"a deer past the pistol's 50 m", Aim::DeerOutOfReach, false},
-                                           AimCase{"the open field", Aim::Nothing, false}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(
+    Targets, AimRayTest,
+    ::testing::Values(AimCase{"a deer's head box", Aim::DeerHead, true},
+                      AimCase{"a deer's body", Aim::DeerBody, true},
+                      AimCase{"an explosive barrel", Aim::Barrel, true}, AimCase{"a rock", Aim::Rock, false},
+                      AimCase{"Not Flesh outside level 6", Aim::ForbiddenAnimal, false},
+                      AimCase{"a deer past the pistol's 50 m", Aim::DeerOutOfReach, false},
+                      AimCase{"the open field", Aim::Nothing, false}),
+    testnames::PrintedName());
 
 TEST_F(AutomaticFiringTest, AimingAtADeerFiresThePistolWithoutAnyFireInput) {
     start(0);
@@ -140,14 +158,15 @@ TEST_P(Level3StartleTest, TheFirstShotAtANearDeerStartlesTheFirstFiveStagsOnce) 
 }
 
 // A deer at exactly 70 m is not near.
-INSTANTIATE_TEST_SUITE_P(Distances, Level3StartleTest, ::testing::Values(69.9f, 70.0f));
+INSTANTIATE_TEST_SUITE_P(Distances, Level3StartleTest, ::testing::Values(69.9f, 70.0f),
+                         testnames::PrintedName());
 
 // --- fire by hand --------------------------------------------------------------------------
 
 namespace {
 
 class ManualFireTest : public gametest::FiringFixture {
-protected:
+  protected:
     void startByHand(int level) { start(level, "M1911", 0); }
     void pressFire() {
         holdFire(true);
@@ -161,6 +180,9 @@ struct StagCase {
     int level;
     int stags;  // "STAG 1" up to this many are startled when near
 };
+void PrintTo(const StagCase& c, std::ostream* os) {
+    *os << "level " << c.level;
+}
 
 class NearStagsTest : public ManualFireTest, public ::testing::WithParamInterface<StagCase> {};
 
@@ -191,7 +213,9 @@ TEST_P(NearStagsTest, AShotByHandStartlesEachNearStagOfTheLevel) {
     EXPECT_EQ(setUp->LevelNo, c.level) << "these rules hold for the whole level";
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, NearStagsTest, ::testing::Values(StagCase{8, 5}, StagCase{9, 7}, StagCase{0, 0}));
+INSTANTIATE_TEST_SUITE_P(Levels, NearStagsTest,
+                         ::testing::Values(StagCase{8, 5}, StagCase{9, 7}, StagCase{0, 0}),
+                         testnames::PrintedName());
 
 TEST_F(ManualFireTest, InLevel7AShotNearTheFirstDeerStartlesTheHerdThenCalmsItTenSecondsLater) {
     startByHand(7);

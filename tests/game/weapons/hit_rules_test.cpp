@@ -3,6 +3,7 @@
 
 #include "game/weapons/firing_fixture.h"
 #include "game/weapons/weapon_table.h"
+#include "test_names.h"
 
 using engine::Prefs;
 
@@ -10,7 +11,7 @@ namespace {
 
 // The sniper fires by hand with no spread, so every shot lands where the eye looks.
 class HitRulesTest : public gametest::FiringFixture {
-protected:
+  protected:
     void startWithSniper(int level) { start(level, "Sniper", 0); }
     void shoot() {
         holdFire(true);
@@ -20,7 +21,8 @@ protected:
     }
     int headshotsShown() {
         int n = 0;
-        for (engine::Transform* t : world.rt.findWithTag("PlayMode")->transform().children()) n += t->entity().activeSelf();
+        for (engine::Transform* t : world.rt.findWithTag("PlayMode")->transform().children())
+            n += t->entity().activeSelf();
         return n;
     }
 };
@@ -32,6 +34,10 @@ struct AnimalHitCase {
     bool withHitPoints;
     bool loses;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const AnimalHitCase& c, std::ostream* os) {
+    *os << "level " << c.level << (c.withHitPoints ? ", with hit points" : ", without hit points");
+}
 
 class AnimalLayerHitTest : public HitRulesTest, public ::testing::WithParamInterface<AnimalHitCase> {};
 
@@ -51,7 +57,8 @@ TEST_P(AnimalLayerHitTest, InLevel4AnyHitOnTheAnimalLayerLosesAtOnce) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, AnimalLayerHitTest,
                          ::testing::Values(AnimalHitCase{4, true, true}, AnimalHitCase{4, false, true},
-                                           AnimalHitCase{0, true, false}));
+                                           AnimalHitCase{0, true, false}),
+                         testnames::PrintedName());
 
 TEST_F(HitRulesTest, AHeadshotKillsWithOneHitShowsThePictureAndTakesTheHeadMarker) {
     startWithSniper(0);
@@ -137,6 +144,9 @@ struct SavedChoiceCase {
     int saved;  // -1: never saved
     bool on;
 };
+void PrintTo(const SavedChoiceCase& c, std::ostream* os) {
+    *os << (c.saved < 0 ? std::string("nothing saved") : "saved " + std::to_string(c.saved));
+}
 
 class SavedChoiceTest : public HitRulesTest, public ::testing::WithParamInterface<SavedChoiceCase> {};
 
@@ -153,4 +163,5 @@ TEST_P(SavedChoiceTest, IsRestoredASecondIntoTheLevel) {
 // Only 1 is on; any other saved number is off.
 INSTANTIATE_TEST_SUITE_P(Saved, SavedChoiceTest,
                          ::testing::Values(SavedChoiceCase{-1, true}, SavedChoiceCase{1, true},
-                                           SavedChoiceCase{0, false}, SavedChoiceCase{7, false}));
+                                           SavedChoiceCase{0, false}, SavedChoiceCase{7, false}),
+                         testnames::PrintedName());

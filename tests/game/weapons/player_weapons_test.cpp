@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/log.h"
+#include "engine/ui/text.h"
 #include "game/weapons/weapon_rig.h"
 
 using weapontest::WeaponRig;
@@ -165,4 +166,87 @@ TEST(PlayerWeapons, TheOffhandGrenadeSwitchesSilently) {
     EXPECT_FALSE(rig.weapons->offhandThrowActive);
     EXPECT_FALSE(rig.weapons->displayingGrenade);
     EXPECT_EQ(rig.weapons->currentWeapon, 0);
+}
+
+// --- the grenade button ----------------------------------------------------------------------
+
+namespace {
+
+// The inventory started with the pistol in hand and a counter on the grenade button.
+struct GrenadeRig : InventoryRig {
+    engine::Text* counter = nullptr;
+
+    GrenadeRig() {
+        counter = &rt.createEntity("Grenade Counter").addComponent<engine::Text>();
+        weapons->GrenadeCounterText = counter;
+        engine::Entity& thrown = rt.createEntity("Thrown Grenade");
+        thrown.setActive(false);
+        guns[kGrenadeSlot]->grenadeObj = &thrown;
+        seconds(0.6f);
+    }
+    WeaponBehavior& grenade() { return *guns[kGrenadeSlot]; }
+};
+
+}  // namespace
+
+TEST(PlayerWeaponsGrenade, TheButtonHoldsFireFromPointSixToPointEightAndReturnsAtOnePointFour) {
+    GrenadeRig rig;
+    rig.grenade().ammo = 1;
+    rig.weapons->GrenadeFireDownFunc();
+    EXPECT_EQ(rig.counter->text, "0") << "the counter counts the grenade off at once";
+    EXPECT_EQ(rig.grenade().ammo, 1) << "the throw itself takes it off";
+    EXPECT_TRUE(rig.input.fireHold);
+    EXPECT_TRUE(rig.weapons->switching) << "the switch to the grenade began within the press";
+    EXPECT_EQ(rig.weapons->CurrentWeaponIndex, 0);
+    // While the pistol is still in hand its aim ray may let fire go; the second hold is what counts.
+    rig.input.fireHold = false;
+
+    rig.seconds(0.55f);
+    EXPECT_FALSE(rig.input.fireHold);
+    EXPECT_EQ(rig.weapons->currentWeapon, kGrenadeSlot);
+    rig.seconds(0.1f);  // 0.65 s
+    EXPECT_TRUE(rig.input.fireHold);
+    rig.seconds(0.1f);  // 0.75 s
+    EXPECT_TRUE(rig.input.fireHold);
+    rig.seconds(0.1f);  // 0.85 s
+    EXPECT_FALSE(rig.input.fireHold);
+    EXPECT_EQ(rig.weapons->WeaponIndex, 0) << "the sequence never changes it before its last step";
+    EXPECT_EQ(rig.grenade().ammo, 0) << "thrown on the release";
+
+    rig.seconds(0.5f);  // 1.35 s
+    EXPECT_EQ(rig.weapons->currentWeapon, kGrenadeSlot);
+    EXPECT_FALSE(rig.weapons->switching);
+    rig.seconds(0.1f);  // 1.45 s
+    EXPECT_TRUE(rig.weapons->switching);
+    rig.seconds(0.6f);
+    EXPECT_EQ(rig.weapons->currentWeapon, 0);
+    EXPECT_EQ(rig.weapons->WeaponIndex, 0);
+}
+
+TEST(PlayerWeaponsGrenade, ThePausedGameHoldsTheSequence) {
+    GrenadeRig rig;
+    rig.weapons->GrenadeFireDownFunc();
+    rig.rt.setTimeScale(0);
+    rig.seconds(2);
+    EXPECT_TRUE(rig.input.fireHold) << "not yet let go";
+    rig.rt.setTimeScale(1);
+    rig.seconds(0.85f);
+    EXPECT_FALSE(rig.input.fireHold);
+}
+
+TEST(PlayerWeaponsGrenade, WithNoGrenadesLeftOnlyTheReturnToTheRememberedWeaponFollowsANextFrame) {
+    GrenadeRig rig;
+    rig.grenade().ammo = 0;
+    rig.counter->text = "0";
+    rig.weapons->WeaponIndex = 2;  // the slot the return will take into the hand
+    rig.weapons->GrenadeFireDownFunc();
+    EXPECT_EQ(rig.counter->text, "0");
+    EXPECT_FALSE(rig.input.fireHold);
+    EXPECT_FALSE(rig.weapons->switching) << "nothing within the press";
+    EXPECT_EQ(rig.weapons->CurrentWeaponIndex, 2);
+    rig.frames(1);
+    EXPECT_TRUE(rig.weapons->switching);
+    rig.seconds(0.6f);
+    EXPECT_EQ(rig.weapons->currentWeapon, 2);
+    EXPECT_FALSE(rig.input.fireHold);
 }

@@ -34,6 +34,10 @@ struct LoadCase {
     bool fill;
     std::vector<std::string> expected;
 };
+// Tests are listed by their case, not by the bytes of it.
+void PrintTo(const LoadCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BannerLoadTest : public AdPlatformTest, public ::testing::WithParamInterface<LoadCase> {};
 
@@ -82,6 +86,9 @@ struct RewardedCase {
     bool pressClose;
     std::vector<std::string> expected;
 };
+void PrintTo(const RewardedCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class RewardedShowTest : public AdPlatformTest, public ::testing::WithParamInterface<RewardedCase> {};
 

@@ -215,9 +215,10 @@ std::optional<int> WindowRunner::run() {
     s.overlay.setVisible(options_.debugOverlay);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
+        fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        fw::ScreenTextPainter::paint(runtime, painter);
         // Crosshair, hit marker and fades last: a fade to black covers the UI too.
         fw::ScreenOverlayPainter::paint(runtime, painter);
         s.overlay.paint(painter, s.renderer->stats());

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 /// What the command line asked for.
 struct AppOptions {
@@ -16,8 +17,16 @@ struct AppOptions {
     std::filesystem::path screenshot;
     /// Times a fixed camera path through the busiest scene and prints the figures.
     bool benchRender = false;
-    /// The scene to start in (by name); empty: the first of the build list.
+    /// The scene to start in (by name); empty: the first of the build list, or the gameplay
+    /// scene when a level is given.
     std::string scene;
+    /// The level to play (0..16), saved as the level choice before the gameplay scene loads.
+    std::optional<int> level;
+    /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
+    /// a level's briefing.
+    std::vector<std::string> press;
+    /// The object a screenshot frames from a few metres away, from the camera's side.
+    std::string lookAt;
     bool fullscreen = false;
     /// Starts with the frame-time read-out shown (F3 toggles it).
     bool debugOverlay = false;
@@ -31,8 +40,6 @@ struct AppOptions {
     std::filesystem::path menuLinks;
 
     // --- level runs: the bot, recordings and replays -------------------------------------------
-    /// Starts this level directly (its index), as if the menu had chosen it.
-    std::optional<int> level;
     /// "hunt": the bot plays; "idle": it confirms the briefing and does nothing; empty: nobody.
     std::string autoplay;
     /// Writes the run's seed, start and inputs here at the end.

@@ -39,8 +39,17 @@ int main(int argc, char** argv) {
                    "Folder of the saved progress (default: the user's data folder)");
     cli.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 10), write this PNG and exit");
-    cli.add_flag("--bench-render", options.benchRender, "Time a fixed camera path through the busiest scene");
-    cli.add_option("--scene", options.scene, "Start in the scene of this name");
+    cli.add_flag("--bench-render", options.benchRender,
+                 "Time a lap of the camera round a level's clearing in the gameplay scene");
+    cli.add_option("--scene", options.scene,
+                   "Start in the scene of this name (\"Main Menue\", \"Gameplay\")");
+    cli.add_option("--level", options.level,
+                   "Play this level (0-16): start in the gameplay scene with it chosen")
+        ->check(CLI::Range(0, 16));
+    cli.add_option("--press", options.press,
+                   "Press the button of this object name after the first frame (window; repeatable)");
+    cli.add_option("--look-at", options.lookAt,
+                   "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
@@ -51,16 +60,14 @@ int main(int argc, char** argv) {
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
     cli.add_option("--menu-links", options.menuLinks,
                    "Menu links file (store page, developer page, advertisement)");
-    cli.add_option("--level", options.level,
-                   "Start this level (0..16) directly, as if the menu had chosen it");
     auto* autoplay =
         cli.add_option("--autoplay", options.autoplay,
-                       "The bot plays the level: hunt (the default) or idle (confirms the briefing only)")
+                       "The bot plays the --level: hunt (the default) or idle (confirms the briefing only)")
             ->expected(0, 1);
     cli.add_option("--record", options.record, "Write the run's seed and inputs to this file (JSON)");
     cli.add_option("--replay", options.replay, "Play the inputs of this file (JSON, see docs/replay.md)");
     cli.add_option("--dump-state", options.dumpState,
-                   "At the end, write the store, shown panels and player figures here");
+                   "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";

@@ -2,20 +2,15 @@
 
 #include <cstdio>
 
+#include "app/game_build_list.h"
 #include "engine/core/runtime.h"
-#include "engine/platform/ads/ad_platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "game/bot/run_state.h"
 #include "game/data/level_catalogue.h"
-#include "game/scenes/gameplay_scene.h"
-#include "game/scenes/main_menu_scene.h"
-#include "game/scenes/menu_links.h"
 
 namespace {
 
-/// The gameplay scene's place in the build list.
-constexpr int kGameplayScene = 1;
 /// A headless run without --frames stops after this many frames; the bot's run at its outcome,
 /// which the longest level's limit brings well before this.
 constexpr long long kPlainFrames = 600;
@@ -89,30 +84,20 @@ std::unique_ptr<PlaySession> PlaySession::open(const AppOptions& options, std::s
 }
 
 AdSettings PlaySession::adSettings() const {
-    AdSettings ads = options_.adSettings.empty() ? AdSettings{} : AdSettings::load(options_.adSettings);
-    ads.mode = offline() ? AdSettings::Mode::Off : AdSettings::Mode::Sim;
+    AdSettings ads = GameBuildList::adSettings(options_);
+    if (offline()) ads.mode = AdSettings::Mode::Off;
     return ads;
 }
 
-void PlaySession::addAdPlatform(engine::Runtime& runtime) const {
-    runtime.addSystem(engine::AdPlatform::forRuntime(runtime, adSettings().effectiveSimulation(),
-                                                     engine::AdEventLoop::Mode::Manual));
-}
-
-void PlaySession::addScenes(engine::Runtime& runtime) const {
-    MainMenuScene::Settings menu;
-    menu.ads = adSettings();
-    if (!options_.menuLinks.empty()) menu.links = MenuLinks::load(options_.menuLinks);
-    runtime.addScene(MainMenuScene::builder(std::move(menu)));
-    GameplayScene::Settings gameplay;
-    gameplay.ads = adSettings();
-    runtime.addScene(GameplayScene::builder(std::move(gameplay)));
-}
-
-bool PlaySession::start(engine::Runtime& runtime, std::string& error) {
+bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherwise) {
     // A piloted run must not depend on how fast a loading thread is.
     runtime.setLoadsWaitForWork(piloted());
-    const int scene = timeline_.start.scene.empty() ? 0 : runtime.sceneIndex(timeline_.start.scene);
+    int scene = otherwise;
+    if (pilotMode_ == RunPilot::Mode::Replay || (piloted() && timeline_.start.level)) {
+        scene = timeline_.start.scene.empty() ? 0 : runtime.sceneIndex(timeline_.start.scene);
+    } else {
+        scene = GameBuildList::firstScene(runtime, options_, otherwise);
+    }
     if (scene < 0) {
         error = "no scene named \"" + timeline_.start.scene + "\"";
         return false;
@@ -121,7 +106,7 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error) {
         error = "the scene at build index " + std::to_string(scene) + " could not be built";
         return false;
     }
-    if (timeline_.start.level && !startLevel(runtime, *timeline_.start.level)) {
+    if (piloted() && timeline_.start.level && !startLevel(runtime, *timeline_.start.level)) {
         error = "the gameplay scene could not be built";
         return false;
     }
@@ -137,7 +122,7 @@ bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
     engine::Prefs::setInt("SelectLevel", level);
     if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
         engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
-    return runtime.loadSceneNow(kGameplayScene);
+    return runtime.loadSceneNow(GameBuildList::kGameplayIndex);
 }
 
 void PlaySession::beforeFrame(long long frame) {

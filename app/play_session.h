@@ -33,16 +33,15 @@ class PlaySession {
     /// A run of one level (--level, the bot, a replay): it ends with the outcome line.
     bool reportsOutcome() const { return piloted() || timeline_.start.level.has_value(); }
 
-    /// The ad networks' stand-ins, filling as the options say, stepped with the frames.
-    void addAdPlatform(engine::Runtime& runtime) const;
-    /// The build list: the main menu (0) and the gameplay scene (1), with the ad settings and
-    /// menu links of the options.
-    void addScenes(engine::Runtime& runtime) const;
+    /// The ad settings: the options' file in their mode, off for an offline run.
+    AdSettings adSettings() const;
 
-    /// Loads the first scene: the named scene or the first of the build list (the menu); for a
-    /// level, the menu runs one frame and the level's scene is loaded from it. False, and
-    /// `error`, when there is no such scene.
-    bool start(engine::Runtime& runtime, std::string& error);
+    /// Loads the first scene. The bot's and a replay's level runs enter their level from the
+    /// menu: it runs one frame (the pistol in hand, the first coins, as a player coming from it
+    /// has them) and the level's scene is loaded from there. Other runs start as the command
+    /// line says (`otherwise` without --scene or --level). False, and `error`, when there is no
+    /// such scene or it cannot be built.
+    bool start(engine::Runtime& runtime, std::string& error, int otherwise = 0);
     /// The input of `frame` (0 = the first frame stepped), right before stepping it.
     void beforeFrame(long long frame);
     /// The run is over after `frames` frames: the bot's level has ended, the timeline's frames
@@ -59,8 +58,6 @@ class PlaySession {
     bool startLevel(engine::Runtime& runtime, int level);
     PlaySession(AppOptions options, InputTimeline timeline, RunPilot::Mode mode)
         : options_(std::move(options)), timeline_(std::move(timeline)), pilotMode_(mode) {}
-
-    AdSettings adSettings() const;
 
     AppOptions options_;
     InputTimeline timeline_;

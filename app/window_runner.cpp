@@ -7,8 +7,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "app/camera_director.h"
 #include "app/data_folder.h"
+#include "app/game_build_list.h"
 #include "app/play_session.h"
+#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -16,6 +19,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio_device.h"
@@ -23,14 +27,15 @@
 #include "engine/platform/window.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
+#include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
-#include "game/audio/sound_bank.h"
-#include "game/scenes/demo_scene.h"
+#include "framework/hud/screen_text_painter.h"
 
 namespace {
 
@@ -39,6 +44,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenshotFrames = 10;
 constexpr int kBenchWarmupFrames = 30;
 constexpr int kBenchFrames = 600;
+/// Metres from a framed object to the camera.
+constexpr float kFramingDistance = 7;
 
 std::filesystem::path storeFolder(const AppOptions& options) {
     if (!options.dataDir.empty()) return options.dataDir;
@@ -65,7 +72,6 @@ struct Session {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Font> font;
-    std::unique_ptr<SoundBank> sounds;
     // The runtime and its renderer go before the GL context does, the sound device before
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
@@ -92,31 +98,94 @@ struct Session {
 };
 
 // The systems in frame order: devices first, then the touch controls reading them, then the UI
-// taking its pointers; the renderer draws last.
-void addSystems(Session& s, bool withSound) {
+// taking its pointers; the game's physics, navigation and animation as headless runs have them;
+// the renderer draws last.
+void addSystems(Session& s, const AdSettings& ads, bool timed) {
     engine::Runtime& r = *s.runtime;
+    // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
+    r.addSystem(engine::AdPlatform::forRuntime(
+        r, ads.effectiveSimulation(),
+        timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded));
     auto& input = r.addSystem(std::make_unique<engine::InputSystem>());
     engine::TouchControls::bindDesktopKeys(input.virtualInput());
     s.touch = &r.addSystem(std::make_unique<engine::TouchControls>(input.devices(), input.virtualInput()));
     s.ui = &r.addSystem(std::make_unique<engine::UiSystem>(r));
     s.platform = &r.addSystem(std::make_unique<engine::Platform>());
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
+    r.addSystem(std::make_unique<engine::PhysicsWorld>());
+    r.addSystem(std::make_unique<engine::NavWorld>());
+    r.addSystem(std::make_unique<engine::AnimationSystem>());
     auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
-    if (withSound) s.audioDevice = engine::SdlAudioDevice::open(audio);
+    // Timed runs stay silent: a sound device's clock would make them differ run to run.
+    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(audio);
     s.renderer = &r.addSystem(std::make_unique<engine::Renderer>());
     s.events = std::make_unique<engine::SdlEventMapper>(input.devices(), s.ui);
 }
 
-// The benchmark's camera: one slow lap around the meadow at eye height, along the edge of the
-// woods, looking across the valley.
-void placeBenchCamera(engine::Runtime& runtime, const TerrainHeights& ground, int frame) {
-    engine::Entity* camera = runtime.find("Main Camera");
+// The benchmark's camera: one slow lap round the level's clearing at eye height, 22 m out from
+// where the player starts, looking out across the clearing's edge into the woods.
+CameraDirector::Place benchLap(engine::Vector3 centre) {
+    return [centre](engine::Transform& camera, int frame) {
+        const float a = static_cast<float>(frame) / static_cast<float>(kBenchFrames) * 6.2831853f;
+        const engine::Vector3 out{std::cos(a), 0, std::sin(a)};
+        const engine::Vector3 eye = centre + out * 22.0f;
+        camera.setPosition(eye);
+        camera.lookAt(eye + out * 10.0f + engine::Vector3{-out.z, 0, out.x} * 14.0f +
+                      engine::Vector3{0, -1.2f, 0});
+    };
+}
+
+// A screenshot's camera: stands a few metres from the target on the side the camera was on, at
+// eye height, and looks at the target's middle.
+CameraDirector::Place framing(engine::Handle<engine::Entity> target) {
+    return [target](engine::Transform& camera, int) {
+        if (!target) return;
+        const engine::Vector3 at = target->transform().position() + engine::Vector3{0, 1.0f, 0};
+        engine::Vector3 away = camera.position() - at;
+        away.y = 0;
+        away = away.sqrMagnitude() > 1e-4f ? away.normalized() : engine::Vector3{0, 0, -1};
+        camera.setPosition(at + away * kFramingDistance + engine::Vector3{0, 0.7f, 0});
+        camera.lookAt(at);
+    };
+}
+
+engine::Entity* playerCamera(engine::Runtime& runtime) {
+    for (engine::Camera* c : runtime.findObjectsOfType<engine::Camera>()) {
+        if (c->depth == 0) return &c->entity();
+    }
+    return nullptr;
+}
+
+// Takes the camera for the benchmark or a framed screenshot; nothing otherwise.
+void directCamera(engine::Runtime& runtime, const AppOptions& options) {
+    engine::Entity* camera = playerCamera(runtime);
     if (!camera) return;
-    const float a = static_cast<float>(frame) / static_cast<float>(kBenchFrames) * 6.2831853f;
-    const float x = std::cos(a) * 48.0f, z = std::sin(a) * 48.0f;
-    const engine::Vector3 eye{x, ground.heightAt(x, z) + DemoScene::kEyeHeight, z};
-    camera->transform().setPosition(eye);
-    camera->transform().lookAt({-x * 0.3f + std::sin(a * 3) * 20, eye.y - 1.5f, -z * 0.3f});
+    CameraDirector::Place place;
+    if (!options.lookAt.empty()) {
+        engine::Entity* target = runtime.find(options.lookAt);
+        if (!target) {
+            engine::Log::error("--look-at: no object named \"" + options.lookAt + "\"");
+            return;
+        }
+        place = framing(target);
+    } else if (options.benchRender) {
+        place = benchLap(camera->transform().position());
+    }
+    if (!place) return;
+    engine::Entity& director = runtime.createEntity("Camera Director");
+    director.addComponentWith<CameraDirector>([&](CameraDirector& d) {
+        d.camera = camera;
+        d.place = std::move(place);
+    });
+}
+
+// Presses the named buttons (active ones only, as a player could), logging a name that finds none.
+void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+        engine::Entity* e = runtime.find(name);
+        auto* button = e ? e->getComponent<engine::Button>() : nullptr;
+        if (!button || !button->press()) engine::Log::error("--press: no button \"" + name + "\" to press");
+    }
 }
 
 }  // namespace
@@ -128,9 +197,6 @@ std::optional<int> WindowRunner::run() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    // A level run (--level, --autoplay, --replay) plays the game's own scenes; otherwise the
-    // window shows the demo valley.
-    const bool game = play->reportsOutcome();
     Session s;
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
@@ -148,20 +214,18 @@ std::optional<int> WindowRunner::run() {
 
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
-    s.sounds = std::make_unique<SoundBank>();
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->random().reseed(play->seed());
-    if (game) {
-        play->addAdPlatform(*s.runtime);
-        s.runtime->addSystem(std::make_unique<engine::PhysicsWorld>());
-        s.runtime->addSystem(std::make_unique<engine::NavWorld>());
-    }
-    // Timed runs stay silent: a sound device's clock would make them differ run to run.
-    addSystems(s, !timed);
+    // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
+    // frames, so a run watched here is the run a headless replay plays.
+    const bool fixedStep = timed || play->piloted();
+    addSystems(s, play->adSettings(), fixedStep);
     s.renderer->setFont(s.font.get());
     s.overlay.setVisible(options_.debugOverlay);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
+        fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
         // Crosshair, hit marker and fades last: a fade to black covers the UI too.
@@ -189,37 +253,29 @@ std::optional<int> WindowRunner::run() {
             s.window->setRelativeMouse(false);
     });
 
-    if (game) {
-        play->addScenes(*s.runtime);
-        if (!play->start(*s.runtime, error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
-            engine::Prefs::install(nullptr);
-            return 2;
-        }
-    } else {
-        for (auto& scene : DemoScene::builders(s.sounds.get())) s.runtime->addScene(std::move(scene));
-        const int sceneIndex = options_.scene.empty() ? 0 : s.runtime->sceneIndex(options_.scene);
-        if (sceneIndex < 0) {
-            engine::Log::error("no scene named \"" + options_.scene + "\"");
-            engine::Prefs::install(nullptr);
-            return 2;
-        }
-        s.runtime->loadSceneNow(sceneIndex);
+    GameBuildList::add(*s.runtime, options_, play->adSettings(), true);
+    // The benchmark times the gameplay scene unless told otherwise.
+    if (!play->start(*s.runtime, error, options_.benchRender ? GameBuildList::kGameplayIndex : 0)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        engine::Prefs::install(nullptr);
+        return 2;
     }
-    // The bot and a replay step on the recorded frame time, so a run watched here is the run
-    // a headless replay plays.
-    const bool fixedStep = timed || play->piloted();
-    long long stepped = 0;
+    const int sceneIndex = s.runtime->activeSceneIndex();
+    // The benchmark looks at the level as it is played, not at its briefing.
+    std::vector<std::string> presses = options_.press;
+    if (options_.benchRender && presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
+        presses.push_back("Play Button");
+
     const long long frameLimit = options_.frames                ? *options_.frames
                                  : !options_.screenshot.empty() ? kScreenshotFrames
                                  : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
                                                                 : -1;
-    const TerrainHeights ground = DemoScene::valley();
     int exitCode = 0;
     auto last = Clock::now();
     double benchSeconds = 0, worstFrame = 0;
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
+    long long stepped = 0;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         s.window->pollEvents();
         if (s.window->quitRequested()) s.platform->quit();
@@ -234,9 +290,14 @@ std::optional<int> WindowRunner::run() {
         last = now;
         s.overlay.recordFrame(real);
         if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
-        if (options_.benchRender) placeBenchCamera(*s.runtime, ground, static_cast<int>(frame));
         play->beforeFrame(stepped++);
         s.runtime->step(fixedStep ? play->frameSeconds() : real);
+        if (frame == 0) {
+            // After the first frame every component has started: the level is set up, the
+            // player stands at its start.
+            pressButtons(*s.runtime, presses);
+            directCamera(*s.runtime, options_);
+        }
 
         const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastFrame && !options_.screenshot.empty()) {
@@ -263,7 +324,7 @@ std::optional<int> WindowRunner::run() {
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
-    if (game) {
+    if (play->piloted()) {
         const int played = play->finish(*s.runtime, *s.store, stepped);
         exitCode = exitCode ? exitCode : played;
     }

@@ -14,9 +14,12 @@ struct Named {
     std::string_view texture;
     ScreenOverlayPainter::Shape shape;
 };
-constexpr Named kShapes[] = {{"crosshair", ScreenOverlayPainter::Shape::Cross},
-                             {"reticle", ScreenOverlayPainter::Shape::Cross},
+// Matched as name prefixes, first match wins: "reticle_hit" is the hit marker's, every other
+// "reticle_..." (aim, pickup, swap) a cross.
+constexpr Named kShapes[] = {{"reticle_hit", ScreenOverlayPainter::Shape::HitMarker},
                              {"hitmarker", ScreenOverlayPainter::Shape::HitMarker},
+                             {"crosshair", ScreenOverlayPainter::Shape::Cross},
+                             {"reticle", ScreenOverlayPainter::Shape::Cross},
                              {"dot", ScreenOverlayPainter::Shape::Dot}};
 
 void cross(engine::Painter2D& p, const engine::PixelRect& r, engine::Color c) {
@@ -46,7 +49,7 @@ void hitMarker(engine::Painter2D& p, const engine::PixelRect& r, engine::Color c
 
 ScreenOverlayPainter::Shape ScreenOverlayPainter::shapeOf(std::string_view texture) {
     for (const Named& n : kShapes) {
-        if (n.texture == texture) return n.shape;
+        if (texture.starts_with(n.texture)) return n.shape;
     }
     return Shape::Fill;
 }
@@ -57,7 +60,8 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
         if (!o->enabled()) continue;
         const PixelRect bottomUp = o->screenRect(w, h);
         // The overlay counts from the bottom; the painter from the top.
-        const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width, bottomUp.height};
+        const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width,
+                                  bottomUp.height};
         const engine::Color c = o->color.clamped();
         switch (shapeOf(o->texture)) {
             case Shape::Cross:

@@ -60,6 +60,18 @@ DeerPose death(float t) {
 
 }  // namespace
 
+std::optional<int> DeerPose::responseOfState(std::string_view state) {
+    struct Entry {
+        std::string_view state;
+        int response;
+    };
+    static constexpr Entry kStates[] = {{"Idle", 1}, {"Walk", 2}, {"Run", 3}, {"Hit", 4}, {"Death", 6}};
+    for (const Entry& e : kStates) {
+        if (e.state == state) return e.response;
+    }
+    return std::nullopt;
+}
+
 DeerPose DeerPose::forResponse(int response, float seconds) {
     struct Entry {
         int response;

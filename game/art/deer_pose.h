@@ -1,5 +1,7 @@
 #pragma once
 #include <array>
+#include <optional>
+#include <string_view>
 
 /// Where a deer's parts are turned at one moment, in degrees about their pivots (positive
 /// pitch swings a part's lower end backwards or tips the head down; see the engine's Euler
@@ -17,4 +19,7 @@ struct DeerPose {
     /// The pose for the deer's animation value "Response" (1 idle, 2 walk, 3 run, 4 hit
     /// reaction, 6 death; anything else stands idle) `seconds` after the value was set.
     static DeerPose forResponse(int response, float seconds);
+    /// The "Response" value whose motion a state of the deer's state machine ("Idle", "Walk",
+    /// "Run", "Hit", "Death") shows; nothing for a state of another name.
+    static std::optional<int> responseOfState(std::string_view state);
 };

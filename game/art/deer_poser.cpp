@@ -6,8 +6,11 @@
 #include "game/art/deer_model.h"
 
 void DeerPoser::onLateFrame() {
-    if (const auto* animator = entity().getComponent<engine::Animator>()) {
-        const int value = animator->getInteger(kParameter);
+    if (const auto* animator = entity().getComponentInParent<engine::Animator>()) {
+        // The state machine's state when it names a motion: death is final there, whatever
+        // "Response" says later.
+        const int value = DeerPose::responseOfState(animator->currentStateName())
+                              .value_or(animator->getInteger(kParameter));
         if (value != response_) {
             response_ = value;
             seconds_ = 0;

@@ -23,7 +23,8 @@ std::shared_ptr<const engine::Mesh> buildConifer() {
     struct Layer {
         float base, radius, height, shade;
     };
-    static constexpr std::array<Layer, 3> kLayers{{{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
+    static constexpr std::array<Layer, 3> kLayers{
+        {{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
     // Only the lowest layer shows its underside to someone standing beneath.
     bool capped = true;
     for (const Layer& l : kLayers) {
@@ -50,7 +51,8 @@ std::shared_ptr<const engine::Mesh> buildFarBroadleaf() {
 std::shared_ptr<const engine::Mesh> buildBroadleaf() {
     MeshBuilder b;
     b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.18f, 3.2f, 7, false);
-    static constexpr std::array<Vector3, 4> kClumps{{{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
+    static constexpr std::array<Vector3, 4> kClumps{
+        {{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
     float shade = 0.9f;
     for (Vector3 c : kClumps) {
         b.setColor(kLeaves * shade).sphere(c, {1.5f, 1.2f, 1.5f}, 7, 4);
@@ -71,8 +73,12 @@ std::shared_ptr<const engine::Mesh> buildRock() {
     MeshBuilder b;
     // Tilted slabs read as broken stone at a distance.
     b.setColor(kStone).place({0, 0.25f, 0}, Quaternion::euler(8, 20, 6)).box({0, 0, 0}, {1.2f, 0.7f, 0.9f});
-    b.setColor(kStone * 0.9f).place({0.35f, 0.45f, 0.1f}, Quaternion::euler(-12, 55, 18)).box({0, 0, 0}, {0.7f, 0.5f, 0.6f});
-    b.setColor(kStone * 1.08f).place({-0.3f, 0.15f, -0.2f}, Quaternion::euler(5, -30, -10)).box({0, 0, 0}, {0.8f, 0.4f, 0.7f});
+    b.setColor(kStone * 0.9f)
+        .place({0.35f, 0.45f, 0.1f}, Quaternion::euler(-12, 55, 18))
+        .box({0, 0, 0}, {0.7f, 0.5f, 0.6f});
+    b.setColor(kStone * 1.08f)
+        .place({-0.3f, 0.15f, -0.2f}, Quaternion::euler(5, -30, -10))
+        .box({0, 0, 0}, {0.8f, 0.4f, 0.7f});
     return b.build("rock");
 }
 
@@ -83,7 +89,8 @@ std::shared_ptr<const engine::Mesh> buildGrass() {
         const float a = static_cast<float>(i) * 2.4f;
         const Vector3 root{0.18f * std::cos(a * 1.7f), 0, 0.18f * std::sin(a * 1.3f)};
         const Vector3 side{0.05f * std::cos(a), 0, 0.05f * std::sin(a)};
-        const Vector3 tip = root + Vector3{0.12f * std::sin(a), 0.45f + 0.1f * std::cos(a * 3.0f), 0.12f * std::cos(a)};
+        const Vector3 tip =
+            root + Vector3{0.12f * std::sin(a), 0.45f + 0.1f * std::cos(a * 3.0f), 0.12f * std::cos(a)};
         const Vector3 n = Vector3::cross(side, tip - root).normalized();
         b.setColor(Color{0.36f, 0.52f, 0.20f} * (0.85f + 0.05f * static_cast<float>(i % 4)));
         b.triangle(root - side, root + side, tip, n);
@@ -94,8 +101,11 @@ std::shared_ptr<const engine::Mesh> buildGrass() {
 
 std::shared_ptr<const engine::Mesh> buildLog() {
     MeshBuilder b;
-    b.setColor(kBark).place({-1.4f, 0.28f, 0}, Quaternion::euler(0, 0, -90)).cylinder({0, 0, 0}, 0.3f, 0.26f, 2.8f, 8);
-    b.setColor(Color{0.70f, 0.58f, 0.40f}).place({1.41f, 0.28f, 0}, Quaternion::euler(0, 0, -90))
+    b.setColor(kBark)
+        .place({-1.4f, 0.28f, 0}, Quaternion::euler(0, 0, -90))
+        .cylinder({0, 0, 0}, 0.3f, 0.26f, 2.8f, 8);
+    b.setColor(Color{0.70f, 0.58f, 0.40f})
+        .place({1.41f, 0.28f, 0}, Quaternion::euler(0, 0, -90))
         .cylinder({0, 0, 0}, 0.25f, 0.25f, 0.01f, 8);
     return b.build("log");
 }
@@ -103,7 +113,8 @@ std::shared_ptr<const engine::Mesh> buildLog() {
 std::shared_ptr<const engine::Mesh> buildBarrel() {
     MeshBuilder b;
     b.setColor(Color{0.72f, 0.10f, 0.08f}).cylinder({0, 0, 0}, 0.3f, 0.3f, 0.9f, 12);
-    for (float y : {0.12f, 0.45f, 0.78f}) b.setColor(Color{0.25f, 0.05f, 0.04f}).cylinder({0, y, 0}, 0.31f, 0.31f, 0.04f, 12, false);
+    for (float y : {0.12f, 0.45f, 0.78f})
+        b.setColor(Color{0.25f, 0.05f, 0.04f}).cylinder({0, y, 0}, 0.31f, 0.31f, 0.04f, 12, false);
     // The yellow hazard band says: this one explodes.
     b.setColor(Color{0.95f, 0.78f, 0.10f}).cylinder({0, 0.58f, 0}, 0.305f, 0.305f, 0.1f, 12, false);
     b.setColor(Color{0.30f, 0.30f, 0.30f}).cylinder({0.12f, 0.9f, 0.05f}, 0.04f, 0.04f, 0.03f, 6);
@@ -118,7 +129,38 @@ std::shared_ptr<const engine::Mesh> buildArrow() {
     return b.build("pointer arrow");
 }
 
+std::shared_ptr<const engine::Mesh> buildWater() {
+    MeshBuilder b;
+    constexpr int kSides = 40;
+    const Vector3 up = Vector3::up();
+    b.setColor(Color::white());
+    for (int i = 0; i < kSides; ++i) {
+        const float a0 = static_cast<float>(i) / kSides * 6.2831853f,
+                    a1 = static_cast<float>(i + 1) / kSides * 6.2831853f;
+        b.triangle({0, 0, 0}, {0.5f * std::cos(a0), 0, 0.5f * std::sin(a0)},
+                   {0.5f * std::cos(a1), 0, 0.5f * std::sin(a1)}, up);
+    }
+    return b.build("water");
+}
+
 }  // namespace
+
+std::shared_ptr<const engine::Mesh> PropModels::water() {
+    static const auto m = buildWater();
+    return m;
+}
+
+std::shared_ptr<const engine::Material> PropModels::waterMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "water";
+        mat->color = {0.16f, 0.34f, 0.44f, 0.82f};
+        mat->specular = 0.8f;
+        mat->transparent = true;
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
 
 std::shared_ptr<const engine::Mesh> PropModels::conifer() {
     static const auto m = buildConifer();
@@ -177,8 +219,9 @@ std::shared_ptr<const engine::Mesh> PropModels::forKind(std::string_view kind) {
         std::string_view kind;
         std::shared_ptr<const engine::Mesh> (*mesh)();
     };
-    static constexpr Entry kKinds[] = {
-        {"tree", conifer}, {"broadleaf", broadleaf}, {"bush", bush}, {"rock", rock}, {"log", log}, {"grass", grass}};
+    static constexpr Entry kKinds[] = {{"tree", conifer}, {"broadleaf", broadleaf},
+                                       {"bush", bush},    {"rock", rock},
+                                       {"log", log},      {"grass", grass}};
     for (const Entry& e : kKinds) {
         if (e.kind == kind) return e.mesh();
     }

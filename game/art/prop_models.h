@@ -8,7 +8,7 @@
 /// The procedural meshes of the woods and of the level's objects, each built once and shared
 /// (every tree of a kind is one instanced draw). Sizes in metres; each stands on its origin.
 class PropModels {
-public:
+  public:
     static std::shared_ptr<const engine::Mesh> conifer();
     static std::shared_ptr<const engine::Mesh> broadleaf();
     /// Cheap stand-ins for trees far away (a single cone, a single crown).
@@ -26,6 +26,10 @@ public:
     static std::shared_ptr<const engine::Mesh> arrow();
     /// Unlit and always bright, for the pointer arrow.
     static std::shared_ptr<const engine::Material> arrowMaterial();
+    /// A flat disc of water, 1 m across at scale 1, its surface at the origin.
+    static std::shared_ptr<const engine::Mesh> water();
+    /// Clear blue, see-through, with a sun glint.
+    static std::shared_ptr<const engine::Material> waterMaterial();
     /// The mesh of a level prop kind ("tree", "bush", "rock", "log", "grass"); null for others.
     static std::shared_ptr<const engine::Mesh> forKind(std::string_view kind);
 };

@@ -16,7 +16,8 @@ Color groundColour(Vector3 p, Vector3 n) {
     constexpr Color kGrass{0.33f, 0.46f, 0.20f}, kDryGrass{0.50f, 0.52f, 0.27f}, kEarth{0.42f, 0.33f, 0.22f},
         kStone{0.46f, 0.45f, 0.42f};
     // Cheap value noise from the position: patches of dry grass break up the green.
-    const float patch = 0.5f + 0.5f * std::sin(p.x * 0.11f + std::sin(p.z * 0.07f) * 2.0f) * std::cos(p.z * 0.09f);
+    const float patch =
+        0.5f + 0.5f * std::sin(p.x * 0.11f + std::sin(p.z * 0.07f) * 2.0f) * std::cos(p.z * 0.09f);
     const Color flat = Color::lerp(kGrass, kDryGrass, patch * 0.7f);
     const float steep = 1.0f - n.y;
     if (steep > 0.35f) return Color::lerp(kEarth, kStone, (steep - 0.35f) * 3.0f);
@@ -39,24 +40,52 @@ float TerrainHeights::heightAt(float x, float z) const {
     return origin.y + south + (north - south) * fz;
 }
 
-engine::Entity& TerrainModel::build(engine::Runtime& runtime, const TerrainHeights& t) {
+engine::Entity& TerrainModel::build(engine::Runtime& runtime, const TerrainHeights& t, int chunkCells) {
     engine::Entity& root = runtime.createEntity("Terrain");
-    for (int cz = 0; cz + 1 < t.rows; cz += kChunkCells) {
-        for (int cx = 0; cx + 1 < t.columns; cx += kChunkCells) {
-            // Chunks share their edge samples so no seam opens between them.
-            const int columns = std::min(kChunkCells + 1, t.columns - cx), rows = std::min(kChunkCells + 1, t.rows - cz);
-            std::vector<float> heights;
-            heights.reserve(static_cast<size_t>(columns * rows));
-            for (int z = 0; z < rows; ++z) {
-                for (int x = 0; x < columns; ++x) heights.push_back(t.heights[static_cast<size_t>((cz + z) * t.columns + cx + x)]);
-            }
-            const Vector3 origin = t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0, static_cast<float>(cz) * t.cellSize};
-            engine::MeshBuilder b;
-            b.heightfield(heights, columns, rows, origin, t.cellSize, groundColour);
-            const std::string name = "Terrain " + std::to_string(cx / kChunkCells) + "," + std::to_string(cz / kChunkCells);
-            engine::Entity& chunk = runtime.createEntity(name, &root.transform());
-            chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = b.build(name); });
+    buildChunks(runtime, root.transform(), t, chunkCells);
+    return root;
+}
+
+std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights& t, int cx, int cz,
+                                                            int columns, int rows, int stride,
+                                                            const std::string& name) {
+    std::vector<float> heights;
+    const int sampledColumns = (columns - 1) / stride + 1, sampledRows = (rows - 1) / stride + 1;
+    heights.reserve(static_cast<size_t>(sampledColumns * sampledRows));
+    for (int z = 0; z < rows; z += stride) {
+        for (int x = 0; x < columns; x += stride) {
+            heights.push_back(t.heights[static_cast<size_t>((cz + z) * t.columns + cx + x)]);
         }
     }
-    return root;
+    const Vector3 origin =
+        t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0, static_cast<float>(cz) * t.cellSize};
+    engine::MeshBuilder b;
+    b.heightfield(heights, sampledColumns, sampledRows, origin, t.cellSize * static_cast<float>(stride),
+                  groundColour);
+    return b.build(name);
+}
+
+void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& parent, const TerrainHeights& t,
+                               int chunkCells, float lowDetailDistance) {
+    chunkCells = std::max(chunkCells, 1);
+    for (int cz = 0; cz + 1 < t.rows; cz += chunkCells) {
+        for (int cx = 0; cx + 1 < t.columns; cx += chunkCells) {
+            // Chunks share their edge samples so no seam opens between them.
+            const int columns = std::min(chunkCells + 1, t.columns - cx),
+                      rows = std::min(chunkCells + 1, t.rows - cz);
+            const std::string name =
+                "Terrain " + std::to_string(cx / chunkCells) + "," + std::to_string(cz / chunkCells);
+            // Every second sample far off, where the fog softens the ground: only for chunks
+            // whose sides halve evenly, so the coarse mesh keeps the chunk's edges.
+            const bool halves = (columns - 1) % 2 == 0 && (rows - 1) % 2 == 0 && columns > 2 && rows > 2;
+            engine::Entity& chunk = runtime.createEntity(name, &parent);
+            chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
+                r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
+                if (lowDetailDistance > 0 && halves) {
+                    r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
+                    r.lowDetailDistance = lowDetailDistance;
+                }
+            });
+        }
+    }
 }

@@ -1,7 +1,10 @@
 #pragma once
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/mesh.h"
 
 /// A level's ground as a grid of heights: `columns` x `rows` samples (row-major, row 0 at the
 /// south edge), `cellSize` metres apart, the first sample at `origin`.
@@ -20,8 +23,19 @@ struct TerrainHeights {
 /// the steepest, with a little variation, cut into square chunks so the renderer can skip
 /// those outside the view.
 class TerrainModel {
-public:
+  public:
     static constexpr int kChunkCells = 32;
-    /// An entity named "Terrain" holding one child per chunk.
-    static engine::Entity& build(engine::Runtime& runtime, const TerrainHeights& terrain);
+    /// An entity named "Terrain" holding one child per chunk of `chunkCells` cells a side.
+    static engine::Entity& build(engine::Runtime& runtime, const TerrainHeights& terrain,
+                                 int chunkCells = kChunkCells);
+    /// The chunks as children of `parent`, in its space (the heights' origin is relative to it).
+    /// With a low-detail distance, chunks farther than that many metres from the camera draw a
+    /// stand-in of every second sample (a quarter of the triangles).
+    static void buildChunks(engine::Runtime& runtime, engine::Transform& parent,
+                            const TerrainHeights& terrain, int chunkCells = kChunkCells,
+                            float lowDetailDistance = 0);
+
+  private:
+    static std::shared_ptr<const engine::Mesh> chunkMesh(const TerrainHeights& t, int cx, int cz, int columns,
+                                                         int rows, int stride, const std::string& name);
 };

@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "game/art/weapon_models.h"
+#include "game/weapons/weapon_behavior.h"
 
 namespace {
 
@@ -77,9 +78,21 @@ void WeaponViewModel::Kick() {
     }
 }
 
-bool WeaponViewModel::flashVisible() const { return flash_.get() && flash_->activeSelf(); }
+bool WeaponViewModel::flashVisible() const {
+    return flash_.get() && flash_->activeSelf();
+}
+
+void WeaponViewModel::followShots() {
+    const WeaponBehavior* weapon = shotsOf.get();
+    if (!weapon) return;
+    // The first look only learns the time: a shot from before the model was shown is old news.
+    if (shotSeen_ && weapon->shootStartTime != lastShot_) Kick();
+    lastShot_ = weapon->shootStartTime;
+    shotSeen_ = true;
+}
 
 void WeaponViewModel::onFrame() {
+    followShots();
     const float dt = time().deltaTime;
     kick_ *= std::exp(-kRecovery * dt);
     if (flashLeft_ > 0) {

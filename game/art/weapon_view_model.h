@@ -6,15 +6,21 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
 
+class WeaponBehavior;
+
 /// The weapon in the hunter's hands, drawn in front of the first-person camera: shows one of
 /// the seven weapon models, throws it back and up on each shot and lets it spring home, and
 /// lights the muzzle flash for a moment. Sits on a child of the camera.
 class WeaponViewModel : public engine::Component {
-public:
+  public:
     /// Seconds the muzzle flash stays lit.
     static constexpr float kFlashSeconds = 0.05f;
     /// How fast the kick dies away (per second).
     static constexpr float kRecovery = 14;
+
+    /// The weapon whose shots kick this model (none: only Kick() does). Each new shot time it
+    /// records kicks once.
+    engine::Handle<WeaponBehavior> shotsOf;
 
     static void describe(engine::OperationTable& ops);
     void onWake() override;
@@ -31,12 +37,15 @@ public:
     float kick() const { return kick_; }
     bool flashVisible() const;
 
-private:
+  private:
     void refresh();
     void place();
+    void followShots();
     std::string weapon_;
     float kick_ = 0;
     float flashLeft_ = 0;
     float flashRoll_ = 0;
+    float lastShot_ = 0;
+    bool shotSeen_ = false;
     engine::Handle<engine::Entity> flash_;
 };

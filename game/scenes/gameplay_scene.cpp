@@ -524,6 +524,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     buildVault(rt, panels, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
     wireHeadMarker(b, *b.extraWork->levels[static_cast<size_t>(level)]);
+    if (settings.dress) settings.dress(rt, *prepared.map);
 }
 
 }  // namespace

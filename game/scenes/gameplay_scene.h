@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,6 +29,9 @@ class GameplayScene {
         /// The navmesh baked with the build, and where a mesh baked on the device is cached when
         /// that file is missing or stale (empty: baked without keeping it).
         MapNavMeshSource navMesh{MapNavMesh::builtFile(), {}};
+        /// Adds what draws the scene at the end of its build, given the map it stands on; the
+        /// window plugs in GameplayDressing::dress. None headless.
+        std::function<void(engine::Runtime&, const GameMap&)> dress;
     };
 
     /// The levels as read, one per index; a level whose file is missing or faulty is empty and

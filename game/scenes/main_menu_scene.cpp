@@ -95,6 +95,7 @@ class MenuBuilder {
         networkErrorPanel();
         turntable();
         AdsManager::Create(rt_, settings_.ads);
+        if (settings_.dress) settings_.dress(rt_);
     }
 
   private:

@@ -10,7 +10,8 @@
 
 namespace engine {
 class Entity;
-}
+class Runtime;
+}  // namespace engine
 
 /// The main-menu scene (build index 0, "Main Menue"): the menu component with every panel laid
 /// out for a phone held sideways (1280 x 720 reference), the store's turntable with the seven
@@ -45,6 +46,9 @@ class MainMenuScene {
         /// Gives each turntable model (an entity named after its weapon) what draws it; the
         /// window's renderer plugs in here. None headless.
         std::function<void(engine::Entity& model)> dressWeaponModel;
+        /// Adds what the scene is seen through (camera, light) at the end of its build; the
+        /// window plugs in MenuDressing::dress. None headless.
+        std::function<void(engine::Runtime&)> dress;
     };
 
     /// The scene's build-list entry: prepare synthesises the menu's music and click (worker

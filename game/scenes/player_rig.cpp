@@ -8,12 +8,12 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_world.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "framework/camera/gun_sway.h"
 #include "framework/camera/horizontal_bob.h"
 #include "framework/camera/vertical_bob.h"
 #include "framework/camera/visible_body.h"
-#include "engine/physics/rigid_body.h"
-#include "engine/physics/sphere_collider.h"
 #include "framework/hud/health_readout.h"
 #include "framework/hud/help_text.h"
 #include "framework/hud/hunger_readout.h"
@@ -48,17 +48,19 @@ engine::Entity& templateEntity(engine::Runtime& rt, const std::string& name) {
 }
 
 /// A read-out: a text object with a second copy among its children (the shadow behind it).
+/// Offsets count from the screen's bottom left corner, where the player instantiates it.
 template <class Readout>
-engine::Entity& readoutTemplate(engine::Runtime& rt, const std::string& name, engine::Vector2 offset) {
+engine::Entity& readoutTemplate(engine::Runtime& rt, const std::string& name, const std::string& prefix,
+                                engine::Vector2 offset) {
     engine::Entity& e = templateEntity(rt, name);
     e.addComponentWith<fw::ScreenText>([&](fw::ScreenText& t) { t.pixelOffset = offset; });
-    e.addComponent<Readout>();
+    e.addComponentWith<Readout>([&](Readout& r) { r.prefix = prefix; });
     engine::Entity& shadow = rt.createEntity(name + " Shadow", &e.transform());
     shadow.addComponentWith<fw::ScreenText>([&](fw::ScreenText& t) {
         t.pixelOffset = {offset.x + 2, offset.y - 2};
         t.color = engine::Color::black();
     });
-    shadow.addComponent<Readout>();
+    shadow.addComponentWith<Readout>([&](Readout& r) { r.prefix = prefix; });
     return e;
 }
 
@@ -87,7 +89,8 @@ void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
     for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
         // The pickup's name tells the firing rules which weapon is in hand.
         engine::Entity& pickup = templateEntity(rt, std::string(kWeaponTable[slot].pickupName));
-        engine::Entity& weapon = rt.createEntity(std::string(kWeaponTable[slot].name), &rig.weaponObj->transform());
+        engine::Entity& weapon =
+            rt.createEntity(std::string(kWeaponTable[slot].name), &rig.weaponObj->transform());
         auto& behavior = weapon.addComponentWith<WeaponBehavior>([&](WeaponBehavior& b) {
             b.InputComponent = &input;
             b.FPSPlayerComponent = rig.fps;
@@ -122,11 +125,15 @@ engine::Entity& visibleBody(engine::Runtime& rt, engine::Entity& player) {
 }
 
 void addTemplates(engine::Runtime& rt, FPSPlayer& p) {
-    p.healthGuiObj = &readoutTemplate<fw::HealthReadout>(rt, "Health Readout", {-560, -320});
-    p.hungerGuiObj = &readoutTemplate<fw::HungerReadout>(rt, "Hunger Readout", {-560, -290});
-    p.thirstGuiObj = &readoutTemplate<fw::ThirstReadout>(rt, "Thirst Readout", {-560, -260});
+    // A column at the bottom left, above the HUD's health figure.
+    p.healthGuiObj = &readoutTemplate<fw::HealthReadout>(rt, "Health Readout", "Health ", {24, 150});
+    p.hungerGuiObj = &readoutTemplate<fw::HungerReadout>(rt, "Hunger Readout", "Hunger ", {24, 120});
+    p.thirstGuiObj = &readoutTemplate<fw::ThirstReadout>(rt, "Thirst Readout", "Thirst ", {24, 90});
     engine::Entity& help = templateEntity(rt, "Help Text");
-    help.addComponentWith<fw::ScreenText>([](fw::ScreenText& t) { t.text = "Find the deer and take your shot"; });
+    help.addComponentWith<fw::ScreenText>([](fw::ScreenText& t) {
+        t.text = "Find the deer and take your shot";
+        t.pixelOffset = {24, 190};
+    });
     help.addComponent<fw::HelpText>();
     p.helpGuiObj = &help;
     p.CrosshairGuiObj = &overlayTemplate(rt, "Crosshair");
@@ -166,15 +173,16 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         p.TotalEnemies.assign(kLevelCatalogue.size(), 0);
     });
     input.FPSPlayerComponent = rig.fps;
-    for (int i = 0; i < 2; ++i) rig.player->addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
-        s.playOnWake = false;
-    });
+    for (int i = 0; i < 2; ++i)
+        rig.player->addComponentWith<engine::AudioSource>(
+            [](engine::AudioSource& s) { s.playOnWake = false; });
 
     // Beside the player, not under it: the camera places it, and the walker turns the body to it.
     rig.cameraParent = &rt.createEntity("Camera Pivot", &rig.root->transform());
     rig.cameraParent->transform().setPosition(position + engine::Vector3{0, 0.75f, 0});
     rig.cameraParent->addComponent<fw::MouseLook>();
-    rig.cameraParent->addComponentWith<fw::PauseMenu>([&](fw::PauseMenu& m) { m.FPSPlayerComponent = rig.fps; })
+    rig.cameraParent
+        ->addComponentWith<fw::PauseMenu>([&](fw::PauseMenu& m) { m.FPSPlayerComponent = rig.fps; })
         .setEnabled(false);
     rig.camera = &rt.createEntity("Main Camera", &rig.cameraParent->transform());
     rig.weaponObj = &rt.createEntity("Weapon", &rig.camera->transform());

@@ -1,7 +1,8 @@
-// Starts the game under a virtual display, lets it draw the demo valley and the briefing panel,
-// and looks at the pictures. The PNGs stay in the build folder for CI to keep.
+// Starts the game under a virtual display, lets it draw the main menu, its store and levels of the
+// gameplay scene, and looks at the pictures. The PNGs stay in the build folder for CI to keep.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
@@ -15,13 +16,18 @@ using engine::PixelImage;
 namespace {
 
 const std::filesystem::path kShots = std::filesystem::path(ANTLER_BINARY_DIR) / "artifacts" / "screenshots";
+// Long enough for the level's two-second fade from black to have cleared.
+constexpr const char* kSettled = "--frames 150";
 
-// Runs the game to a screenshot; the exit status says whether it drew and wrote it.
-int shoot(const std::string& prefix, const std::string& scene, const std::filesystem::path& file) {
+// Runs the game to a screenshot; the exit status says whether it drew and wrote it. Each picture
+// has a fresh store of its own, so no run sees another's progress.
+int shoot(const std::string& prefix, const std::string& arguments, const std::filesystem::path& file) {
     std::filesystem::create_directories(kShots);
     std::filesystem::remove(file);
-    const std::string command = prefix + " '" + std::string(ANTLER_APP) + "' --scene '" + scene + "' --frames 8" +
-                                " --screenshot '" + file.string() + "' --data-dir '" + (kShots / (file.stem().string() + "-data")).string() +
+    const std::filesystem::path data = kShots / (file.stem().string() + "-data");
+    std::filesystem::remove_all(data);
+    const std::string command = prefix + " '" + std::string(ANTLER_APP) + "' " + arguments +
+                                " --screenshot '" + file.string() + "' --data-dir '" + data.string() +
                                 "' > '" + file.string() + ".log' 2>&1";
     return std::system(command.c_str());
 }
@@ -34,8 +40,9 @@ struct Region {
 template <class Test>
 float share(const PixelImage& p, Region r, Test test) {
     int hits = 0, all = 0;
-    for (int y = static_cast<int>(r.y0 * static_cast<float>(p.height)); y < static_cast<int>(r.y1 * static_cast<float>(p.height)); ++y) {
-        for (int x = static_cast<int>(r.x0 * static_cast<float>(p.width)); x < static_cast<int>(r.x1 * static_cast<float>(p.width)); ++x) {
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y) {
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x) {
             hits += test(p.at(x, y)) ? 1 : 0;
             ++all;
         }
@@ -43,64 +50,136 @@ float share(const PixelImage& p, Region r, Test test) {
     return all ? static_cast<float>(hits) / static_cast<float>(all) : 0;
 }
 
-bool sky(Color c) { return c.b > c.r + 0.15f && c.b > c.g; }
-bool ground(Color c) { return c.g > c.r && c.g > c.b + 0.08f; }
-bool textWhite(Color c) { return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f; }
+float brightness(Color c) {
+    return (c.r + c.g + c.b) / 3;
+}
+bool sky(Color c) {
+    return c.b > c.r + 0.15f && c.b > c.g && brightness(c) > 0.45f;
+}
+bool grass(Color c) {
+    return c.g > c.r && c.g > c.b + 0.08f && brightness(c) > 0.2f;
+}
+bool textWhite(Color c) {
+    return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
+}
+// The deer's coat: a warm brown, red over green over blue, lighter than the trees' bark.
+bool coat(Color c) {
+    return c.r > c.g + 0.06f && c.g > c.b + 0.04f && c.r > 0.5f;
+}
+// The menu's orange accent (the Play button).
+bool accent(Color c) {
+    return c.r > 0.75f && c.g > 0.45f && c.g < 0.7f && c.b < 0.3f;
+}
+// Gun metal: dark and grey.
+bool steel(Color c) {
+    return brightness(c) < 0.25f && std::abs(c.r - c.b) < 0.08f;
+}
+// Behind a panel's dark backdrop the world shows dimmed to under a third of its light.
+bool dimmed(Color c) {
+    return brightness(c) < 0.3f;
+}
 
 size_t distinctColours(const PixelImage& p) {
     std::set<uint32_t> seen;
     for (size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 7) {
-        seen.insert(static_cast<uint32_t>(p.rgba[i]) << 16 | static_cast<uint32_t>(p.rgba[i + 1]) << 8 | p.rgba[i + 2]);
+        seen.insert(static_cast<uint32_t>(p.rgba[i]) << 16 | static_cast<uint32_t>(p.rgba[i + 1]) << 8 |
+                    p.rgba[i + 2]);
     }
     return seen.size();
 }
 
+// The top band between the HUD's corner buttons and the timer, and the bottom band left of the
+// weapon in hand: in play, sky above and ground below.
+constexpr Region kSkyBand{0.2f, 0.1f, 0.42f, 0.2f};
+constexpr Region kGroundBand{0.02f, 0.84f, 0.55f, 0.9f};
+// The mission line of the briefing, a little above the middle of the screen.
+constexpr Region kMissionLine{0.3f, 0.35f, 0.7f, 0.43f};
+
 // Each test draws its own pictures under its own names: CTest runs them side by side.
 class Screenshots : public ::testing::Test {
-protected:
-    static PixelImage shot(const std::string& scene, const std::string& name) {
+  protected:
+    static PixelImage shot(const std::string& arguments, const std::string& name) {
         const auto file = kShots / name;
-        const int status = shoot("xvfb-run -a -s '-screen 0 1280x720x24'", scene, file);
+        const int status = shoot("xvfb-run -a -s '-screen 0 1280x720x24'", arguments, file);
         EXPECT_EQ(status, 0) << "see " << file.string() << ".log";
         auto p = PixelImage::readPng(file);
+        EXPECT_TRUE(p) << file;
         return p ? *p : PixelImage{};
     }
 };
 
-TEST_F(Screenshots, TheLevelViewShowsSkyAboveAndGroundBelow) {
-    const PixelImage p = shot("Demo Level", "level.png");
+TEST_F(Screenshots, TheMenuOpensOnItsTitleAndButtons) {
+    const PixelImage p = shot("--scene 'Main Menue' --frames 10", "menu.png");
     ASSERT_EQ(p.width, 1280);
     ASSERT_EQ(p.height, 720);
-    EXPECT_GT(distinctColours(p), 200u) << "a lit, fogged scene has many shades, a blank one few";
-    EXPECT_GT(share(p, {0.1f, 0.02f, 0.9f, 0.15f}, sky), 0.9f) << "sky across the top";
-    EXPECT_GT(share(p, {0.02f, 0.8f, 0.5f, 0.98f}, ground), 0.8f) << "grass across the bottom left";
-    EXPECT_LT(share(p, {0.1f, 0.02f, 0.9f, 0.15f}, ground), 0.02f);
-    EXPECT_LT(share(p, {0.02f, 0.8f, 0.5f, 0.98f}, sky), 0.02f);
+    const auto forestDark = [](Color c) { return c.g > c.r && c.g > c.b && brightness(c) < 0.15f; };
+    EXPECT_GT(share(p, {0.02f, 0.3f, 0.3f, 0.8f}, forestDark), 0.95f)
+        << "the main panel's dark green backdrop";
+    const float title = share(p, {0.33f, 0.13f, 0.67f, 0.25f}, textWhite);
+    EXPECT_GT(title, 0.05f) << "the title's glyphs";
+    EXPECT_LT(title, 0.6f) << "text, not a white box";
+    EXPECT_GT(share(p, {0.4f, 0.36f, 0.6f, 0.44f}, accent), 0.6f) << "the orange Play button";
 }
 
-TEST_F(Screenshots, ThePanelShowsItsTextOverADarkBackground) {
-    const PixelImage panel = shot("Demo Panel", "panel.png");
-    const PixelImage level = shot("Demo Level", "level-without-panel.png");
-    ASSERT_EQ(panel.width, 1280);
-    // The mission line sits 95 units above the panel's centre, in the middle of the screen.
-    const Region missionLine{0.32f, 0.34f, 0.68f, 0.40f};
-    const float white = share(panel, missionLine, textWhite);
-    EXPECT_GT(white, 0.04f) << "the mission text's glyphs";
-    EXPECT_LT(white, 0.5f) << "text, not a white box";
-    EXPECT_LT(share(level, missionLine, textWhite), 0.005f) << "without the panel there is no such text";
-    const Region panelCorner{0.23f, 0.73f, 0.3f, 0.78f};
-    EXPECT_GT(share(panel, panelCorner, [](Color c) { return c.r + c.g + c.b < 0.6f; }), 0.9f)
-        << "the panel's dark background";
-    EXPECT_GT(share(panel, {0.1f, 0.02f, 0.9f, 0.1f}, sky), 0.9f) << "the sky still shows above the panel";
+TEST_F(Screenshots, TheStoreShowsItsWeaponOnTheTurntableOutdoors) {
+    const PixelImage p = shot("--scene 'Main Menue' --frames 30 --press 'Store Button'", "store.png");
+    EXPECT_GT(share(p, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "sky behind the clear store panel";
+    EXPECT_GT(share(p, {0.25f, 0.7f, 0.75f, 0.82f}, grass), 0.9f) << "the meadow below";
+    EXPECT_GT(share(p, {0.45f, 0.38f, 0.56f, 0.62f}, [](Color c) { return !sky(c) && !grass(c); }), 0.25f)
+        << "the pistol turning in the middle";
+}
+
+// Three levels open on their briefing: the world drawn behind its dark backdrop, the mission
+// text over it.
+TEST_F(Screenshots, LevelsOpenOnTheirBriefingOverTheWoods) {
+    for (int level : {0, 5, 12}) {
+        SCOPED_TRACE(level);
+        const std::string name = "level-" + std::to_string(level) + "-briefing.png";
+        const PixelImage p = shot("--level " + std::to_string(level) + " " + kSettled, name);
+        ASSERT_EQ(p.width, 1280);
+        EXPECT_GT(distinctColours(p), 150u) << "a lit, fogged world shows through in many shades";
+        EXPECT_GT(share(p, {0.02f, 0.3f, 0.3f, 0.33f}, dimmed), 0.97f) << "the backdrop dims everything";
+        EXPECT_GT(share(p, kSkyBand, [](Color c) { return c.b > c.r + 0.03f && dimmed(c); }), 0.9f)
+            << "the sky, dimmed, above";
+        EXPECT_GT(share(p, kGroundBand, [](Color c) { return c.g > c.b && dimmed(c); }), 0.9f)
+            << "the ground, dimmed, below";
+        const float white = share(p, kMissionLine, textWhite);
+        EXPECT_GT(white, 0.03f) << "the mission text's glyphs";
+        EXPECT_LT(white, 0.5f);
+    }
+}
+
+TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
+    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-play.png");
+    EXPECT_GT(share(p, kSkyBand, sky), 0.9f) << "the briefing is gone: bright sky above";
+    EXPECT_GT(share(p, kGroundBand, grass), 0.9f) << "and grass below";
+    EXPECT_LT(share(p, kMissionLine, textWhite), 0.01f) << "no mission text any more";
+    EXPECT_GT(share(p, {0.45f, 0.02f, 0.55f, 0.1f}, textWhite), 0.03f) << "the countdown at the top";
+    EXPECT_GT(share(p, {0.72f, 0.88f, 0.8f, 0.98f}, steel), 0.4f) << "the weapon held low on the right";
+}
+
+TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
+    const PixelImage deer = shot(
+        std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");
+    const PixelImage away =
+        shot(std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-away.png");
+    // Framed from a few metres, the stag stands in the middle of the picture.
+    const Region middle{0.46f, 0.45f, 0.54f, 0.54f};
+    EXPECT_GT(share(deer, middle, coat), 0.12f) << "the stag's brown coat";
+    EXPECT_LT(share(away, middle, coat), 0.02f) << "where no deer stands there is no coat";
+    EXPECT_LT(share(deer, {0.05f, 0.42f, 0.2f, 0.58f}, coat), 0.02f) << "the coat is the deer's alone";
+    EXPECT_GT(share(deer, kSkyBand, sky), 0.5f);
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
-    ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen", "Demo Level", file), 0)
+    ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
+                    std::string("--level 0 --press 'Play Button' ") + kSettled, file),
+              0)
         << "see " << file << ".log";
     const auto p = PixelImage::readPng(file);
     ASSERT_TRUE(p);
-    EXPECT_GT(share(*p, {0.1f, 0.02f, 0.9f, 0.15f}, sky), 0.9f);
+    EXPECT_GT(share(*p, kSkyBand, sky), 0.9f);
 }
 
 }  // namespace

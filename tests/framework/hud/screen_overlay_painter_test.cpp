@@ -1,14 +1,15 @@
+#include "framework/hud/screen_overlay_painter.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
 #include "engine/render/painter_2d.h"
 #include "framework/hud/screen_overlay.h"
-#include "framework/hud/screen_overlay_painter.h"
 
 namespace {
 
 class OverlayPaint : public ::testing::Test {
-protected:
+  protected:
     fw::ScreenOverlay& add(const char* texture, engine::Vector2 at, fw::PixelRect inset, bool full = false) {
         engine::Entity& e = runtime.createEntity(texture);
         e.transform().setPosition({at.x, at.y, 0});
@@ -60,6 +61,11 @@ TEST_F(OverlayPaint, DisabledOverlaysAreNotDrawnAndNamesPickShapes) {
     EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("hitmarker"), fw::ScreenOverlayPainter::Shape::HitMarker);
     EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("reticle"), fw::ScreenOverlayPainter::Shape::Cross);
     EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("PainTexture"), fw::ScreenOverlayPainter::Shape::Fill);
+    // The player's reticles by their names: the aim and pickup ones a cross, the hit one ticks.
+    EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("reticle_aim"), fw::ScreenOverlayPainter::Shape::Cross);
+    EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("reticle_pickup"), fw::ScreenOverlayPainter::Shape::Cross);
+    EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("reticle_hit"), fw::ScreenOverlayPainter::Shape::HitMarker);
+    EXPECT_EQ(fw::ScreenOverlayPainter::shapeOf("pain"), fw::ScreenOverlayPainter::Shape::Fill);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
 #include "engine/core/runtime.h"
 #include "engine/render/mesh_renderer.h"
@@ -11,6 +12,7 @@
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/audio/sound_bank.h"
+#include "game/wildlife/deer_animation.h"
 
 namespace {
 
@@ -69,7 +71,8 @@ TEST(WeaponModels, SevenWeaponsInSlotOrderWithMuzzlesAhead) {
         EXPECT_GT(w.viewOffset.z, 0.2f) << w.name << " sits in front of the camera";
         if (w.name == "Frag Grenade") continue;
         EXPECT_GT(w.muzzle.z, 0.1f) << w.name;
-        EXPECT_LE(w.muzzle.z, w.mesh->boundsCenter().z + w.mesh->boundsRadius()) << w.name << " muzzle on the model";
+        EXPECT_LE(w.muzzle.z, w.mesh->boundsCenter().z + w.mesh->boundsRadius())
+            << w.name << " muzzle on the model";
     }
     EXPECT_EQ(WeaponModels::find("m4"), nullptr) << "names compare exactly";
 }
@@ -99,7 +102,8 @@ TEST(TerrainHeights, ReadsBetweenSamplesAndClampsAtTheEdges) {
     struct Case {
         float x, z, height;
     };
-    const Case cases[] = {{10, 20, 1}, {12, 20, 3}, {11, 20, 2}, {11, 21, 3}, {14, 22, 7}, {0, 0, 1}, {99, 99, 7}};
+    const Case cases[] = {{10, 20, 1}, {12, 20, 3}, {11, 20, 2}, {11, 21, 3},
+                          {14, 22, 7}, {0, 0, 1},   {99, 99, 7}};
     for (const Case& c : cases) EXPECT_FLOAT_EQ(t.heightAt(c.x, c.z), c.height) << c.x << "," << c.z;
 }
 
@@ -113,6 +117,26 @@ TEST(TerrainModel, CutsTheGroundIntoChunksThatMeet) {
         triangles += chunk->entity().getComponent<engine::MeshRenderer>()->mesh->triangleCount();
     }
     EXPECT_EQ(triangles, 64u * 39u * 2u) << "every cell once, no gaps, no overlaps";
+}
+
+TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
+    engine::Runtime runtime;
+    std::vector<float> heights;
+    for (int z = 0; z < 33; ++z) {
+        for (int x = 0; x < 34; ++x) heights.push_back(static_cast<float>(x % 3));
+    }
+    engine::Entity& parent = runtime.createEntity("Ground");
+    // 33 columns halve evenly into one chunk; the 34th column makes a one-cell chunk that cannot.
+    TerrainModel::buildChunks(runtime, parent.transform(), {34, 33, 2.0f, {}, heights}, 32, 50);
+    ASSERT_EQ(parent.transform().childCount(), 2u);
+    const auto* near = parent.transform().children()[0]->entity().getComponent<engine::MeshRenderer>();
+    ASSERT_TRUE(near->lowDetailMesh);
+    EXPECT_EQ(near->lowDetailDistance, 50);
+    EXPECT_EQ(near->lowDetailMesh->triangleCount() * 4, near->mesh->triangleCount());
+    EXPECT_NEAR(near->lowDetailMesh->boundsRadius(), near->mesh->boundsRadius(), 0.5f)
+        << "the same 64 m square";
+    EXPECT_FALSE(
+        parent.transform().children()[1]->entity().getComponent<engine::MeshRenderer>()->lowDetailMesh);
 }
 
 TEST(SoundBank, HasEveryClipTheGameCallsFor) {
@@ -138,24 +162,42 @@ TEST(SoundBank, HasEveryClipTheGameCallsFor) {
 
 namespace {
 
-TEST(DeerPoser, FollowsTheResponseParameterOfTheDeersStateMachine) {
+TEST(DeerPoser, FollowsTheStateOfTheDeersMachineOnTheObjectAbove) {
     engine::Runtime runtime;
-    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
-    auto controller = std::make_shared<engine::AnimatorController>();
-    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
-    controller->states.push_back({"Idle", ""});
-    controller->defaultState = "Idle";
-    engine::Animator& animator =
-        deer.root->addComponentWith<engine::Animator>([&](engine::Animator& a) { a.controller = controller; });
+    runtime.addSystem(std::make_unique<engine::AnimationSystem>());
+    engine::Entity& deerObject = runtime.createEntity("DOE");
+    engine::Animator& animator = deerObject.addComponentWith<engine::Animator>(
+        [](engine::Animator& a) { a.controller = DeerAnimation::controller(); });
+    const DeerParts deer = DeerModel::build(runtime, "Model", false, &deerObject.transform());
     DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    runtime.step(1.0f / 60.0f);
     animator.setInteger("Response", 2);
     runtime.step(0.25f);
+    EXPECT_EQ(animator.currentStateName(), "Walk");
     EXPECT_EQ(poser.response(), 2);
     animator.setInteger("Response", 6);
     for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
     EXPECT_EQ(poser.response(), 6);
     EXPECT_NEAR(poser.poseSeconds(), 1.0f, 0.05f) << "counted from the change";
     EXPECT_LT(deer.body->transform().position().y, 0.5f) << "the dead deer lies down";
+    animator.setInteger("Response", 3);
+    runtime.step(1.0f / 60.0f);
+    EXPECT_EQ(poser.response(), 6) << "death is final: a later value does not get it up";
+}
+
+TEST(DeerPoser, ShowsTheResponseValueUnderAMachineOfOtherStates) {
+    engine::Runtime runtime;
+    const DeerParts deer = DeerModel::build(runtime, "DOE", false);
+    auto controller = std::make_shared<engine::AnimatorController>();
+    controller->parameters.push_back({"Response", engine::AnimatorParameterType::Int});
+    controller->states.push_back({"Pose", ""});
+    controller->defaultState = "Pose";
+    engine::Animator& animator = deer.root->addComponentWith<engine::Animator>(
+        [&](engine::Animator& a) { a.controller = controller; });
+    DeerPoser& poser = deer.root->addComponent<DeerPoser>();
+    animator.setInteger("Response", 3);
+    runtime.step(0.25f);
+    EXPECT_EQ(poser.response(), 3);
 }
 
 }  // namespace

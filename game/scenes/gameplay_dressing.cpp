@@ -1,0 +1,218 @@
+#include "game/scenes/gameplay_dressing.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/entity.h"
+#include "engine/core/log.h"
+#include "engine/core/runtime.h"
+#include "engine/render/camera.h"
+#include "engine/render/directional_light.h"
+#include "engine/render/mesh_renderer.h"
+#include "game/art/deer_model.h"
+#include "game/art/deer_poser.h"
+#include "game/art/player_body_model.h"
+#include "game/art/prop_models.h"
+#include "game/art/terrain_model.h"
+#include "game/art/weapon_view_model.h"
+#include "game/level/extra_work.h"
+#include "game/map/game_map.h"
+#include "game/map/scenery_model.h"
+#include "game/npc/npc_appearance.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/dear_controller_script.h"
+
+using engine::Entity;
+using engine::MeshRenderer;
+using engine::Runtime;
+
+namespace {
+
+using MeshFn = std::shared_ptr<const engine::Mesh> (*)();
+
+void draw(Entity& e, std::shared_ptr<const engine::Mesh> mesh,
+          std::shared_ptr<const engine::Material> material = nullptr, float drawDistance = 0) {
+    e.addComponentWith<MeshRenderer>([&](MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.material = std::move(material);
+        r.drawDistance = drawDistance;
+    });
+}
+
+// --- the map -------------------------------------------------------------------------------
+
+void dressGround(Runtime& rt, Entity& terrain, const GameMap& map) {
+    const MapTerrain& t = map.terrain();
+    // The chunks hang under the terrain object, which stands on the map's south-west corner.
+    const TerrainHeights heights{t.samplesX(), t.samplesZ(), t.spacing(), {}, t.heights()};
+    TerrainModel::buildChunks(rt, terrain.transform(), heights, GameplayDressing::kGroundChunkCells,
+                              GameplayDressing::kGroundDetailDistance);
+}
+
+void dressWater(Runtime&, Entity& water, const GameMap&) {
+    draw(water, PropModels::water(), PropModels::waterMaterial());
+}
+
+/// A piece of scenery drawn by one shared mesh, with a stand-in far off or left out far off.
+struct SceneryLook {
+    std::string_view model;
+    MeshFn mesh;
+    MeshFn farMesh;
+    float drawDistance;
+    std::shared_ptr<const engine::Material> (*material)() = nullptr;
+};
+
+// The map's own pieces, then the levels' barrels and props by their kinds.
+// clang-format off
+constexpr SceneryLook kSceneryLooks[] = {
+    {"conifer",   PropModels::conifer,   PropModels::farConifer,   0},
+    {"broadleaf", PropModels::broadleaf, PropModels::farBroadleaf, 0},
+    {"rock",      PropModels::rock,      nullptr,                  GameplayDressing::kRockDistance},
+    {"bush",      PropModels::bush,      nullptr,                  GameplayDressing::kBushDistance},
+    {"barrel",    PropModels::barrel,    nullptr,                  0},
+    {"tree",      PropModels::conifer,   PropModels::farConifer,   0},
+    {"log",       PropModels::log,       nullptr,                  GameplayDressing::kRockDistance},
+    {"grass",     PropModels::grass,     nullptr,                  GameplayDressing::kGrassDistance},
+    {"arrow",     PropModels::arrow,     nullptr,                  0, PropModels::arrowMaterial},
+};
+// clang-format on
+
+/// Models that are not one shared mesh: built from the map itself.
+struct SceneryBuild {
+    std::string_view model;
+    void (*dress)(Runtime&, Entity&, const GameMap&);
+};
+constexpr SceneryBuild kSceneryBuilds[] = {{"terrain", dressGround}, {"water", dressWater}};
+
+void dressScenery(Runtime& rt, SceneryModel& piece, const GameMap& map) {
+    Entity& e = piece.entity();
+    for (const SceneryBuild& b : kSceneryBuilds) {
+        if (b.model == piece.model) return b.dress(rt, e, map);
+    }
+    for (const SceneryLook& look : kSceneryLooks) {
+        if (look.model != piece.model) continue;
+        e.addComponentWith<MeshRenderer>([&](MeshRenderer& r) {
+            r.mesh = look.mesh();
+            r.lowDetailMesh = look.farMesh ? look.farMesh() : nullptr;
+            r.lowDetailDistance = PropModels::kFarTreeDistance;
+            r.drawDistance = look.drawDistance;
+            r.material = look.material ? look.material() : nullptr;
+        });
+        return;
+    }
+    engine::Log::warning("GameplayDressing: \"" + e.name() + "\" names the model \"" + piece.model +
+                         "\", which nothing draws");
+}
+
+// --- the levels ----------------------------------------------------------------------------
+
+void dressDeer(Runtime& rt, Entity& deer) {
+    const bool stag = deer.name().rfind("STAG", 0) == 0;
+    // The model hangs under the deer, beside its hit boxes: the deer's object moves it, and the
+    // deer's state machine poses it.
+    const DeerParts parts = DeerModel::build(rt, "Deer Model", stag, &deer.transform());
+    parts.root->addComponent<DeerPoser>();
+}
+
+/// The tint over the hunter's figure each NPC look wears.
+struct NpcLook {
+    std::string_view model;
+    engine::Color tint;
+};
+constexpr NpcLook kNpcLooks[] = {{"ranger", {0.85f, 1.0f, 0.8f, 1}}, {"poacher", {0.55f, 0.45f, 0.42f, 1}}};
+
+std::shared_ptr<const engine::Material> npcMaterial(const std::string& model) {
+    for (const NpcLook& look : kNpcLooks) {
+        if (look.model != model) continue;
+        static std::vector<std::shared_ptr<const engine::Material>> made(std::size(kNpcLooks));
+        auto& m = made[static_cast<size_t>(&look - kNpcLooks)];
+        if (!m) m = engine::makeMaterial(std::string(look.model), look.tint);
+        return m;
+    }
+    return nullptr;
+}
+
+// Barrels, props and the pointers riding pointed deer carry their model's name and are drawn
+// with the map's scenery; deer, NPCs and the level's own pointer markers are drawn here.
+void dressLevelObject(Runtime& rt, Entity& e) {
+    if (e.getComponent<DearControllerScript>()) return dressDeer(rt, e);
+    if (const auto* look = e.getComponent<NpcAppearance>()) {
+        return draw(e, PlayerBodyModel::mesh(), npcMaterial(look->modelName));
+    }
+    if (e.compareTag("arrow") && !e.getComponent<MeshRenderer>()) {
+        draw(e, PropModels::arrow(), PropModels::arrowMaterial());
+    }
+}
+
+void dressLevels(Runtime& rt) {
+    Entity* manager = rt.findWithTag("ScriptManager");
+    const ExtraWork* work = manager ? manager->getComponent<ExtraWork>() : nullptr;
+    if (!work) {
+        engine::Log::error(
+            "GameplayDressing: the scene has no \"ScriptManager\" with the level set-up; no level is drawn");
+        return;
+    }
+    for (const auto& level : work->levels) {
+        if (!level) continue;
+        for (engine::Transform* child : level->transform().children()) dressLevelObject(rt, child->entity());
+    }
+}
+
+// --- the player's view ---------------------------------------------------------------------
+
+void addSun(Runtime& rt) {
+    Entity& sun = rt.createEntity("Sun");
+    // Morning light from the south-east, high enough to light the clearings' floors.
+    sun.transform().setEulerAngles({48, -35, 0});
+    sun.addComponent<engine::DirectionalLight>();
+}
+
+void dressWeapons(Runtime& rt, Entity& camera) {
+    engine::Transform* weaponObj = camera.transform().find("Weapon");
+    const PlayerWeapons* weapons = weaponObj ? weaponObj->entity().getComponent<PlayerWeapons>() : nullptr;
+    if (!weapons) return;
+    for (const auto& weapon : weapons->weaponOrder) {
+        if (!weapon) continue;
+        Entity& model = rt.createEntity("View Model", &weapon->transform());
+        model.setLayer(GameplayDressing::kViewModelLayer);
+        auto& view = model.addComponent<WeaponViewModel>();
+        view.ShowWeapon(weapon->name());
+        view.shotsOf = weapon->getComponent<WeaponBehavior>();
+    }
+}
+
+void dressCamera(Runtime& rt) {
+    Entity* camera = rt.find("Main Camera");
+    if (!camera) {
+        engine::Log::error("GameplayDressing: the scene has no \"Main Camera\"; nothing is seen");
+        return;
+    }
+    camera->addComponentWith<engine::Camera>([](engine::Camera& c) {
+        c.farClip = GameplayDressing::kViewDistance;
+        c.cullingMask &= ~(1u << GameplayDressing::kViewModelLayer);
+    });
+    // The weapon in hand is drawn after the world with a near plane of its own, so it never
+    // dips into a tree or the ground the player stands against.
+    Entity& weaponCamera = rt.createEntity("Weapon Camera", &camera->transform());
+    weaponCamera.addComponentWith<engine::Camera>([](engine::Camera& c) {
+        c.depth = 1;
+        c.clear = engine::CameraClear::DepthOnly;
+        c.nearClip = 0.01f;
+        c.farClip = 5;
+        c.fieldOfView = 55;
+        c.cullingMask = 1u << GameplayDressing::kViewModelLayer;
+    });
+    dressWeapons(rt, *camera);
+}
+
+}  // namespace
+
+void GameplayDressing::dress(Runtime& rt, const GameMap& map) {
+    for (SceneryModel* piece : rt.findObjectsOfType<SceneryModel>(true)) dressScenery(rt, *piece, map);
+    dressLevels(rt);
+    addSun(rt);
+    dressCamera(rt);
+}

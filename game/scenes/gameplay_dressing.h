@@ -1,0 +1,33 @@
+#pragma once
+
+namespace engine {
+class Runtime;
+}
+class GameMap;
+
+/// What the gameplay scene looks like in the window: renderers on the scene's own objects, found
+/// by what they are. The map's ground in a few large chunks, every tree, rock and bush of a kind
+/// as one instanced mesh (trees with a cheap stand-in far off), the lake's water, each level's
+/// barrels, "arrow" markers, props, NPCs and deer (each deer's model posed by its state machine), the
+/// sun, the player's camera with a second camera drawing the weapon in hand over the world, and
+/// the weapons' view models, which kick at each shot. Headless runs leave it out: nothing here
+/// changes what the game does.
+class GameplayDressing {
+  public:
+    /// The layer of the view models, drawn only by the weapon camera.
+    static constexpr int kViewModelLayer = 8;
+    /// Terrain cells per side of one ground chunk: sixteen draws cover the whole map.
+    static constexpr int kGroundChunkCells = 64;
+    /// Metres beyond which a ground chunk draws its coarse stand-in.
+    static constexpr float kGroundDetailDistance = 50;
+    /// Metres beyond which bushes and rocks are left out: the fog has them by then.
+    static constexpr float kBushDistance = 90;
+    static constexpr float kRockDistance = 150;
+    static constexpr float kGrassDistance = 30;
+    /// The player camera's far plane, a little past the end of the fog.
+    static constexpr float kViewDistance = 340;
+
+    /// Dresses a freshly built gameplay scene standing on `map`. Call it inside the scene's build,
+    /// so the new components wake with the scene.
+    static void dress(engine::Runtime& runtime, const GameMap& map);
+};

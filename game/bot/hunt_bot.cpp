@@ -9,6 +9,7 @@
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
+#include "framework/damage/hit_zone.h"
 #include "framework/player/mouse_look.h"
 #include "game/bot/input_driver.h"
 #include "game/level/character_damage.h"
@@ -105,6 +106,19 @@ const Entity& rootOf(const Entity& e) {
 Vector3 partCentre(const Entity& deer, const char* part, Vector3 fallback) {
     const engine::Transform* t = deer.transform().find(part);
     return t && t->entity().activeInHierarchy() ? t->position() : fallback;
+}
+
+/// It has a head to hit, and every other hit zone takes no damage.
+bool onlyHeadHurts(const Entity& deer) {
+    bool head = false;
+    for (const fw::HitZone* zone : deer.getComponentsInChildren<fw::HitZone>()) {
+        if (zone->entity().name() == "Head") {
+            head = true;
+        } else if (zone->damageMultiplier > 0) {
+            return false;
+        }
+    }
+    return head;
 }
 
 bool alive(const engine::Handle<CharacterDamage>& d) {
@@ -233,6 +247,8 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
         rest(input);
         return;
     }
+    // A deer that only its head can hurt is hunted as on a headshot level, whatever the level.
+    rules_.headOnly = rules_.headOnly || onlyHeadHurts(*target);
     const Vector3 at = target->transform().position();
     const float distance = Vector3::distance(view.eye, at);
     const bool head = rules_.headOnly || distance <= kHeadShotDistance;

@@ -32,6 +32,7 @@ struct Animal {
     Vector3 at;
     std::string walk;     // path points as JSON; empty: it stands where it is
     std::string startle;  // where it runs when startled
+    float body = 1;       // damage multiplier of its body and legs
 };
 
 std::string point(Vector3 p) {
@@ -41,12 +42,19 @@ std::string point(Vector3 p) {
     return out;
 }
 
+std::string number(float v) {
+    char out[32];
+    std::snprintf(out, sizeof out, "%g", static_cast<double>(v));
+    return out;
+}
+
 std::string animalJson(const Animal& a) {
     const std::string here = point(a.at);
     const std::string walk = a.walk.empty() ? here + ", " + here : a.walk;
     const std::string startle = a.startle.empty() ? here + ", " + here : a.startle;
     return R"({"name": ")" + a.name + R"(", "tag": ")" + a.tag + R"(", "position": )" + here +
-           R"(, "heading": 90, "hitPoints": 100, "bodyParts": {"head": 4, "body": 1, "legs": 0.6},
+           R"(, "heading": 90, "hitPoints": 100, "bodyParts": {"head": 4, "body": )" + number(a.body) +
+           R"(, "legs": )" + number(a.body) + R"(},
              "paths": {"walk": [)" +
            walk + R"(], "startle": [)" + startle + R"(], "hit": [)" + here + ", " + here +
            R"(]}, "flags": {"idle": )" + (a.walk.empty() ? "true" : "false") + R"(, "walk": )" +
@@ -163,9 +171,13 @@ TEST_F(HuntBotTest, KeepsBeyond25MetresInLevel5EvenFromADeerWalkingAtIt) {
     EXPECT_LE(hitPoints("STAG 1"), 0) << "and still hunts it down";
 }
 
-TEST_F(HuntBotTest, AimsOnlyAtTheHeadWhereOnlyHeadshotsCount) {
-    // Level 8: it startles at 25 m and stops a few metres on, broadside.
-    load(8, {{"STAG 1", "Flesh", {0, 0, -12}, "", "[0, 0, -12], [4, 0, -6]"}});
+// Headshot-only levels and deer: hits elsewhere are wasted, and they make the deer flee.
+class HeadshotsOnly : public HuntBotTest, public ::testing::WithParamInterface<std::pair<int, float>> {};
+
+TEST_P(HeadshotsOnly, AimsOnlyAtTheHead) {
+    const auto [level, body] = GetParam();
+    // It startles at 25 m and stops a few metres on, broadside.
+    load(level, {{"STAG 1", "Flesh", {0, 0, -12}, "", "[0, 0, -12], [4, 0, -6]", body}});
     int elsewhere = 0, wounded = 0;
     hunt(20, [&] {
         const float hp = hitPoints("STAG 1");
@@ -179,3 +191,7 @@ TEST_F(HuntBotTest, AimsOnlyAtTheHeadWhereOnlyHeadshotsCount) {
     EXPECT_LE(hitPoints("STAG 1"), 0);
     EXPECT_EQ(wounded, 0) << "one headshot, no body hit before it";
 }
+
+// Level 8 by its rules; level 0 by a stag whose body and legs take no damage.
+INSTANTIATE_TEST_SUITE_P(LevelsAndDeer, HeadshotsOnly,
+                         ::testing::Values(std::pair{8, 1.0f}, std::pair{0, 0.0f}));

@@ -45,8 +45,22 @@ constexpr int kAnimalLayer = 13;
 constexpr int kKeepYourDistanceLevel = 5;
 constexpr float kStartleDistance = 25;
 constexpr float kPistolRange = 50;
-/// Where the counted deer must be found: metres walked on the navmesh from the start.
-constexpr float kNearestWalk = 30, kFurthestWalk = 120;
+/// Where the counted deer must be found: metres walked on the navmesh from the start. The first
+/// levels keep them near, the later ones spread them further into the woods round the clearing.
+struct WalkBand {
+    int fromLevel;
+    float nearest;
+    float furthest;
+};
+constexpr std::array<WalkBand, 3> kWalkBands{{{0, 30, 100}, {6, 30, 125}, {10, 30, 140}}};
+
+WalkBand walkBandOf(int level) {
+    WalkBand band = kWalkBands.front();
+    for (const WalkBand& b : kWalkBands) {
+        if (level >= b.fromLevel) band = b;
+    }
+    return band;
+}
 /// Metres a spared animal keeps from every line of fire between the start and a target.
 constexpr float kClearOfTheLine = 4;
 constexpr float kEyeHeight = 1.1f;
@@ -172,7 +186,7 @@ TEST(LevelContent, SparedAnimalsStandClearOfTheLinesToTheTargets) {
 }
 
 // The baked map: every animal and every point of its paths is on the navmesh, and every counted
-// deer is a walk of 30..120 m from the start.
+// deer is a walk from the start within its level's band.
 class LevelContentOnTheMap : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -211,13 +225,14 @@ TEST_F(LevelContentOnTheMap, EveryCountedDeerIsAShortWalkFromTheStart) {
     for (int i = 0; i < kLevelCount; ++i) {
         const LevelData d = level(i);
         const Vector3 feet = d.startPosition - Vector3{0, kEyeHeight, 0};
+        const WalkBand band = walkBandOf(i);
         for (const AnimalData* a : tagged(d, "Flesh")) {
             const std::vector<Vector3> path = world.findPath(feet, a->position);
             ASSERT_FALSE(path.empty()) << "level " << i << " " << a->name;
             EXPECT_LT(flat(path.back(), a->position), 0.5f)
                 << "level " << i << " " << a->name << " is cut off";
-            EXPECT_GE(length(path), kNearestWalk) << "level " << i << " " << a->name;
-            EXPECT_LE(length(path), kFurthestWalk) << "level " << i << " " << a->name;
+            EXPECT_GE(length(path), band.nearest) << "level " << i << " " << a->name;
+            EXPECT_LE(length(path), band.furthest) << "level " << i << " " << a->name;
         }
     }
 }

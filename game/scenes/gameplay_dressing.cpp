@@ -197,6 +197,8 @@ void dressPlayerBody(Runtime& rt) {
     body.addComponentWith<ThirdPersonBody>([&](ThirdPersonBody& t) {
         t.body = player->transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
         t.walker = player->getComponent<fw::FPSWalker>();
+        if (Entity* weapons = rt.find("Weapon Camera"))
+            t.weaponCamera = weapons->getComponent<engine::Camera>();
     });
 }
 

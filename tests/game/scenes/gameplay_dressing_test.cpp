@@ -134,15 +134,19 @@ TEST_F(GameplayDressingTest, TheHuntersBodyIsDrawnOnlyWhileTheCameraOrbitsAndSta
     EXPECT_EQ(renderer->mesh, PlayerBodyModel::mesh());
     world.frames(1);
     EXPECT_FALSE(renderer->enabled()) << "first person: nobody sees his own back";
+    const auto* weaponCamera = world.rt.find("Weapon Camera")->getComponent<engine::Camera>();
+    EXPECT_TRUE(weaponCamera->enabled());
     body.ShowThirdPersonBody();
     world.frames(1);
     EXPECT_TRUE(renderer->enabled());
+    EXPECT_FALSE(weaponCamera->enabled()) << "the weapon in his hands is not held before the orbiting camera";
     const float capsule = player.getComponent<fw::FPSWalker>()->capsuleHeight();
     EXPECT_NEAR(full.transform().position().y, player.transform().position().y - capsule / 2, 1e-3f)
         << "feet on the ground";
     body.ShowFirstPersonBody();
     world.frames(1);
     EXPECT_FALSE(renderer->enabled());
+    EXPECT_TRUE(weaponCamera->enabled());
 }
 
 TEST_F(GameplayDressingTest, TheDeerModelWalksWhenTheLevelStartsAndFallsWhenKilled) {

@@ -24,6 +24,17 @@ bool hasDisplay() {
 #endif
 }
 
+// Started with nothing asked of it where no window can open, the game shows what it is: the bot
+// hunts the first level and the run ends with its outcome line.
+void startDemoUnlessAsked(AppOptions& options) {
+    const bool asked = options.level || !options.scene.empty() || !options.autoplay.empty() ||
+                       !options.replay.empty() || options.frames || options.seconds;
+    if (asked) return;
+    options.level = 0;
+    options.autoplay = "hunt";
+    std::printf("the bot hunts level 0 (choose with --level N --autoplay, or --scene for the menu)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,6 +91,7 @@ int main(int argc, char** argv) {
     if (!options.headless && !hasDisplay()) {
         std::printf("no display found: running headless\n");
         options.headless = true;
+        startDemoUnlessAsked(options);
     }
     if (!options.headless) {
         if (auto code = WindowRunner(options).run()) return *code;

@@ -1,3 +1,5 @@
+#include "game/art/npc_model.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
-#include "game/art/npc_model.h"
 #include "game/art/npc_pose.h"
 #include "game/art/npc_poser.h"
 #include "game/level/character_damage.h"
@@ -68,7 +69,8 @@ class NpcPoserTest : public ::testing::Test {
             float length;
             int layer;
         };
-        for (const Spec& s : {Spec{"idle", 2, -1}, Spec{"walk", 1.1f, -1}, Spec{"run", 0.7f, -1}, Spec{"shoot", 0.4f, 0}}) {
+        for (const Spec& s :
+             {Spec{"idle", 2, -1}, Spec{"walk", 1.1f, -1}, Spec{"run", 0.7f, -1}, Spec{"shoot", 0.4f, 0}}) {
             auto clip = std::make_shared<engine::AnimationClip>();
             clip->name = s.name;
             clip->length = s.length;

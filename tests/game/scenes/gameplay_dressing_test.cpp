@@ -46,9 +46,7 @@ class GameplayDressingTest : public ::testing::Test {
         world.frames(2);
     }
     virtual int levelPlayed() const { return 0; }
-    void pressPlay() {
-        ASSERT_TRUE(world.rt.find("Play Button")->getComponent<engine::Button>()->press());
-    }
+    void pressPlay() { ASSERT_TRUE(world.rt.find("Play Button")->getComponent<engine::Button>()->press()); }
     Entity& camera() { return *world.rt.find("Main Camera"); }
     /// What one camera of the player draws this frame, batch by batch.
     engine::RenderQueue seenBy(Entity& cameraObject) {

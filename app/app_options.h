@@ -41,4 +41,16 @@ struct AppOptions {
     std::filesystem::path adSettings;
     /// The menu's store-page, developer-page and advertisement addresses; empty for the defaults.
     std::filesystem::path menuLinks;
+
+    // --- level runs: the bot, recordings and replays -------------------------------------------
+    /// "hunt": the bot plays; "idle": it confirms the briefing and does nothing; empty: nobody.
+    std::string autoplay;
+    /// Writes the run's seed, start and inputs here at the end.
+    std::filesystem::path record;
+    /// Plays this recorded or hand-written timeline of inputs.
+    std::filesystem::path replay;
+    /// Writes the end state (store, shown panels, the player's figures) here as JSON.
+    std::filesystem::path dumpState;
+    /// No ad network ever fills (as --ads off).
+    bool offline = false;
 };

@@ -2,7 +2,6 @@
 // and writes it where the scene loads it from. The build runs it whenever the map data or the
 // baker changes; a fault in the map file fails the build with the file and field named.
 #include <CLI/CLI.hpp>
-
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +25,8 @@ int main(int argc, char** argv) {
     CLI::App cli{"antler-bake: bakes the map's navmesh"};
     cli.add_option("--map", mapFile, "The map file (assets/map/map.json)")->required();
     cli.add_option("--out", outFile, "Where to write the navmesh")->required();
-    cli.add_option("--threads", threads, "Bake threads (0: one per hardware thread)")->check(CLI::Range(0, 256));
+    cli.add_option("--threads", threads, "Bake threads (0: one per hardware thread)")
+        ->check(CLI::Range(0, 256));
     CLI11_PARSE(cli, argc, argv);
 
     std::string error;
@@ -42,7 +42,8 @@ int main(int argc, char** argv) {
     const auto bakeStart = std::chrono::steady_clock::now();
     auto mesh = engine::NavMesh::bake(geometry, map->navBakeSettings(threads), error);
     if (!mesh) {
-        std::fprintf(stderr, "antler-bake: %s: the navmesh bake failed: %s\n", mapFile.string().c_str(), error.c_str());
+        std::fprintf(stderr, "antler-bake: %s: the navmesh bake failed: %s\n", mapFile.string().c_str(),
+                     error.c_str());
         return 1;
     }
     const double bakeMs = millisecondsSince(bakeStart);
@@ -53,11 +54,13 @@ int main(int argc, char** argv) {
         return 1;
     }
     const unsigned hardware = std::thread::hardware_concurrency();
-    std::printf("antler-bake: %s: %zu trees, %zu rocks, %zu bushes; generated in %.0f ms; baked %d tiles, %d polygons "
-                "in %.0f ms on %d threads; %s, %ju bytes\n",
-                map->data().name.c_str(), map->scenery().trees.size(), map->scenery().rocks.size(),
-                map->scenery().bushes.size(), generateMs, mesh->tileCount(), mesh->polygonCount(), bakeMs,
-                threads > 0 ? threads : static_cast<int>(hardware), outFile.string().c_str(),
-                static_cast<std::uintmax_t>(std::filesystem::file_size(outFile)));
+    std::printf(
+        "antler-bake: %s: %zu trees, %zu rocks, %zu bushes; generated in %.0f ms; baked %d tiles, %d "
+        "polygons "
+        "in %.0f ms on %d threads; %s, %ju bytes\n",
+        map->data().name.c_str(), map->scenery().trees.size(), map->scenery().rocks.size(),
+        map->scenery().bushes.size(), generateMs, mesh->tileCount(), mesh->polygonCount(), bakeMs,
+        threads > 0 ? threads : static_cast<int>(hardware), outFile.string().c_str(),
+        static_cast<std::uintmax_t>(std::filesystem::file_size(outFile)));
     return 0;
 }

@@ -4,11 +4,11 @@
 /// Runs the game without window or sound, one fixed-length frame after another, and prints
 /// one line per event worth telling and a summary line at the end.
 class HeadlessRunner {
-public:
+  public:
     explicit HeadlessRunner(AppOptions options) : options_(std::move(options)) {}
     /// The process exit code: 0 when the run ended as asked.
     int run();
 
-private:
+  private:
     AppOptions options_;
 };

@@ -62,7 +62,17 @@ int main(int argc, char** argv) {
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");
     cli.add_option("--menu-links", options.menuLinks,
                    "Menu links file (store page, developer page, advertisement)");
+    auto* autoplay =
+        cli.add_option("--autoplay", options.autoplay,
+                       "The bot plays the --level: hunt (the default) or idle (confirms the briefing only)")
+            ->expected(0, 1);
+    cli.add_option("--record", options.record, "Write the run's seed and inputs to this file (JSON)");
+    cli.add_option("--replay", options.replay, "Play the inputs of this file (JSON, see docs/replay.md)");
+    cli.add_option("--dump-state", options.dumpState,
+                   "At the end, write the store, shown panels and player figures here (JSON)");
+    cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
     CLI11_PARSE(cli, argc, argv);
+    if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;
     if (needsWindow && options.headless) {

@@ -10,6 +10,7 @@
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
+#include "app/play_session.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/debug_shapes.h"
@@ -193,6 +194,12 @@ void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& name
 }  // namespace
 
 std::optional<int> WindowRunner::run() {
+    std::string error;
+    auto play = PlaySession::open(options_, error);
+    if (!play) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     Session s;
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
@@ -211,9 +218,11 @@ std::optional<int> WindowRunner::run() {
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
     s.runtime = std::make_unique<engine::Runtime>();
-    s.runtime->random().reseed(options_.seed);
-    const AdSettings ads = GameBuildList::adSettings(options_);
-    addSystems(s, ads, timed);
+    s.runtime->random().reseed(play->seed());
+    // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
+    // frames, so a run watched here is the run a headless replay plays.
+    const bool fixedStep = timed || play->piloted();
+    addSystems(s, play->adSettings(), fixedStep);
     s.renderer->setFont(s.font.get());
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
@@ -247,15 +256,14 @@ std::optional<int> WindowRunner::run() {
             s.window->setRelativeMouse(false);
     });
 
-    GameBuildList::add(*s.runtime, options_, ads, true);
+    GameBuildList::add(*s.runtime, options_, play->adSettings(), true);
     // The benchmark times the gameplay scene unless told otherwise.
-    const int sceneIndex = GameBuildList::firstScene(
-        *s.runtime, options_, options_.benchRender ? GameBuildList::kGameplayIndex : 0);
-    if (sceneIndex < 0) {
+    if (!play->start(*s.runtime, error, options_.benchRender ? GameBuildList::kGameplayIndex : 0)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
         engine::Prefs::install(nullptr);
         return 2;
     }
-    s.runtime->loadSceneNow(sceneIndex);
+    const int sceneIndex = s.runtime->activeSceneIndex();
     // The benchmark looks at the level as it is played, not at its briefing.
     std::vector<std::string> presses = options_.press;
     if (options_.benchRender && presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
@@ -270,6 +278,7 @@ std::optional<int> WindowRunner::run() {
     double benchSeconds = 0, worstFrame = 0;
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
+    long long stepped = 0;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         s.window->pollEvents();
         if (s.window->quitRequested()) s.platform->quit();
@@ -286,7 +295,8 @@ std::optional<int> WindowRunner::run() {
         if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
         // The debug shapes show and hide with the read-out.
         s.renderer->setDebugShapesVisible(s.overlay.visible());
-        s.runtime->step(timed ? options_.frameSeconds : real);
+        play->beforeFrame(stepped++);
+        s.runtime->step(fixedStep ? play->frameSeconds() : real);
         if (frame == 0) {
             // After the first frame every component has started: the level is set up, the
             // player stands at its start.
@@ -319,6 +329,10 @@ std::optional<int> WindowRunner::run() {
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
+    if (play->piloted()) {
+        const int played = play->finish(*s.runtime, *s.store, stepped);
+        exitCode = exitCode ? exitCode : played;
+    }
     s.store->flush();
     engine::Prefs::install(nullptr);
     return exitCode;

@@ -466,6 +466,7 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
 }
 
 void Runtime::applySceneChange() {
+    if (loadsWaitForWork_ && pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
     if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation)
         return;
     PendingLoad load = std::move(*pendingLoad_);

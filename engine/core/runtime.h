@@ -136,6 +136,10 @@ class Runtime {
     /// throws, the operation is failed with the reason and the old scene stays.
     std::shared_ptr<AsyncOperation> loadSceneAsync(int index);
     std::shared_ptr<AsyncOperation> loadSceneAsync(const std::string& name);
+    /// With true, an asynchronous load waits for its work at the end of the frame that started
+    /// it and takes over there, so the frame a scene arrives in never depends on the worker's
+    /// speed (recorded and replayed runs). Progress then jumps from 0 to done.
+    void setLoadsWaitForWork(bool wait) { loadsWaitForWork_ = wait; }
     /// Builds the scene at once, outside any frame (start-up and tests); false as loadScene.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -188,6 +192,7 @@ class Runtime {
     double fixedAccumulator_ = 0;
     std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
+    bool loadsWaitForWork_ = false;
 };
 
 }  // namespace engine

@@ -83,6 +83,11 @@ bool PreferenceStore::hasKey(std::string_view key) const {
     return values_.find(key) != values_.end();
 }
 
+PreferenceMap PreferenceStore::snapshot() const {
+    std::lock_guard lock(mutex_);
+    return values_;
+}
+
 void PreferenceStore::setInt(std::string_view key, int value) {
     set(key, value);
 }

@@ -68,6 +68,8 @@ class PreferenceStore {
 
     /// True when `key` holds a value of any type. For tools and tests; the game reads with defaults.
     bool hasKey(std::string_view key) const;
+    /// Every key with its value now, as one consistent copy (state dumps and replay checks).
+    PreferenceMap snapshot() const;
 
     /// Blocks until every value written before the call is committed. Returns false when that
     /// could not be done: the store runs in memory only, or the disk refused the commit (logged;

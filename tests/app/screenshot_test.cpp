@@ -26,9 +26,11 @@ int shoot(const std::string& prefix, const std::string& arguments, const std::fi
     std::filesystem::remove(file);
     const std::filesystem::path data = kShots / (file.stem().string() + "-data");
     std::filesystem::remove_all(data);
-    const std::string command = prefix + " '" + std::string(ANTLER_APP) + "' " + arguments +
-                                " --screenshot '" + file.string() + "' --data-dir '" + data.string() +
-                                "' > '" + file.string() + ".log' 2>&1";
+    // Under the address sanitizer the GL driver's own allocations read as leaks at exit, with
+    // no frame of ours in them; the game's leaks are found by the in-process tests.
+    const std::string command = "ASAN_OPTIONS=detect_leaks=0 " + prefix + " '" + std::string(ANTLER_APP) +
+                                "' " + arguments + " --screenshot '" + file.string() + "' --data-dir '" +
+                                data.string() + "' > '" + file.string() + ".log' 2>&1";
     return std::system(command.c_str());
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -234,6 +235,26 @@ TEST_F(LifecycleTest, AsyncLoadReportsProgressThenCompletesAtTheEndOfAFrame) {
     EXPECT_FLOAT_EQ(op->progress(), 1.0f);
     EXPECT_EQ(rt.find("menu"), nullptr);
     EXPECT_NE(rt.find("terrain"), nullptr);
+}
+
+// Recorded and replayed runs: the new scene arrives at the end of the frame that started the
+// load, however long the heavy work takes.
+TEST_F(LifecycleTest, ALoadThatWaitsForItsWorkTakesOverAtTheEndOfItsFirstFrame) {
+    rt.setLoadsWaitForWork(true);
+    rt.addScene({"Menu", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    rt.addScene({"Game",
+                 [](ProgressSink) -> std::any {
+                     std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                     return std::string("terrain");
+                 },
+                 [](Runtime& r, std::any& data) { r.createEntity(std::any_cast<std::string>(data)); }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    auto op = rt.loadSceneAsync(1);
+    EXPECT_NE(rt.find("menu"), nullptr) << "nothing changes before the frame ends";
+    rt.step(0.1f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_NE(rt.find("terrain"), nullptr);
+    EXPECT_EQ(rt.find("menu"), nullptr);
 }
 
 // Heavy work that throws fails the load with its reason, asynchronously or not; the old scene

@@ -233,3 +233,18 @@ TEST_F(StoreTest, RunsInMemoryWhenItsFolderCannotBeMade) {
 }
 
 }  // namespace
+
+TEST_F(StoreTest, SnapshotHoldsEveryKeyWithItsValueAndType) {
+    auto store = PreferenceStore::open(storePath());
+    EXPECT_TRUE(store->snapshot().empty());
+    store->setInt("PlayerCoins", 310);
+    store->setFloat("MusicValue", 0.5f);
+    store->setString("CurrentWeapon", "M1911");
+    store->setInt("PlayerCoins", 320);
+    const engine::PreferenceMap copy = store->snapshot();
+    store->setInt("LevelCompletes", 1);
+    ASSERT_EQ(copy.size(), 3u) << "a copy: later writes are not in it";
+    EXPECT_EQ(std::get<int>(copy.at("PlayerCoins")), 320);
+    EXPECT_EQ(std::get<float>(copy.at("MusicValue")), 0.5f);
+    EXPECT_EQ(std::get<std::string>(copy.at("CurrentWeapon")), "M1911");
+}

@@ -1,0 +1,231 @@
+#include "game/bot/input_timeline.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+using nlohmann::json;
+
+namespace {
+
+constexpr const char* kFormatKey = "antler-ridge-inputs";
+constexpr int kFormatVersion = 1;
+/// A timeline without a length runs this long past its last event.
+constexpr long long kTailFrames = 60;
+
+/// Floats as the shortest text that reads back as the same float.
+std::string number(float v) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.9g", static_cast<double>(v));
+    return buffer;
+}
+
+std::string text(const std::string& s) {
+    return json(s).dump();
+}
+
+std::string eventJson(const InputEvent& e) {
+    std::string out = "{\"frame\": " + std::to_string(e.frame) + ", ";
+    switch (e.kind) {
+        case InputEvent::Kind::Button:
+            out += "\"button\": " + text(e.name) + ", \"held\": " + (e.held ? "true" : "false");
+            break;
+        case InputEvent::Kind::Axis:
+            out += "\"axis\": " + text(e.name) + ", \"value\": " + number(e.value);
+            break;
+        case InputEvent::Kind::Look:
+            out += "\"look\": {\"yaw\": " + number(e.yaw) + ", \"pitch\": " + number(e.pitch) + "}";
+            break;
+        case InputEvent::Kind::LookRelease:
+            out += "\"look\": null";
+            break;
+        case InputEvent::Kind::Press:
+            out += "\"press\": " + text(e.name);
+            break;
+    }
+    return out + "}";
+}
+
+// --- reading ---------------------------------------------------------------------------------
+
+struct Fault {
+    std::string what;
+};
+
+float numberAt(const json& object, const char* key, const std::string& where) {
+    auto it = object.find(key);
+    if (it == object.end() || !it->is_number()) throw Fault{where + ": \"" + key + "\" must be a number"};
+    const double v = it->get<double>();
+    if (!std::isfinite(v)) throw Fault{where + ": \"" + key + "\" must be finite"};
+    return static_cast<float>(v);
+}
+
+std::string nameAt(const json& object, const char* key, const std::string& where) {
+    const json& v = object.at(key);
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw Fault{where + ": \"" + key + "\" must be a name"};
+    return v.get<std::string>();
+}
+
+long long frameOf(const json& e, float frameSeconds, const std::string& where) {
+    if (e.contains("frame")) {
+        const json& f = e.at("frame");
+        if (!f.is_number_integer() || f.get<long long>() < 0)
+            throw Fault{where + ": \"frame\" must be a whole number >= 0"};
+        return f.get<long long>();
+    }
+    if (e.contains("time")) {
+        const float t = numberAt(e, "time", where);
+        if (t < 0) throw Fault{where + ": \"time\" must be >= 0"};
+        return std::llround(static_cast<double>(t) / static_cast<double>(frameSeconds));
+    }
+    throw Fault{where + ": needs \"frame\" or \"time\""};
+}
+
+InputEvent readEvent(const json& e, float frameSeconds, const std::string& where) {
+    if (!e.is_object()) throw Fault{where + ": must be an object"};
+    InputEvent out;
+    out.frame = frameOf(e, frameSeconds, where);
+    if (e.contains("button")) {
+        out.kind = InputEvent::Kind::Button;
+        out.name = nameAt(e, "button", where);
+        const auto held = e.find("held");
+        if (held != e.end() && !held->is_boolean()) throw Fault{where + ": \"held\" must be true or false"};
+        out.held = held == e.end() || held->get<bool>();
+    } else if (e.contains("axis")) {
+        out.kind = InputEvent::Kind::Axis;
+        out.name = nameAt(e, "axis", where);
+        out.value = numberAt(e, "value", where);
+    } else if (e.contains("look")) {
+        const json& look = e.at("look");
+        if (look.is_null()) {
+            out.kind = InputEvent::Kind::LookRelease;
+        } else if (look.is_object()) {
+            out.kind = InputEvent::Kind::Look;
+            out.yaw = numberAt(look, "yaw", where + ".look");
+            out.pitch = numberAt(look, "pitch", where + ".look");
+        } else {
+            throw Fault{where + ": \"look\" must be {\"yaw\": .., \"pitch\": ..} or null"};
+        }
+    } else if (e.contains("press")) {
+        out.kind = InputEvent::Kind::Press;
+        out.name = nameAt(e, "press", where);
+    } else {
+        throw Fault{where + ": needs one of \"button\", \"axis\", \"look\", \"press\""};
+    }
+    return out;
+}
+
+RunStart readStart(const json& root) {
+    RunStart start;
+    if (!root.contains("start")) return start;
+    const json& s = root.at("start");
+    if (!s.is_object()) throw Fault{"start: must be an object"};
+    if (s.contains("level")) {
+        if (!s.at("level").is_number_integer()) throw Fault{"start.level: must be a whole number"};
+        start.level = s.at("level").get<int>();
+    }
+    if (s.contains("scene")) start.scene = nameAt(s, "scene", "start");
+    if (s.contains("offline")) {
+        if (!s.at("offline").is_boolean()) throw Fault{"start.offline: must be true or false"};
+        start.offline = s.at("offline").get<bool>();
+    }
+    return start;
+}
+
+InputTimeline readTimeline(const json& root) {
+    if (!root.is_object()) throw Fault{"the file must hold one JSON object"};
+    if (!root.contains(kFormatKey) || root.at(kFormatKey) != kFormatVersion) {
+        throw Fault{std::string("\"") + kFormatKey + "\" must be " + std::to_string(kFormatVersion)};
+    }
+    InputTimeline t;
+    if (root.contains("seed")) {
+        if (!root.at("seed").is_number_unsigned()) throw Fault{"seed: must be a whole number >= 0"};
+        t.seed = root.at("seed").get<uint64_t>();
+    }
+    if (root.contains("frameSeconds")) {
+        t.frameSeconds = numberAt(root, "frameSeconds", "top level");
+        if (t.frameSeconds <= 0 || t.frameSeconds > 1) throw Fault{"frameSeconds: must lie in (0, 1]"};
+    }
+    t.start = readStart(root);
+    if (root.contains("frames")) {
+        if (!root.at("frames").is_number_integer() || root.at("frames").get<long long>() < 1) {
+            throw Fault{"frames: must be a whole number >= 1"};
+        }
+        t.frames = root.at("frames").get<long long>();
+    }
+    if (root.contains("endState")) t.endState = nameAt(root, "endState", "top level");
+    const auto events = root.find("events");
+    if (events == root.end() || !events->is_array()) throw Fault{"events: must be a list"};
+    for (size_t i = 0; i < events->size(); ++i) {
+        t.events.push_back(readEvent((*events)[i], t.frameSeconds, "events[" + std::to_string(i) + "]"));
+    }
+    // A hand-written file may list a frame's events out of order; within a frame the order stays.
+    std::stable_sort(t.events.begin(), t.events.end(),
+                     [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
+    return t;
+}
+
+}  // namespace
+
+long long InputTimeline::length() const {
+    if (frames) return *frames;
+    return (events.empty() ? 0 : events.back().frame + 1) + kTailFrames;
+}
+
+std::string InputTimeline::toJson() const {
+    std::string out = "{\n";
+    out += std::string("  \"") + kFormatKey + "\": " + std::to_string(kFormatVersion) + ",\n";
+    out += "  \"seed\": " + std::to_string(seed) + ",\n";
+    out += "  \"frameSeconds\": " + number(frameSeconds) + ",\n";
+    out += "  \"start\": {";
+    if (start.level) {
+        out += "\"level\": " + std::to_string(*start.level);
+    } else if (!start.scene.empty()) {
+        out += "\"scene\": " + text(start.scene);
+    }
+    if (start.offline)
+        out += std::string(start.level || !start.scene.empty() ? ", " : "") + "\"offline\": true";
+    out += "},\n";
+    if (frames) out += "  \"frames\": " + std::to_string(*frames) + ",\n";
+    if (!endState.empty()) out += "  \"endState\": " + text(endState) + ",\n";
+    out += "  \"events\": [";
+    for (size_t i = 0; i < events.size(); ++i)
+        out += std::string(i ? ",\n    " : "\n    ") + eventJson(events[i]);
+    out += events.empty() ? "]\n}\n" : "\n  ]\n}\n";
+    return out;
+}
+
+std::optional<InputTimeline> InputTimeline::parse(std::string_view text, std::string& error) {
+    try {
+        return readTimeline(json::parse(text));
+    } catch (const Fault& f) {
+        error = f.what;
+    } catch (const json::exception& e) {
+        error = e.what();
+    }
+    return std::nullopt;
+}
+
+std::optional<InputTimeline> InputTimeline::load(const std::filesystem::path& file, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = file.string() + ": cannot be read";
+        return std::nullopt;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    auto timeline = parse(buffer.str(), error);
+    if (!timeline) error = file.string() + ": " + error;
+    return timeline;
+}
+
+bool InputTimeline::save(const std::filesystem::path& file, std::string& error) const {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (out << toJson() && out.flush()) return true;
+    error = file.string() + ": cannot be written";
+    return false;
+}

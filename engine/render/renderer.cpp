@@ -169,6 +169,19 @@ const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// Binds the buffer and fills it with this frame's data, growing it (at least doubling) when the
+// data outgrows it, so a steady frame never reallocates.
+template <class T>
+void streamInto(GLuint buffer, size_t& capacity, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = data.size() * sizeof(T);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
+}
+
 }  // namespace
 
 struct Renderer::GpuMesh {
@@ -353,13 +366,7 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
             instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
     }
     if (instanceData_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = instanceData_.size() * sizeof(Matrix4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+    streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
 
     glUseProgram(meshProgram_->id());
     glEnable(GL_DEPTH_TEST);
@@ -434,13 +441,7 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
 void Renderer::drawPainter() {
     const auto& vertices = painter_.vertices();
     if (vertices.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    const size_t bytes = vertices.size() * sizeof(PainterVertex);
-    if (bytes > uiCapacity_) {
-        uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    streamInto(uiBuffer_, uiCapacity_, vertices);
     glUseProgram(uiProgram_->id());
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
     glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
@@ -468,13 +469,7 @@ void Renderer::drawDebugLines(Runtime& runtime, const Camera* mainCamera) {
     if (vertices.empty()) return;
     const CameraView view =
         CameraView::of(*mainCamera, static_cast<float>(width_) / static_cast<float>(height_));
-    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
-    const size_t bytes = vertices.size() * sizeof(DebugLineVertex);
-    if (bytes > lineCapacity_) {
-        lineCapacity_ = std::max(bytes, lineCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(lineCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    streamInto(lineBuffer_, lineCapacity_, vertices);
     glUseProgram(lineProgram_->id());
     glUniformMatrix4fv(lineProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
     // Markers are for finding things: they show through trees and hills.

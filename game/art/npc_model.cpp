@@ -6,7 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/render/mesh_builder.h"
-#include "engine/render/mesh_renderer.h"
+#include "game/art/model_part.h"
 
 namespace {
 
@@ -146,20 +146,6 @@ const Meshes& meshesOf(const Look& l) {
     return *m;
 }
 
-engine::Entity& part(engine::Runtime& runtime, const char* name, engine::Transform& parent, Vector3 at,
-                     std::shared_ptr<const engine::Mesh> mesh) {
-    engine::Entity& e = runtime.createEntity(name, &parent);
-    e.transform().setLocalPosition(at);
-    e.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = std::move(mesh); });
-    return e;
-}
-
-engine::Entity* child(engine::Entity* parent, const char* name) {
-    if (!parent) return nullptr;
-    engine::Transform* t = parent->transform().find(name);
-    return t ? &t->entity() : nullptr;
-}
-
 }  // namespace
 
 bool NpcModel::hasLook(std::string_view look) {
@@ -177,12 +163,12 @@ NpcParts NpcModel::build(engine::Runtime& runtime, const std::string& name, std:
     const Meshes& m = meshesOf(*l);
     NpcParts p;
     p.root = &runtime.createEntity(name, parent);
-    p.body = &part(runtime, kBody, p.root->transform(), kBodyAt, m.body);
+    p.body = &ModelPart::build(runtime, kBody, p.root->transform(), kBodyAt, m.body);
     for (size_t i = 0; i < 2; ++i) {
-        p.legs[i] = &part(runtime, kLegs[i], p.body->transform(), kLegAt[i], m.leg);
-        p.arms[i] = &part(runtime, kArms[i], p.body->transform(), kArmAt[i], m.arm);
+        p.legs[i] = &ModelPart::build(runtime, kLegs[i], p.body->transform(), kLegAt[i], m.leg);
+        p.arms[i] = &ModelPart::build(runtime, kArms[i], p.body->transform(), kArmAt[i], m.arm);
     }
-    p.rifle = &part(runtime, kRifle, p.body->transform(), kRifleCarryAt, m.rifle);
+    p.rifle = &ModelPart::build(runtime, kRifle, p.body->transform(), kRifleCarryAt, m.rifle);
     apply(p, NpcPose::forClip("idle", 0));
     return p;
 }
@@ -190,12 +176,12 @@ NpcParts NpcModel::build(engine::Runtime& runtime, const std::string& name, std:
 NpcParts NpcModel::find(engine::Entity& root) {
     NpcParts p;
     p.root = &root;
-    p.body = child(&root, kBody);
+    p.body = ModelPart::find(&root, kBody);
     for (size_t i = 0; i < 2; ++i) {
-        p.legs[i] = child(p.body, kLegs[i]);
-        p.arms[i] = child(p.body, kArms[i]);
+        p.legs[i] = ModelPart::find(p.body, kLegs[i]);
+        p.arms[i] = ModelPart::find(p.body, kArms[i]);
     }
-    p.rifle = child(p.body, kRifle);
+    p.rifle = ModelPart::find(p.body, kRifle);
     return p;
 }
 

@@ -33,21 +33,21 @@ NpcPose idle(float cycles) {
 }
 
 // One stride of each leg a pass; the rifle swings a little against the legs.
-NpcPose walk(float cycles) {
+NpcPose stride(float cycles, float legSwing, float armSwing, float lean) {
     NpcPose p = carrying();
     const float phase = std::sin(cycles * kTwoPi);
-    p.legPitch = {28 * phase, -28 * phase};
-    p.armPitch = {kCarryPitch[0] - 6 * phase, kCarryPitch[1] - 6 * phase};
-    p.bodyPitch = 3;
+    p.legPitch = {legSwing * phase, -legSwing * phase};
+    p.armPitch = {kCarryPitch[0] - armSwing * phase, kCarryPitch[1] - armSwing * phase};
+    p.bodyPitch = lean;
     return p;
 }
 
+NpcPose walk(float cycles) {
+    return stride(cycles, 28, 6, 3);
+}
+
 NpcPose run(float cycles) {
-    NpcPose p = carrying();
-    const float phase = std::sin(cycles * kTwoPi);
-    p.legPitch = {50 * phase, -50 * phase};
-    p.armPitch = {kCarryPitch[0] - 12 * phase, kCarryPitch[1] - 12 * phase};
-    p.bodyPitch = 14;
+    NpcPose p = stride(cycles, 50, 12, 14);
     // The hips dip as each foot lands, twice a pass.
     p.bodyDrop = 0.05f * std::abs(std::sin(cycles * kTwoPi));
     return p;

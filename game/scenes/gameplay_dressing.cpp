@@ -10,6 +10,8 @@
 #include "engine/render/camera.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
+#include "framework/camera/visible_body.h"
+#include "framework/player/fps_walker.h"
 #include "game/art/deer_model.h"
 #include "game/art/deer_poser.h"
 #include "game/art/npc_model.h"
@@ -21,6 +23,7 @@
 #include "game/map/game_map.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/npc_appearance.h"
+#include "game/scenes/third_person_body.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/wildlife/dear_controller_script.h"
@@ -173,6 +176,19 @@ void dressWeapons(Runtime& rt, Entity& camera) {
     }
 }
 
+/// The hunter's own figure for the orbiting camera, on the visible body's full-body part.
+void dressPlayerBody(Runtime& rt) {
+    Entity* player = rt.find("FPS Player");
+    engine::Transform* part = player ? player->transform().find("Visible Body/Full Body") : nullptr;
+    if (!part) return;
+    Entity& body = part->entity();
+    draw(body, PlayerBodyModel::mesh(), nullptr);
+    body.addComponentWith<ThirdPersonBody>([&](ThirdPersonBody& t) {
+        t.body = player->transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
+        t.walker = player->getComponent<fw::FPSWalker>();
+    });
+}
+
 void dressCamera(Runtime& rt) {
     Entity* camera = rt.find("Main Camera");
     if (!camera) {
@@ -204,4 +220,5 @@ void GameplayDressing::dress(Runtime& rt, const GameMap& map) {
     dressLevels(rt);
     addSun(rt);
     dressCamera(rt);
+    dressPlayerBody(rt);
 }

@@ -11,6 +11,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
 #include "engine/ui/button.h"
+#include "framework/camera/visible_body.h"
+#include "framework/player/fps_walker.h"
 #include "game/art/deer_poser.h"
 #include "game/art/npc_model.h"
 #include "game/art/npc_poser.h"
@@ -134,6 +136,26 @@ TEST_F(GameplayDressingTest, AShotOfTheWeaponInHandKicksItsViewModel) {
     heldWeapon().getComponent<WeaponBehavior>()->shootStartTime = 7;
     world.frames(1);
     EXPECT_GT(view.kick(), 0.5f);
+}
+
+TEST_F(GameplayDressingTest, TheHuntersBodyIsDrawnOnlyWhileTheCameraOrbitsAndStandsOnTheGround) {
+    Entity& player = *world.rt.find("FPS Player");
+    auto& body = *player.transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
+    Entity& full = player.transform().find("Visible Body/Full Body")->entity();
+    const auto* renderer = full.getComponent<MeshRenderer>();
+    ASSERT_NE(renderer, nullptr);
+    EXPECT_EQ(renderer->mesh, PlayerBodyModel::mesh());
+    world.frames(1);
+    EXPECT_FALSE(renderer->enabled()) << "first person: nobody sees his own back";
+    body.ShowThirdPersonBody();
+    world.frames(1);
+    EXPECT_TRUE(renderer->enabled());
+    const float capsule = player.getComponent<fw::FPSWalker>()->capsuleHeight();
+    EXPECT_NEAR(full.transform().position().y, player.transform().position().y - capsule / 2, 1e-3f)
+        << "feet on the ground";
+    body.ShowFirstPersonBody();
+    world.frames(1);
+    EXPECT_FALSE(renderer->enabled());
 }
 
 TEST_F(GameplayDressingTest, TheDeerModelWalksWhenTheLevelStartsAndFallsWhenKilled) {

@@ -16,6 +16,7 @@
 #include "game/art/deer_poser.h"
 #include "game/art/npc_model.h"
 #include "game/art/npc_poser.h"
+#include "game/art/player_body_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_view_model.h"

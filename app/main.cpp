@@ -64,6 +64,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_flag("--npc-gizmos", options.npcGizmos,
+                 "Draw the NPCs' eyes, facing and sight lines with the debug overlay (window)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")

@@ -30,6 +30,9 @@ struct AppOptions {
     bool fullscreen = false;
     /// Starts with the frame-time read-out shown (F3 toggles it).
     bool debugOverlay = false;
+    /// The levels' NPCs add their debug shapes (eye, facing, sight lines), drawn with the debug
+    /// overlay, which then starts shown.
+    bool npcGizmos = false;
     int width = 1280;
     int height = 720;
     /// "sim" or "off": what the ad network stand-ins do.

@@ -22,6 +22,7 @@ void GameBuildList::add(engine::Runtime& runtime, const AppOptions& options, con
     if (!options.menuLinks.empty()) menu.links = MenuLinks::load(options.menuLinks);
     GameplayScene::Settings gameplay;
     gameplay.ads = ads;
+    gameplay.npcGizmos = options.npcGizmos;
     if (dressed) {
         menu.dress = MenuDressing::dress;
         menu.dressWeaponModel = MenuDressing::dressWeaponModel;

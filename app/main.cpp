@@ -24,6 +24,17 @@ bool hasDisplay() {
 #endif
 }
 
+// Started with nothing asked of it where no window can open, the game shows what it is: the bot
+// hunts the first level and the run ends with its outcome line.
+void startDemoUnlessAsked(AppOptions& options) {
+    const bool asked = options.level || !options.scene.empty() || !options.autoplay.empty() ||
+                       !options.replay.empty() || options.frames || options.seconds;
+    if (asked) return;
+    options.level = 0;
+    options.autoplay = "hunt";
+    std::printf("the bot hunts level 0 (choose with --level N --autoplay, or --scene for the menu)\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -53,6 +64,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_flag("--npc-gizmos", options.npcGizmos,
+                 "Draw the NPCs' eyes, facing and sight lines with the debug overlay (window)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
@@ -80,6 +93,7 @@ int main(int argc, char** argv) {
     if (!options.headless && !hasDisplay()) {
         std::printf("no display found: running headless\n");
         options.headless = true;
+        startDemoUnlessAsked(options);
     }
     if (!options.headless) {
         if (auto code = WindowRunner(options).run()) return *code;

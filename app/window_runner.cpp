@@ -13,6 +13,7 @@
 #include "app/play_session.h"
 #include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
+#include "engine/core/debug_shapes.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
@@ -115,6 +116,8 @@ void addSystems(Session& s, const AdSettings& ads, bool timed) {
     r.addSystem(std::make_unique<engine::PhysicsWorld>());
     r.addSystem(std::make_unique<engine::NavWorld>());
     r.addSystem(std::make_unique<engine::AnimationSystem>());
+    // Where components leave the markers the debug overlay draws.
+    r.addSystem(std::make_unique<engine::DebugShapes>());
     auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(audio);
@@ -221,7 +224,7 @@ std::optional<int> WindowRunner::run() {
     const bool fixedStep = timed || play->piloted();
     addSystems(s, play->adSettings(), fixedStep);
     s.renderer->setFont(s.font.get());
-    s.overlay.setVisible(options_.debugOverlay);
+    s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
@@ -290,6 +293,8 @@ std::optional<int> WindowRunner::run() {
         last = now;
         s.overlay.recordFrame(real);
         if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
+        // The debug shapes show and hide with the read-out.
+        s.renderer->setDebugShapesVisible(s.overlay.visible());
         play->beforeFrame(stepped++);
         s.runtime->step(fixedStep ? play->frameSeconds() : real);
         if (frame == 0) {

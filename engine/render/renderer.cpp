@@ -141,10 +141,45 @@ void main() {
 }
 )";
 
-void setColour(GLint location, Color c) { glUniform3f(location, c.r, c.g, c.b); }
+constexpr const char* kLineVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec4 aColor;
+uniform mat4 uViewProj;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kLineFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
+void setColour(GLint location, Color c) {
+    glUniform3f(location, c.r, c.g, c.b);
+}
 
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
+}
+
+// Binds the buffer and fills it with this frame's data, growing it (at least doubling) when the
+// data outgrows it, so a steady frame never reallocates.
+template <class T>
+void streamInto(GLuint buffer, size_t& capacity, const std::vector<T>& data) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const size_t bytes = data.size() * sizeof(T);
+    if (bytes > capacity) {
+        capacity = std::max(bytes, capacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
 }  // namespace
@@ -163,7 +198,8 @@ struct Renderer::GpuMesh {
 Renderer::Renderer()
     : meshProgram_(std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment)),
       skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
-      uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)) {
+      uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
+      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)) {
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &uiVao_);
@@ -184,6 +220,18 @@ Renderer::Renderer()
     glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, radius)));
     glBindVertexArray(0);
 
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineBuffer_);
+    glBindVertexArray(lineVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
+    constexpr GLsizei lineStride = sizeof(DebugLineVertex);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride,
+                          offsetOf(offsetof(DebugLineVertex, position)));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, offsetOf(offsetof(DebugLineVertex, color)));
+    glBindVertexArray(0);
+
     glGenTextures(1, &fontTexture_);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     const uint8_t empty = 0;
@@ -196,6 +244,8 @@ Renderer::~Renderer() {
     meshes_.clear();
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
+    glDeleteVertexArrays(1, &lineVao_);
+    glDeleteBuffers(1, &lineBuffer_);
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &uiBuffer_);
     glDeleteTextures(1, &fontTexture_);
@@ -211,8 +261,8 @@ void Renderer::setFont(const Font* font) {
     if (!font) return;
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                 font->atlas().data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, font->atlas().data());
     glGenerateMipmap(GL_TEXTURE_2D);
     // Text is mostly drawn smaller than its baked size; mipmaps keep it from shimmering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
@@ -264,9 +314,11 @@ void Renderer::onRender(Runtime& runtime) {
 
     std::vector<Camera*> cameras = runtime.findObjectsOfType<Camera>();
     std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
-    std::stable_sort(cameras.begin(), cameras.end(), [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+    std::stable_sort(cameras.begin(), cameras.end(),
+                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     const std::vector<MeshRenderer*> renderers = runtime.findObjectsOfType<MeshRenderer>();
     for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers);
+    drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
     for (auto& overlay : overlays_) overlay(runtime, painter_);
@@ -294,7 +346,8 @@ void Renderer::setLightUniforms(Runtime& runtime, const CameraView& view) {
     glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
 }
 
-void Renderer::drawCamera(Runtime& runtime, const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
+                          const std::vector<MeshRenderer*>& renderers) {
     const CameraView view = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
     if (camera.clear == CameraClear::SolidColor) {
         const Color c = camera.backgroundColor.clamped();
@@ -309,16 +362,11 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera, const std::vec
     queue_.build(renderers, view);
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
-        for (const auto& b : *list) instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
+        for (const auto& b : *list)
+            instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
     }
     if (instanceData_.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const size_t bytes = instanceData_.size() * sizeof(Matrix4);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instanceData_.data());
+    streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
 
     glUseProgram(meshProgram_->id());
     glEnable(GL_DEPTH_TEST);
@@ -393,13 +441,7 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
 void Renderer::drawPainter() {
     const auto& vertices = painter_.vertices();
     if (vertices.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
-    const size_t bytes = vertices.size() * sizeof(PainterVertex);
-    if (bytes > uiCapacity_) {
-        uiCapacity_ = std::max(bytes, uiCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    streamInto(uiBuffer_, uiCapacity_, vertices);
     glUseProgram(uiProgram_->id());
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
     glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
@@ -418,16 +460,39 @@ void Renderer::drawPainter() {
     stats_.triangles += static_cast<int64_t>(vertices.size() / 3);
 }
 
+void Renderer::drawDebugLines(Runtime& runtime, const Camera* mainCamera) {
+    debugLines_.clear();
+    const auto* shapes = runtime.getSystem<DebugShapes>();
+    if (!debugShapesVisible_ || !shapes || !mainCamera) return;
+    debugLines_.build(shapes->shapes());
+    const auto& vertices = debugLines_.vertices();
+    if (vertices.empty()) return;
+    const CameraView view =
+        CameraView::of(*mainCamera, static_cast<float>(width_) / static_cast<float>(height_));
+    streamInto(lineBuffer_, lineCapacity_, vertices);
+    glUseProgram(lineProgram_->id());
+    glUniformMatrix4fv(lineProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
+    // Markers are for finding things: they show through trees and hills.
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glBindVertexArray(lineVao_);
+    glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(vertices.size()));
+    glBindVertexArray(0);
+    ++stats_.drawCalls;
+}
+
 PixelImage Renderer::capture() const {
-    PixelImage image{width_, height_, std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)};
+    PixelImage image{width_, height_,
+                     std::vector<uint8_t>(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4)};
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, image.rgba.data());
     // GL rows run bottom-up; pictures run top-down.
     const size_t row = static_cast<size_t>(width_) * 4;
     for (int y = 0; y < height_ / 2; ++y) {
-        std::swap_ranges(image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
-                         image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
-                         image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
+        std::swap_ranges(
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y) * row),
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(y + 1) * row),
+            image.rgba.begin() + static_cast<std::ptrdiff_t>(static_cast<size_t>(height_ - 1 - y) * row));
     }
     for (size_t i = 3; i < image.rgba.size(); i += 4) image.rgba[i] = 255;
     return image;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/system.h"
+#include "engine/render/debug_lines.h"
 #include "engine/render/painter_2d.h"
 #include "engine/render/pixel_image.h"
 #include "engine/render/render_queue.h"
@@ -27,10 +28,12 @@ struct RenderStats {
 /// The forward renderer: each active camera (lowest depth first) clears to its sky or colour,
 /// then draws the renderers it sees in instanced batches, lit by the first directional light
 /// with soft hemisphere ambient and fogged by distance; then the 2-D overlays (UI, screen
-/// effects, debug read-out) paint over everything in one pass.
+/// effects, debug read-out) paint over everything in one pass. While debug shapes are switched
+/// on, the frame's DebugShapes are drawn as lines between the cameras and the 2-D overlays,
+/// projected with the main camera (the lowest depth) and never hidden behind the scene.
 /// OpenGL ES 3.0 only. Construct, use and destroy it on the thread whose context is current.
 class Renderer : public System {
-public:
+  public:
     /// Paints 2-D over the frame; runs in the render phase after the cameras, in order added.
     using Overlay = std::function<void(Runtime&, Painter2D&)>;
 
@@ -48,6 +51,13 @@ public:
     void setFont(const Font* font);
     Painter2D& painter() { return painter_; }
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
+    /// Draws the runtime's DebugShapes each frame (off at first; the window's debug overlay
+    /// switches it with its read-out).
+    void setDebugShapesVisible(bool on) { debugShapesVisible_ = on; }
+    bool debugShapesVisible() const { return debugShapesVisible_; }
+    /// The debug lines of the frame drawn last: empty while switched off, without a DebugShapes
+    /// system or without a camera.
+    const DebugLines& debugLines() const { return debugLines_; }
 
     void onRender(Runtime& runtime) override;
     /// Figures of the frame drawn last.
@@ -55,22 +65,26 @@ public:
     /// The picture drawn so far this frame (call before the buffers swap).
     PixelImage capture() const;
 
-private:
+  private:
     struct GpuMesh;
     GpuMesh& gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
     void drawCamera(Runtime& runtime, const Camera& camera, const std::vector<MeshRenderer*>& renderers);
     void drawSky(const CameraView& view);
     void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
     void drawPainter();
+    void drawDebugLines(Runtime& runtime, const Camera* mainCamera);
     void setLightUniforms(Runtime& runtime, const CameraView& view);
     void dropDeadMeshes();
 
     int width_ = 1, height_ = 1;
     RenderSettings settings_;
     RenderStats stats_;
-    std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_;
+    std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_, lineProgram_;
     unsigned skyVao_ = 0, instanceBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
-    size_t instanceCapacity_ = 0, uiCapacity_ = 0;
+    unsigned lineVao_ = 0, lineBuffer_ = 0;
+    size_t instanceCapacity_ = 0, uiCapacity_ = 0, lineCapacity_ = 0;
+    bool debugShapesVisible_ = false;
+    DebugLines debugLines_;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
     std::vector<Matrix4> instanceData_;

@@ -2,7 +2,7 @@
 
 #include "engine/core/math/quaternion.h"
 #include "engine/render/mesh_builder.h"
-#include "engine/render/mesh_renderer.h"
+#include "game/art/model_part.h"
 
 namespace {
 
@@ -18,8 +18,8 @@ constexpr Color kAntler{0.84f, 0.78f, 0.64f};
 
 // Where the parts hang, in their parent's space.
 constexpr Vector3 kBodyAt{0, 1.05f, 0};
-constexpr std::array<Vector3, 4> kLegAt{{{-0.15f, -0.08f, 0.5f}, {0.15f, -0.08f, 0.5f},
-                                          {-0.15f, -0.08f, -0.52f}, {0.15f, -0.08f, -0.52f}}};
+constexpr std::array<Vector3, 4> kLegAt{
+    {{-0.15f, -0.08f, 0.5f}, {0.15f, -0.08f, 0.5f}, {-0.15f, -0.08f, -0.52f}, {0.15f, -0.08f, -0.52f}}};
 constexpr Vector3 kNeckAt{0, 0.14f, 0.62f};
 constexpr float kNeckLength = 0.55f;
 // The neck leans forward at rest; the head turns back against it to look ahead.
@@ -78,8 +78,10 @@ std::shared_ptr<const engine::Mesh> antlersMesh() {
         b.cylinder({0, 0, 0}, 0.022f, 0.012f, 0.42f, 5);
         for (int tine = 0; tine < 3; ++tine) {
             const float up = 0.14f + 0.11f * static_cast<float>(tine);
-            b.setTransform(engine::Matrix4::trs({side * 0.05f, 0, 0}, Quaternion::euler(-20, 0, side * -40), Vector3::one()) *
-                           engine::Matrix4::trs({0, up, 0}, Quaternion::euler(50, 0, side * 20), Vector3::one()));
+            b.setTransform(
+                engine::Matrix4::trs({side * 0.05f, 0, 0}, Quaternion::euler(-20, 0, side * -40),
+                                     Vector3::one()) *
+                engine::Matrix4::trs({0, up, 0}, Quaternion::euler(50, 0, side * 20), Vector3::one()));
             b.cylinder({0, 0, 0}, 0.012f, 0.005f, 0.16f, 4);
         }
     }
@@ -91,31 +93,19 @@ const Meshes& meshes() {
     return m;
 }
 
-engine::Entity& part(engine::Runtime& runtime, const char* name, engine::Transform& parent, Vector3 at,
-                     std::shared_ptr<const engine::Mesh> mesh) {
-    engine::Entity& e = runtime.createEntity(name, &parent);
-    e.transform().setLocalPosition(at);
-    e.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) { r.mesh = std::move(mesh); });
-    return e;
-}
-
-engine::Entity* child(engine::Entity* parent, const char* name) {
-    if (!parent) return nullptr;
-    engine::Transform* t = parent->transform().find(name);
-    return t ? &t->entity() : nullptr;
-}
-
 }  // namespace
 
-DeerParts DeerModel::build(engine::Runtime& runtime, const std::string& name, bool stag, engine::Transform* parent) {
+DeerParts DeerModel::build(engine::Runtime& runtime, const std::string& name, bool stag,
+                           engine::Transform* parent) {
     const Meshes& m = meshes();
     DeerParts p;
     p.root = &runtime.createEntity(name, parent);
-    p.body = &part(runtime, kBody, p.root->transform(), kBodyAt, m.body);
-    for (size_t i = 0; i < 4; ++i) p.legs[i] = &part(runtime, kLegs[i], p.body->transform(), kLegAt[i], m.leg);
-    p.neck = &part(runtime, kNeck, p.body->transform(), kNeckAt, m.neck);
-    p.head = &part(runtime, kHead, p.neck->transform(), {0, kNeckLength, 0}, m.head);
-    if (stag) p.antlers = &part(runtime, kAntlers, p.head->transform(), kAntlersAt, m.antlers);
+    p.body = &ModelPart::build(runtime, kBody, p.root->transform(), kBodyAt, m.body);
+    for (size_t i = 0; i < 4; ++i)
+        p.legs[i] = &ModelPart::build(runtime, kLegs[i], p.body->transform(), kLegAt[i], m.leg);
+    p.neck = &ModelPart::build(runtime, kNeck, p.body->transform(), kNeckAt, m.neck);
+    p.head = &ModelPart::build(runtime, kHead, p.neck->transform(), {0, kNeckLength, 0}, m.head);
+    if (stag) p.antlers = &ModelPart::build(runtime, kAntlers, p.head->transform(), kAntlersAt, m.antlers);
     apply(p, DeerPose::forResponse(1, 0));
     return p;
 }
@@ -123,11 +113,11 @@ DeerParts DeerModel::build(engine::Runtime& runtime, const std::string& name, bo
 DeerParts DeerModel::find(engine::Entity& root) {
     DeerParts p;
     p.root = &root;
-    p.body = child(&root, kBody);
-    for (size_t i = 0; i < 4; ++i) p.legs[i] = child(p.body, kLegs[i]);
-    p.neck = child(p.body, kNeck);
-    p.head = child(p.neck, kHead);
-    p.antlers = child(p.head, kAntlers);
+    p.body = ModelPart::find(&root, kBody);
+    for (size_t i = 0; i < 4; ++i) p.legs[i] = ModelPart::find(p.body, kLegs[i]);
+    p.neck = ModelPart::find(p.body, kNeck);
+    p.head = ModelPart::find(p.neck, kHead);
+    p.antlers = ModelPart::find(p.head, kAntlers);
     return p;
 }
 

@@ -3,7 +3,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
@@ -15,6 +14,8 @@
 #include "framework/player/fps_walker.h"
 #include "game/art/deer_model.h"
 #include "game/art/deer_poser.h"
+#include "game/art/npc_model.h"
+#include "game/art/npc_poser.h"
 #include "game/art/player_body_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
@@ -120,22 +121,11 @@ void dressDeer(Runtime& rt, Entity& deer) {
     parts.root->addComponent<DeerPoser>();
 }
 
-/// The tint over the hunter's figure each NPC look wears.
-struct NpcLook {
-    std::string_view model;
-    engine::Color tint;
-};
-constexpr NpcLook kNpcLooks[] = {{"ranger", {0.85f, 1.0f, 0.8f, 1}}, {"poacher", {0.55f, 0.45f, 0.42f, 1}}};
-
-std::shared_ptr<const engine::Material> npcMaterial(const std::string& model) {
-    for (const NpcLook& look : kNpcLooks) {
-        if (look.model != model) continue;
-        static std::vector<std::shared_ptr<const engine::Material>> made(std::size(kNpcLooks));
-        auto& m = made[static_cast<size_t>(&look - kNpcLooks)];
-        if (!m) m = engine::makeMaterial(std::string(look.model), look.tint);
-        return m;
-    }
-    return nullptr;
+void dressNpc(Runtime& rt, Entity& npc, const NpcAppearance& look) {
+    // Like a deer's, the model hangs under the NPC's object, which the brain moves and turns; its
+    // clips pose it.
+    const NpcParts parts = NpcModel::build(rt, "Npc Model", look.modelName, &npc.transform());
+    parts.root->addComponent<NpcPoser>();
 }
 
 // Barrels, props and the pointers riding pointed deer carry their model's name and are drawn
@@ -143,7 +133,7 @@ std::shared_ptr<const engine::Material> npcMaterial(const std::string& model) {
 void dressLevelObject(Runtime& rt, Entity& e) {
     if (e.getComponent<DearControllerScript>()) return dressDeer(rt, e);
     if (const auto* look = e.getComponent<NpcAppearance>()) {
-        return draw(e, PlayerBodyModel::mesh(), npcMaterial(look->modelName));
+        return dressNpc(rt, e, *look);
     }
     if (e.compareTag("arrow") && !e.getComponent<MeshRenderer>()) {
         draw(e, PropModels::arrow(), PropModels::arrowMaterial());
@@ -197,6 +187,8 @@ void dressPlayerBody(Runtime& rt) {
     body.addComponentWith<ThirdPersonBody>([&](ThirdPersonBody& t) {
         t.body = player->transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
         t.walker = player->getComponent<fw::FPSWalker>();
+        if (Entity* weapons = rt.find("Weapon Camera"))
+            t.weaponCamera = weapons->getComponent<engine::Camera>();
     });
 }
 

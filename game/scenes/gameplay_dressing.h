@@ -8,7 +8,8 @@ class GameMap;
 /// What the gameplay scene looks like in the window: renderers on the scene's own objects, found
 /// by what they are. The map's ground in a few large chunks, every tree, rock and bush of a kind
 /// as one instanced mesh (trees with a cheap stand-in far off), the lake's water, each level's
-/// barrels, "arrow" markers, props, NPCs and deer (each deer's model posed by its state machine), the
+/// barrels, "arrow" markers, props, NPCs (each a ranger's or poacher's model posed by its clips) and
+/// deer (each deer's model posed by its state machine), the
 /// sun, the player's camera with a second camera drawing the weapon in hand over the world, and
 /// the weapons' view models, which kick at each shot. Headless runs leave it out: nothing here
 /// changes what the game does.

@@ -30,6 +30,7 @@
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
+#include "game/npc/ai.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/deer_rig.h"
 #include "game/scenes/level_data_loader.h"
@@ -523,6 +524,9 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     buildAutomaticFiringToggle(rt, *b.rig.fps);
     buildVault(rt, panels, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
+    if (settings.npcGizmos) {
+        for (AI* npc : rt.findObjectsOfType<AI>(true)) npc->drawDebugGizmos = true;
+    }
     wireHeadMarker(b, *b.extraWork->levels[static_cast<size_t>(level)]);
     if (settings.dress) settings.dress(rt, *prepared.map);
 }

@@ -32,6 +32,8 @@ class GameplayScene {
         /// Adds what draws the scene at the end of its build, given the map it stands on; the
         /// window plugs in GameplayDressing::dress. None headless.
         std::function<void(engine::Runtime&, const GameMap&)> dress;
+        /// Every level's NPCs add their debug shapes (AI::drawDebugGizmos).
+        bool npcGizmos = false;
     };
 
     /// The levels as read, one per index; a level whose file is missing or faulty is empty and

@@ -68,6 +68,15 @@ bool textWhite(Color c) {
 bool coat(Color c) {
     return c.r > c.g + 0.06f && c.g > c.b + 0.04f && c.r > 0.5f;
 }
+// The ranger's khaki shirt: a pale yellow-brown, red and green close together, unlike the deer's
+// redder coat and the grass's green.
+bool khaki(Color c) {
+    return c.r >= c.g && c.r - c.g < 0.1f && c.g > c.b + 0.1f && brightness(c) > 0.3f && brightness(c) < 0.7f;
+}
+// His dark green trousers, darker than the lit meadow behind them.
+bool trousers(Color c) {
+    return c.g > c.r + 0.04f && c.g > c.b + 0.04f && brightness(c) < 0.25f;
+}
 // The menu's orange accent (the Play button).
 bool accent(Color c) {
     return c.r > 0.75f && c.g > 0.45f && c.g < 0.7f && c.b < 0.3f;
@@ -171,6 +180,17 @@ TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
     EXPECT_LT(share(away, middle, coat), 0.02f) << "where no deer stands there is no coat";
     EXPECT_LT(share(deer, {0.05f, 0.42f, 0.2f, 0.58f}, coat), 0.02f) << "the coat is the deer's alone";
     EXPECT_GT(share(deer, kSkyBand, sky), 0.5f);
+}
+
+TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
+    const PixelImage p = shot(std::string("--level 1 --press 'Play Button' --look-at Ranger ") + kSettled,
+                              "level-1-ranger.png");
+    // Framed from a few metres at his middle: the shirt just above the picture's middle, the
+    // trousers below it.
+    EXPECT_GT(share(p, {0.485f, 0.43f, 0.515f, 0.48f}, khaki), 0.4f) << "his shirt";
+    EXPECT_GT(share(p, {0.485f, 0.55f, 0.515f, 0.6f}, trousers), 0.3f) << "his trousers";
+    EXPECT_LT(share(p, {0.485f, 0.66f, 0.515f, 0.72f}, trousers), 0.05f) << "and the meadow under his boots";
+    EXPECT_LT(share(p, {0.05f, 0.45f, 0.35f, 0.65f}, khaki), 0.01f) << "the khaki is his alone";
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

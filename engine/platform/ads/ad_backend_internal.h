@@ -7,6 +7,7 @@
 
 #include "engine/platform/ads/ad_event_loop.h"
 #include "engine/platform/ads/ad_load_record.h"
+#include "engine/platform/ads/ad_load_state.h"
 #include "engine/platform/ads/ad_overlay.h"
 #include "engine/platform/ads/ad_simulation_settings.h"
 
@@ -68,5 +69,27 @@ class AdBackend : public std::enable_shared_from_this<AdBackend> {
     // Last: its thread stops first, while everything it may touch still exists.
     AdEventLoop loop_;
 };
+
+/// Asks the backend for a fill for `ad`, whose load state is its member `state`. The answer
+/// reaches the ad only while it lives, is not destroyed and has started no newer load: then
+/// loaded or failed-to-load is raised.
+template <class Ad>
+void loadLatest(Ad& ad, AdLoadState Ad::*state, AdBackend& backend, AdLoadRecord record) {
+    AdLoadState& load = ad.*state;
+    if (load.destroyed) return;
+    const std::uint64_t serial = ++load.serial;
+    backend.load(std::move(record), [self = ad.weak_from_this(), state, serial](bool filled) {
+        auto me = self.lock();
+        if (!me) return;
+        AdLoadState& now = (*me).*state;
+        if (now.destroyed || now.serial != serial) return;
+        now.loaded = filled;
+        if (filled) {
+            me->onAdLoaded.raise();
+        } else {
+            me->onAdFailedToLoad.raise("No fill");
+        }
+    });
+}
 
 }  // namespace engine

@@ -8,20 +8,8 @@ BannerView::BannerView(std::weak_ptr<AdBackend> backend, std::string unitId, AdS
     : backend_(std::move(backend)), unitId_(std::move(unitId)), size_(size), position_(position) {}
 
 void BannerView::loadAd(const AdRequest& request) {
-    auto backend = backend_.lock();
-    if (!backend || destroyed_) return;
-    const std::uint64_t serial = ++loadSerial_;
-    backend->load({AdInventory::MobileBanner, unitId_, request},
-                  [self = weak_from_this(), serial](bool filled) {
-                      auto me = self.lock();
-                      if (!me || me->destroyed_ || me->loadSerial_ != serial) return;
-                      me->loaded_ = filled;
-                      if (filled) {
-                          me->onAdLoaded.raise();
-                      } else {
-                          me->onAdFailedToLoad.raise("No fill");
-                      }
-                  });
+    if (auto backend = backend_.lock())
+        loadLatest(*this, &BannerView::load_, *backend, {AdInventory::MobileBanner, unitId_, request});
 }
 
 void BannerView::show() {
@@ -33,8 +21,8 @@ void BannerView::hide() {
 }
 
 void BannerView::destroy() {
-    destroyed_ = true;
-    loaded_ = false;
+    load_.destroyed = true;
+    load_.loaded = false;
 }
 
 void BannerView::click() {
@@ -42,7 +30,7 @@ void BannerView::click() {
     if (!backend || !isVisible()) return;
     backend->raiseLater(0, [self = weak_from_this()] {
         auto me = self.lock();
-        if (!me || me->destroyed_) return;
+        if (!me || me->load_.destroyed) return;
         me->onAdOpening.raise();
         me->onAdLeftApplication.raise();
         me->onAdClosed.raise();

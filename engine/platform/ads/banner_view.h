@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/ads/ad_event.h"
+#include "engine/platform/ads/ad_load_state.h"
 #include "engine/platform/ads/ad_request.h"
 
 namespace engine {
@@ -35,8 +36,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     /// Takes the banner off screen for good; no event follows.
     void destroy();
     /// Loaded, not hidden and not destroyed: on screen.
-    bool isVisible() const { return loaded_ && !hidden_ && !destroyed_; }
-    bool isDestroyed() const { return destroyed_; }
+    bool isVisible() const { return load_.loaded && !hidden_ && !load_.destroyed; }
+    bool isDestroyed() const { return load_.destroyed; }
     const std::string& unitId() const { return unitId_; }
     AdSize size() const { return size_; }
     AdPosition position() const { return position_; }
@@ -48,10 +49,8 @@ class BannerView : public std::enable_shared_from_this<BannerView> {
     std::string unitId_;
     AdSize size_;
     AdPosition position_;
-    std::uint64_t loadSerial_ = 0;
-    bool loaded_ = false;
+    AdLoadState load_;
     bool hidden_ = false;
-    bool destroyed_ = false;
 };
 
 }  // namespace engine

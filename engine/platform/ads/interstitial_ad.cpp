@@ -8,20 +8,9 @@ InterstitialAd::InterstitialAd(std::weak_ptr<AdBackend> backend, std::string uni
     : backend_(std::move(backend)), unitId_(std::move(unitId)) {}
 
 void InterstitialAd::loadAd(const AdRequest& request) {
-    auto backend = backend_.lock();
-    if (!backend || destroyed_) return;
-    const std::uint64_t serial = ++loadSerial_;
-    backend->load({AdInventory::MobileInterstitial, unitId_, request},
-                  [self = weak_from_this(), serial](bool filled) {
-                      auto me = self.lock();
-                      if (!me || me->destroyed_ || me->loadSerial_ != serial) return;
-                      me->loaded_ = filled;
-                      if (filled) {
-                          me->onAdLoaded.raise();
-                      } else {
-                          me->onAdFailedToLoad.raise("No fill");
-                      }
-                  });
+    if (auto backend = backend_.lock())
+        loadLatest(*this, &InterstitialAd::load_, *backend,
+                   {AdInventory::MobileInterstitial, unitId_, request});
 }
 
 void InterstitialAd::show() {
@@ -30,7 +19,7 @@ void InterstitialAd::show() {
     const AdFill& fill = backend->fill(AdInventory::MobileInterstitial);
     if (fill.outcome == AdShowOutcome::Failed) return;
     // The ad on screen holds itself until it ends; a destroyed object's events go unheard.
-    auto live = [me = shared_from_this()] { return me->destroyed_ ? nullptr : me; };
+    auto live = [me = shared_from_this()] { return me->load_.destroyed ? nullptr : me; };
     const bool opened = backend->openOverlay(
         {"Mobile-ads interstitial", false, fill.showSeconds},
         [live](AdBackend::OverlayEnd) {
@@ -40,15 +29,15 @@ void InterstitialAd::show() {
             if (auto me = live()) me->onAdLeftApplication.raise();
         });
     if (!opened) return;
-    loaded_ = false;
+    load_.loaded = false;
     backend->raiseLater(0, [live] {
         if (auto me = live()) me->onAdOpening.raise();
     });
 }
 
 void InterstitialAd::destroy() {
-    destroyed_ = true;
-    loaded_ = false;
+    load_.destroyed = true;
+    load_.loaded = false;
 }
 
 }  // namespace engine

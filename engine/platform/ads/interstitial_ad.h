@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/platform/ads/ad_event.h"
+#include "engine/platform/ads/ad_load_state.h"
 #include "engine/platform/ads/ad_request.h"
 
 namespace engine {
@@ -24,21 +25,19 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
     InterstitialAd(std::weak_ptr<AdBackend> backend, std::string unitId);
 
     void loadAd(const AdRequest& request);
-    bool isLoaded() const { return loaded_ && !destroyed_; }
+    bool isLoaded() const { return load_.loaded && !load_.destroyed; }
     /// Puts the loaded ad on screen (it is used up); does nothing when not loaded, when another
     /// full-screen ad is showing, or when the simulated show fails.
     void show();
     /// Releases the object: no further events. An ad already on screen is not cut short.
     void destroy();
-    bool isDestroyed() const { return destroyed_; }
+    bool isDestroyed() const { return load_.destroyed; }
     const std::string& unitId() const { return unitId_; }
 
   private:
     std::weak_ptr<AdBackend> backend_;
     std::string unitId_;
-    std::uint64_t loadSerial_ = 0;
-    bool loaded_ = false;
-    bool destroyed_ = false;
+    AdLoadState load_;
 };
 
 }  // namespace engine

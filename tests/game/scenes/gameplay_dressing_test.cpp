@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/anim/animation_system.h"
 #include "engine/nav/nav_world.h"
 #include "engine/render/camera.h"
@@ -11,6 +14,8 @@
 #include "framework/camera/visible_body.h"
 #include "framework/player/fps_walker.h"
 #include "game/art/deer_poser.h"
+#include "game/art/npc_model.h"
+#include "game/art/npc_poser.h"
 #include "game/art/player_body_model.h"
 #include "game/art/prop_models.h"
 #include "game/art/weapon_models.h"
@@ -33,7 +38,7 @@ namespace {
 class GameplayDressingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::setInt("SelectLevel", 0);
+        engine::Prefs::setInt("SelectLevel", levelPlayed());
         world.rt.addSystem(std::make_unique<engine::NavWorld>());
         world.rt.addSystem(std::make_unique<engine::AnimationSystem>());
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
@@ -43,6 +48,8 @@ class GameplayDressingTest : public ::testing::Test {
         ASSERT_TRUE(world.rt.loadSceneNow(1));
         world.frames(2);
     }
+    virtual int levelPlayed() const { return 0; }
+    void pressPlay() { ASSERT_TRUE(world.rt.find("Play Button")->getComponent<engine::Button>()->press()); }
     Entity& camera() { return *world.rt.find("Main Camera"); }
     /// What one camera of the player draws this frame, batch by batch.
     engine::RenderQueue seenBy(Entity& cameraObject) {
@@ -76,7 +83,7 @@ TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
     EXPECT_LE(terrain.transform().childCount(), 16u);
     EXPECT_EQ(triangles, 256u * 256u * 2u) << "the 512 m map at 2 m a cell";
 
-    int deer = 0;
+    int deer = 0, npcs = 0;
     // The level set-up lets go of the chosen level's objects as it starts: look them up anywhere.
     for (const auto& owned : world.rt.entities()) {
         const Entity& e = *owned;
@@ -94,11 +101,18 @@ TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
             EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PropModels::arrow());
         } else if (e.compareTag("Head")) {
             EXPECT_EQ(e.getComponent<MeshRenderer>(), nullptr) << "the head marker is the game's, not seen";
-        } else if (e.getComponent<NpcAppearance>()) {
-            EXPECT_EQ(e.getComponent<MeshRenderer>()->mesh, PlayerBodyModel::mesh()) << e.name();
+        } else if (const auto* look = e.getComponent<NpcAppearance>()) {
+            ++npcs;
+            EXPECT_EQ(e.getComponent<MeshRenderer>(), nullptr) << e.name() << ": its model draws it";
+            const engine::Transform* model = e.transform().find("Npc Model");
+            ASSERT_NE(model, nullptr) << e.name();
+            EXPECT_NE(model->entity().getComponent<NpcPoser>(), nullptr);
+            EXPECT_TRUE(NpcModel::hasLook(look->modelName)) << e.name() << ": " << look->modelName;
+            EXPECT_NE(model->find("Body/Rifle"), nullptr) << e.name();
         }
     }
     EXPECT_GE(deer, 1) << "level 0, the level played, holds its deer";
+    EXPECT_EQ(npcs, 3) << "the ranger of level 1 and the poachers of level 11";
 }
 
 TEST_F(GameplayDressingTest, TheWoodsAreDrawnInAFewInstancedBatches) {
@@ -134,19 +148,23 @@ TEST_F(GameplayDressingTest, TheHuntersBodyIsDrawnOnlyWhileTheCameraOrbitsAndSta
     EXPECT_EQ(renderer->mesh, PlayerBodyModel::mesh());
     world.frames(1);
     EXPECT_FALSE(renderer->enabled()) << "first person: nobody sees his own back";
+    const auto* weaponCamera = world.rt.find("Weapon Camera")->getComponent<engine::Camera>();
+    EXPECT_TRUE(weaponCamera->enabled());
     body.ShowThirdPersonBody();
     world.frames(1);
     EXPECT_TRUE(renderer->enabled());
+    EXPECT_FALSE(weaponCamera->enabled()) << "the weapon in his hands is not held before the orbiting camera";
     const float capsule = player.getComponent<fw::FPSWalker>()->capsuleHeight();
     EXPECT_NEAR(full.transform().position().y, player.transform().position().y - capsule / 2, 1e-3f)
         << "feet on the ground";
     body.ShowFirstPersonBody();
     world.frames(1);
     EXPECT_FALSE(renderer->enabled());
+    EXPECT_TRUE(weaponCamera->enabled());
 }
 
 TEST_F(GameplayDressingTest, TheDeerModelWalksWhenTheLevelStartsAndFallsWhenKilled) {
-    ASSERT_TRUE(world.rt.find("Play Button")->getComponent<engine::Button>()->press());
+    pressPlay();
     world.seconds(1);
     Entity& stag = *world.rt.find("STAG 1");
     const DeerPoser& poser = *stag.transform().find("Deer Model")->entity().getComponent<DeerPoser>();
@@ -157,6 +175,42 @@ TEST_F(GameplayDressingTest, TheDeerModelWalksWhenTheLevelStartsAndFallsWhenKill
     EXPECT_EQ(poser.response(), 6);
     EXPECT_LT(stag.transform().find("Deer Model/Body")->position().y - stag.transform().position().y, 0.5f)
         << "the body lies on the ground";
+}
+
+// Level 11 played: its poachers' brains walk their patrol and shoot, and their models show it.
+class DressedPoacherPatrolTest : public GameplayDressingTest {
+  protected:
+    int levelPlayed() const override { return 11; }
+    const NpcPoser& poser(const char* npc) {
+        return *world.rt.find(npc)->transform().find("Npc Model")->entity().getComponent<NpcPoser>();
+    }
+};
+
+TEST_F(DressedPoacherPatrolTest, ThePoachersWalkTheirPatrolAndRaiseTheirRiflesToShoot) {
+    pressPlay();
+    world.seconds(1.5f);
+    float stride = 0;
+    for (int frame = 0; frame < 120; ++frame) {
+        world.frames(1);
+        stride = std::max(stride, std::abs(poser("Poacher 1").pose().legPitch[0]));
+        EXPECT_EQ(poser("Poacher 1").pose().aim, 0) << "no one to shoot at yet";
+    }
+    EXPECT_GT(stride, 15) << "the patrol walks";
+
+    // The player walks into the clearing, in the middle of the patrol.
+    world.rt.find("FPS Player")->transform().setPosition({-60, 2.03f, 224});
+    bool aimed = false;
+    for (int frame = 0; frame < 8 * 60 && !aimed; ++frame) {
+        world.frames(1);
+        for (const char* npc : {"Poacher 1", "Poacher 2"}) {
+            if (poser(npc).pose().aim < 1) continue;
+            aimed = true;
+            const engine::Transform& rifle = *world.rt.find(npc)->transform().find("Npc Model/Body/Rifle");
+            EXPECT_GT(rifle.position().y - world.rt.find(npc)->transform().position().y, 1.3f)
+                << npc << "'s rifle at his shoulder";
+        }
+    }
+    EXPECT_TRUE(aimed) << "a poacher raised his rifle at the player";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/debug_shapes.h"
 #include "engine/nav/nav_world.h"
 #include "engine/ui/button.h"
 #include "framework/npc/npc_attack.h"
@@ -18,11 +19,11 @@ namespace {
 // The real gameplay scene on the game's map and navmesh, played into level 1 and level 11.
 class NpcScenarioTest : public ::testing::Test {
   protected:
-    void play(int level) {
+    void play(int level, GameplayScene::Settings settings = {}) {
         engine::Prefs::setInt("SelectLevel", level);
         world.rt.addSystem(std::make_unique<engine::NavWorld>());
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder({}));
+        world.rt.addScene(GameplayScene::builder(std::move(settings)));
         ASSERT_TRUE(world.rt.loadSceneNow(1));
         world.frames(2);
         player = world.rt.find("FPS Player");
@@ -87,4 +88,21 @@ TEST_F(NpcScenarioTest, ThePoacherPatrolOfLevelElevenNoticesThePlayerAndShoots) 
                                     world.rt.find("Poacher 2")->getComponent<fw::NPCAttack>()->lastShotTime);
     EXPECT_GT(lastShot, 0) << "they shot";
     EXPECT_LT(fps->hitPoints, before) << "and hit";
+}
+
+TEST_F(NpcScenarioTest, TheGizmoSettingHasEveryLevelsNpcsMarkThemselvesInTheDebugShapes) {
+    auto& shapes = world.rt.addSystem(std::make_unique<engine::DebugShapes>());
+    GameplayScene::Settings settings;
+    settings.npcGizmos = true;
+    play(11, std::move(settings));
+    for (const AI* brain : world.rt.findObjectsOfType<AI>(true)) {
+        EXPECT_TRUE(brain->drawDebugGizmos) << brain->entity().name() << ", played or not";
+    }
+    world.frames(1);
+    const auto near = [&](Vector3 p, const std::string& name) { return flat(p, at(name)) < 0.01f; };
+    for (const char* name : {"Poacher 1", "Poacher 2"}) {
+        EXPECT_TRUE(std::any_of(shapes.shapes().begin(), shapes.shapes().end(),
+                                [&](const engine::DebugShape& s) { return near(s.center, name); }))
+            << name << " marks where he stands";
+    }
 }

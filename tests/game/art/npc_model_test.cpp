@@ -64,13 +64,13 @@ class NpcPoserTest : public ::testing::Test {
         runtime.addSystem(std::make_unique<engine::AnimationSystem>());
         clips = &npc.addComponent<engine::ClipPlayer>();
         clips->wrapMode = engine::WrapMode::Loop;
-        struct Spec {
+        struct ClipCase {
             const char* name;
             float length;
             int layer;
         };
-        for (const Spec& s :
-             {Spec{"idle", 2, -1}, Spec{"walk", 1.1f, -1}, Spec{"run", 0.7f, -1}, Spec{"shoot", 0.4f, 0}}) {
+        for (const ClipCase& s : {ClipCase{"idle", 2, -1}, ClipCase{"walk", 1.1f, -1},
+                                  ClipCase{"run", 0.7f, -1}, ClipCase{"shoot", 0.4f, 0}}) {
             auto clip = std::make_shared<engine::AnimationClip>();
             clip->name = s.name;
             clip->length = s.length;

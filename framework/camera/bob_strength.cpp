@@ -1,6 +1,8 @@
 #include "framework/camera/bob_strength.h"
 
+#include "engine/core/entity.h"
 #include "engine/core/math/mathf.h"
+#include "framework/player/fps_player_base.h"
 #include "framework/player/fps_walker.h"
 
 namespace fw {
@@ -19,6 +21,16 @@ float BobStrength::phase(const FPSWalker& walker) {
 float BobStrength::amount(float strength, float walkAmount, float sprintAmount) {
     if (strength <= 1) return strength * walkAmount;
     return Mathf::lerp(walkAmount, sprintAmount, strength - 1);
+}
+
+float BobStrength::follow(float& strength, const FPSWalker& walker, float blendSpeed, float deltaTime) {
+    strength = Mathf::lerp(strength, target(walker), blendSpeed * deltaTime);
+    return strength;
+}
+
+float BobStrength::zoomScale(const FPSWalker& walker, float zoomBobScale) {
+    const FPSPlayerBase* player = walker.entity().getComponent<FPSPlayerBase>();
+    return player && player->zoomed ? zoomBobScale : 1.0f;
 }
 
 }  // namespace fw

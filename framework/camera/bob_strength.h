@@ -12,6 +12,11 @@ struct BobStrength {
     static float phase(const FPSWalker& walker);
     /// Amount between the walk and sprint amounts for the speed share given.
     static float amount(float strength, float walkAmount, float sprintAmount);
+    /// Moves `strength` toward this frame's target at `blendSpeed` per second; returns it.
+    static float follow(float& strength, const FPSWalker& walker, float blendSpeed, float deltaTime);
+    /// The share of the bob kept now: `zoomBobScale` while the walker's player aims down the
+    /// sights, else all of it.
+    static float zoomScale(const FPSWalker& walker, float zoomBobScale);
 };
 
 }  // namespace fw

@@ -12,6 +12,7 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/player/mouse_look.h"
 #include "game/bot/input_driver.h"
+#include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -59,8 +60,6 @@ constexpr int kSpreadSamples = 12;
 /// frames, this far up, so the aim ray lets go and the next meeting pulls again.
 constexpr int kReleaseTicks = 2;
 constexpr float kReleasePitch = 12;
-/// The animals' body layer, for levels where a bullet there loses.
-constexpr int kBodyLayer = 13;
 
 constexpr const char* kPanels = "Panels Canvas";
 /// Frames a panel is shown before its button is pressed.
@@ -301,7 +300,7 @@ bool HuntBot::clearShot(engine::Runtime& rt, const View& view, const Entity& tar
             const auto hit = physics->raycast(view.eye, d, view.range, view.mask, false);
             if (!hit || !hit->entity()) continue;
             if (rootOf(*hit->entity()).compareTag("Not Flesh")) return false;
-            if (rules_.bodyHitLoses && hit->entity()->layer() == kBodyLayer) return false;
+            if (rules_.bodyHitLoses && hit->entity()->layer() == GameLayers::kFlesh) return false;
         }
     }
     return true;

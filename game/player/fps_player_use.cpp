@@ -10,6 +10,7 @@
 #include "framework/pickups/weapon_pickup.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
+#include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/player/camera_control.h"
@@ -28,8 +29,6 @@ constexpr float kMoveCommandGap = 0.5f;
 constexpr float kCommandRange = 500;
 /// Layers an order to move may point at: the ground and the scenery.
 constexpr int kMoveLayers[] = {0, 10};
-/// Animals and NPCs, and their body parts.
-constexpr int kNpcLayer = 13;
 
 bool onMoveLayer(int layer) {
     for (int l : kMoveLayers) {
@@ -103,8 +102,10 @@ bool FPSPlayer::reachRay() {
     const float heightMod = FPSWalkerComponent ? FPSWalkerComponent->playerHeightMod : 0;
     std::optional<engine::RaycastHit> found;
     if (CameraControlComponent && CameraControlComponent->thirdPersonActive) {
-        const float ahead = CameraControlComponent->zoomDistance + CameraControlComponent->currentDistance + 0.5f;
-        found = physics->raycast(cam.position() + cam.forward() * ahead, cam.forward(), reachDistance + heightMod, rayMask);
+        const float ahead =
+            CameraControlComponent->zoomDistance + CameraControlComponent->currentDistance + 0.5f;
+        found = physics->raycast(cam.position() + cam.forward() * ahead, cam.forward(),
+                                 reachDistance + heightMod, rayMask);
     } else {
         found = physics->raycast(cam.position(), lookDirection(), reachDistance + heightMod, rayMask);
     }
@@ -117,7 +118,8 @@ void FPSPlayer::commandRay(bool useHold, float t) {
     if (!physics || !mainCamTransform) return;
     const engine::Transform& cam = mainCamTransform->transform();
     const bool thirdPerson = CameraControlComponent && CameraControlComponent->thirdPersonActive;
-    const auto found = physics->raycast(cam.position(), thirdPerson ? cam.forward() : lookDirection(), kCommandRange, rayMask);
+    const auto found = physics->raycast(cam.position(), thirdPerson ? cam.forward() : lookDirection(),
+                                        kCommandRange, rayMask);
     hit2 = found ? *found : engine::RaycastHit{};
     engine::Entity* ground = hit2.entity();
     if (!ground || !onMoveLayer(ground->layer()) || !pickUpBtnState || !useHold) return;
@@ -135,7 +137,7 @@ AI* FPSPlayer::npcOn(engine::Entity& o) const {
 
 void FPSPlayer::backstabTest(engine::Entity& o) {
     const WeaponBehavior* w = currentWeapon();
-    AI* npc = o.layer() == kNpcLayer ? npcOn(o) : nullptr;
+    AI* npc = o.layer() == GameLayers::kFlesh ? npcOn(o) : nullptr;
     if (npc) AIComponent = npc;
     const CharacterDamage* body = npc ? npc->CharacterDamageComponent.get() : nullptr;
     canBackstab = w && w->meleeSwingDelay > 0 && npc && npc->playerIsBehind && body && body->hitPoints > 0;
@@ -166,12 +168,14 @@ bool FPSPlayer::choosePickupTexture(engine::Entity& o) {
     if (const auto* weapon = o.getComponent<fw::WeaponPickup>()) {
         const PlayerWeapons* inventory = PlayerWeaponsComponent.get();
         const WeaponBehavior* w = nullptr;
-        if (inventory && weapon->weaponNumber >= 0 && weapon->weaponNumber < static_cast<int>(inventory->weaponOrder.size())) {
+        if (inventory && weapon->weaponNumber >= 0 &&
+            weapon->weaponNumber < static_cast<int>(inventory->weaponOrder.size())) {
             const auto& slot = inventory->weaponOrder[static_cast<size_t>(weapon->weaponNumber)];
             w = slot ? slot->getComponent<WeaponBehavior>() : nullptr;
         }
         const bool owned = w && (w->haveWeapon || w->dropWillDupe);
-        if (w && !owned && inventory->maxWeapons == inventory->totalWeapons && w->addsToTotalWeaps && useSwapReticle) {
+        if (w && !owned && inventory->maxWeapons == inventory->totalWeapons && w->addsToTotalWeaps &&
+            useSwapReticle) {
             return settle(swapReticle);
         }
         if (owned && !weapon->removeOnUse) return settle(noPickupReticle);
@@ -188,7 +192,7 @@ bool FPSPlayer::choosePickupTexture(engine::Entity& o) {
 }
 
 void FPSPlayer::npcOrNothing(engine::Entity& o, bool useHold) {
-    AI* npc = o.layer() == kNpcLayer ? npcOn(o) : nullptr;
+    AI* npc = o.layer() == GameLayers::kFlesh ? npcOn(o) : nullptr;
     if (!npc) {
         if (crosshairTextureState) UpdateReticle(true);
         return;

@@ -12,6 +12,7 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
+#include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/wildlife/animator_clip_sync.h"
@@ -24,8 +25,6 @@ using engine::Vector3;
 
 namespace {
 
-/// Physics layer of the head hit boxes, where every bullet is a headshot.
-constexpr int kHeadLayer = 15;
 /// The agent walks until the behaviour sets the speed of a move.
 constexpr float kWalkSpeed = 2;
 constexpr float kHeight = 1.8f;
@@ -43,7 +42,7 @@ struct Zone {
 };
 
 // clang-format off
-constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, kHeadLayer};
+constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, GameLayers::kHead};
 constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, -1};
 constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  -1};
 // clang-format on

@@ -25,6 +25,7 @@
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
+#include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
@@ -50,7 +51,6 @@ using engine::Vector3;
 
 namespace {
 
-constexpr int kWaterLayer = 4;
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
 /// The walls round the map's edge: how high above its highest ground and how thick.
@@ -219,7 +219,7 @@ void buildWater(Runtime& rt, const GameMap& map) {
     const MapLake& lake = map.data().lake;
     if (!lake.present) return;
     Entity& water = rt.createEntity("Water");
-    water.setLayer(kWaterLayer);
+    water.setLayer(GameLayers::kWater);
     water.transform().setPosition({lake.centre.x, map.terrain().waterLevel(), lake.centre.y});
     water.transform().setLocalScale({lake.radius * 2, 1, lake.radius * 2});
     model(water, "water");

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/math/vector3.h"
+#include "game/data/game_layers.h"
 
 /// One animal of a level as the level file describes it.
 struct AnimalData {
@@ -21,7 +22,7 @@ struct AnimalData {
     float legMultiplier = 1;
     /// Physics layer of the body and leg hit boxes: 13, the animals' layer, where bullets wound;
     /// or 0, where they pass harmlessly, for a level whose rule forbids any hit on layer 13.
-    int bodyLayer = 13;
+    int bodyLayer = GameLayers::kFlesh;
     /// Carries the "arrow" pointer over its head: the target of a pointed-deer level.
     bool pointer = false;
     /// The three waypoint paths: its walk, its flight when startled, its flight when hit.

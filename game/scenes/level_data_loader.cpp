@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
@@ -24,7 +25,7 @@ struct FieldError : std::runtime_error {
 constexpr std::string_view kAnimalTags[] = {"Flesh", "Not Flesh"};
 constexpr std::string_view kMarkerTags[] = {"Head", "arrow"};
 constexpr std::string_view kPropKinds[] = {"rock", "tree", "bush", "log"};
-constexpr int kBodyLayers[] = {13, 0};
+constexpr int kBodyLayers[] = {GameLayers::kFlesh, 0};
 constexpr std::string_view kNpcModels[] = {"ranger", "poacher"};
 /// Level data stays well inside the map (metres from its centre).
 constexpr float kMapExtent = 1000;
@@ -210,7 +211,8 @@ NpcData npc(const json& v, const std::string& f) {
     n.name = text(member(v, f, "name"), join(f, "name"));
     if (n.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
     n.model = text(member(v, f, "model"), join(f, "model"));
-    if (!isOneOf(n.model, kNpcModels)) throw FieldError(join(f, "model"), "must be one of " + listOf(kNpcModels));
+    if (!isOneOf(n.model, kNpcModels))
+        throw FieldError(join(f, "model"), "must be one of " + listOf(kNpcModels));
     n.position = point(member(v, f, "position"), join(f, "position"));
     n.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     n.faction = wholeIn(member(v, f, "faction"), join(f, "faction"), 1, 3);
@@ -233,7 +235,8 @@ void checkPatrols(const LevelData& d) {
         const auto g = std::find_if(d.waypointGroups.begin(), d.waypointGroups.end(),
                                     [&](const WaypointGroupData& w) { return w.name == n.waypointGroup; });
         if (g == d.waypointGroups.end()) {
-            throw FieldError(join(f, "waypointGroup"), "no waypoint group \"" + n.waypointGroup + "\" in this level");
+            throw FieldError(join(f, "waypointGroup"),
+                             "no waypoint group \"" + n.waypointGroup + "\" in this level");
         }
         if (static_cast<size_t>(n.firstWaypoint) > g->points.size()) {
             throw FieldError(join(f, "firstWaypoint"), "must lie in 1.." + std::to_string(g->points.size()));

@@ -13,6 +13,7 @@
 #include "framework/npc/npc_attack.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/audio/sound_bank.h"
+#include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/npc/npc_appearance.h"
@@ -21,7 +22,6 @@ using engine::Entity;
 
 namespace {
 
-constexpr int kNpcLayer = 13;
 constexpr float kHeight = 1.8f;
 constexpr float kRadius = 0.35f;
 /// The eye sits near the top of the figure; the object's origin is at its feet.
@@ -102,7 +102,7 @@ NpcRig NpcRig::build(engine::Runtime& rt, engine::Transform* parent, const NpcDa
     NpcRig r;
     Entity& npc = rt.createEntity(d.name, parent);
     r.npc = &npc;
-    npc.setLayer(kNpcLayer);
+    npc.setLayer(GameLayers::kFlesh);
     npc.setTag("Not Flesh");
     npc.transform().setPosition(d.position);
     npc.transform().setEulerAngles({0, d.heading, 0});

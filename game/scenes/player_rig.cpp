@@ -27,6 +27,7 @@
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
@@ -38,8 +39,9 @@
 namespace {
 
 /// Deer and their head hit boxes walk through the orbiting camera's line of sight.
-constexpr engine::LayerMask kCameraClipMask =
-    engine::PhysicsWorld::kDefaultLayers & ~(engine::LayerMask{1} << 13) & ~(engine::LayerMask{1} << 15);
+constexpr engine::LayerMask kCameraClipMask = engine::PhysicsWorld::kDefaultLayers &
+                                              ~(engine::LayerMask{1} << GameLayers::kFlesh) &
+                                              ~(engine::LayerMask{1} << GameLayers::kHead);
 
 engine::Entity& templateEntity(engine::Runtime& rt, const std::string& name) {
     engine::Entity& e = rt.createEntity(name);

@@ -9,6 +9,7 @@
 #include "framework/damage/damage_receiver.h"
 #include "framework/damage/explosive_barrel.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
@@ -16,12 +17,6 @@
 
 namespace {
 
-// The layer of animal and NPC bodies: bullets damage them and count as a hit for the reticle.
-constexpr int kFleshLayer = 13;
-// Head hit boxes: a headshot kills outright.
-constexpr int kHeadLayer = 15;
-// Bodies that hurt whoever shoots them, as hard as a headshot.
-constexpr int kPlayerHurtingLayer = 16;
 constexpr float kHeadshotDamage = 1000;
 constexpr float kPlayerHurtDamage = 1000;
 // Seconds the headshot picture stays on screen.
@@ -36,9 +31,9 @@ constexpr float kThrowLift = 0.2f;
 }  // namespace
 
 const WeaponBehavior::HitRule WeaponBehavior::kHitRules[] = {
-    {kFleshLayer, &WeaponBehavior::loseOnAnimalHitInLevel4},
-    {kHeadLayer, &WeaponBehavior::headshot},
-    {kPlayerHurtingLayer, &WeaponBehavior::hurtPlayerThroughBody},
+    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalHitInLevel4},
+    {GameLayers::kHead, &WeaponBehavior::headshot},
+    {GameLayers::kPlayerHurting, &WeaponBehavior::hurtPlayerThroughBody},
 };
 
 void WeaponBehavior::castBullet(engine::Vector3 direction) {
@@ -103,7 +98,7 @@ void WeaponBehavior::hurtPlayerThroughBody(engine::Entity& struck, engine::Vecto
 
 void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg) {
     engine::Component* body = struck.getComponent<engine::RigidBody>();
-    if (struck.layer() == kFleshLayer) {
+    if (struck.layer() == GameLayers::kFlesh) {
         if (auto* receiver = struck.getComponent<fw::DamageReceiver>()) {
             receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
         }

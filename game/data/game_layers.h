@@ -1,0 +1,14 @@
+#pragma once
+
+/// The physics layers the game's scenes and rules agree on. The scenes put objects on them;
+/// the firing rules, the use input, the camera and the bot read them.
+struct GameLayers {
+    /// The lake's surface.
+    static constexpr int kWater = 4;
+    /// Animal and NPC bodies and their body parts: bullets hurt them.
+    static constexpr int kFlesh = 13;
+    /// Head hit boxes: every bullet there is a headshot.
+    static constexpr int kHead = 15;
+    /// Bodies that hurt whoever shoots them.
+    static constexpr int kPlayerHurting = 16;
+};

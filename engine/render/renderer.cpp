@@ -169,6 +169,13 @@ const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
 
+// One vertex attribute of the bound buffer, switched on: `size` values of `type` at `offset`.
+void vertexAttribute(GLuint index, GLint size, GLenum type, GLboolean normalised, GLsizei stride,
+                     size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, type, normalised, stride, offsetOf(offset));
+}
+
 // Binds the buffer and fills it with this frame's data, growing it (at least doubling) when the
 // data outgrows it, so a steady frame never reallocates.
 template <class T>
@@ -208,16 +215,11 @@ Renderer::Renderer()
     glBindVertexArray(uiVao_);
     glBindBuffer(GL_ARRAY_BUFFER, uiBuffer_);
     constexpr GLsizei stride = sizeof(PainterVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, u)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetOf(offsetof(PainterVertex, r)));
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, localX)));
-    glEnableVertexAttribArray(4);
-    glVertexAttribPointer(4, 1, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(PainterVertex, radius)));
+    vertexAttribute(0, 2, GL_FLOAT, GL_FALSE, stride, offsetof(PainterVertex, x));
+    vertexAttribute(1, 2, GL_FLOAT, GL_FALSE, stride, offsetof(PainterVertex, u));
+    vertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(PainterVertex, r));
+    vertexAttribute(3, 4, GL_FLOAT, GL_FALSE, stride, offsetof(PainterVertex, localX));
+    vertexAttribute(4, 1, GL_FLOAT, GL_FALSE, stride, offsetof(PainterVertex, radius));
     glBindVertexArray(0);
 
     glGenVertexArrays(1, &lineVao_);
@@ -225,11 +227,8 @@ Renderer::Renderer()
     glBindVertexArray(lineVao_);
     glBindBuffer(GL_ARRAY_BUFFER, lineBuffer_);
     constexpr GLsizei lineStride = sizeof(DebugLineVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, lineStride,
-                          offsetOf(offsetof(DebugLineVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, lineStride, offsetOf(offsetof(DebugLineVertex, color)));
+    vertexAttribute(0, 3, GL_FLOAT, GL_FALSE, lineStride, offsetof(DebugLineVertex, position));
+    vertexAttribute(1, 4, GL_FLOAT, GL_FALSE, lineStride, offsetof(DebugLineVertex, color));
     glBindVertexArray(0);
 
     glGenTextures(1, &fontTexture_);
@@ -284,12 +283,9 @@ Renderer::GpuMesh& Renderer::gpuMesh(const Mesh& mesh, const std::shared_ptr<con
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(MeshVertex)),
                  mesh.vertices().data(), GL_STATIC_DRAW);
     constexpr GLsizei stride = sizeof(MeshVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(MeshVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, offsetOf(offsetof(MeshVertex, normal)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetOf(offsetof(MeshVertex, r)));
+    vertexAttribute(0, 3, GL_FLOAT, GL_FALSE, stride, offsetof(MeshVertex, position));
+    vertexAttribute(1, 3, GL_FLOAT, GL_FALSE, stride, offsetof(MeshVertex, normal));
+    vertexAttribute(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, offsetof(MeshVertex, r));
     for (GLuint column = 0; column < 4; ++column) {
         glEnableVertexAttribArray(3 + column);
         glVertexAttribDivisor(3 + column, 1);

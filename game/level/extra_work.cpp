@@ -19,6 +19,11 @@ int selectedLevel() {
 }
 }  // namespace
 
+ExtraWork* ExtraWork::running(engine::Runtime& rt) {
+    engine::Entity* manager = rt.findWithTag("ScriptManager");
+    return manager ? manager->getComponent<ExtraWork>() : nullptr;
+}
+
 void ExtraWork::describe(engine::OperationTable& ops) {
     ops.add("missionTextFunc", &ExtraWork::missionTextFunc);
     ops.add("Level1Func", &ExtraWork::Level1Func);
@@ -42,12 +47,15 @@ void ExtraWork::onStart() {
     engine::Entity& levelObject = *levels.at(level);
     levelObject.setActive(true);
     levelObject.transform().detachChildren();
-    if (player) player->transform().setPosition(playerPositions.at(static_cast<size_t>(selectedLevel()))->transform().position());
+    if (player)
+        player->transform().setPosition(
+            playerPositions.at(static_cast<size_t>(selectedLevel()))->transform().position());
     missionTextFunc();
     LevelNo = selectedLevel();
     delaying = 1;
     if (LevelNo == kWarningLevel && WarningPanel) WarningPanel->setEnabled(false);
-    if (isLevelIndex(LevelNo) && kLevelCatalogue[static_cast<size_t>(LevelNo)].pausedAtStart) runtime().setTimeScale(0);
+    if (isLevelIndex(LevelNo) && kLevelCatalogue[static_cast<size_t>(LevelNo)].pausedAtStart)
+        runtime().setTimeScale(0);
 }
 
 void ExtraWork::onFrame() {
@@ -57,7 +65,8 @@ void ExtraWork::onFrame() {
 void ExtraWork::missionTextFunc() {
     const int level = selectedLevel();
     MainMenue::LevelNo = level;
-    if (isLevelIndex(level) && missionText) missionText->text = kLevelCatalogue[static_cast<size_t>(level)].missionText;
+    if (isLevelIndex(level) && missionText)
+        missionText->text = kLevelCatalogue[static_cast<size_t>(level)].missionText;
 }
 
 void ExtraWork::Level1Func() {

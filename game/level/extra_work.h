@@ -15,7 +15,7 @@ class FPSPlayer;
 /// rules) and carries the buttons of the two briefing panels, which hold the game paused while
 /// they are shown.
 class ExtraWork : public engine::Behavior {
-public:
+  public:
     /// The level music; it starts when the briefing is confirmed.
     engine::Handle<engine::AudioSource> SoundMusicAudioClip;
     /// Start markers and level objects, one per level index.
@@ -37,6 +37,9 @@ public:
     engine::Handle<engine::Text> missionText;
 
     static void describe(engine::OperationTable& ops);
+    /// The running scene's level set-up: the one on the object tagged "ScriptManager", or none
+    /// in a scene without one.
+    static ExtraWork* running(engine::Runtime& rt);
     void onStart() override;
     void onFrame() override;
 

@@ -141,8 +141,7 @@ void dressLevelObject(Runtime& rt, Entity& e) {
 }
 
 void dressLevels(Runtime& rt) {
-    Entity* manager = rt.findWithTag("ScriptManager");
-    const ExtraWork* work = manager ? manager->getComponent<ExtraWork>() : nullptr;
+    const ExtraWork* work = ExtraWork::running(rt);
     if (!work) {
         engine::Log::error(
             "GameplayDressing: the scene has no \"ScriptManager\" with the level set-up; no level is drawn");

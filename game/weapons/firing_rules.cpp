@@ -7,13 +7,8 @@
 #include "game/level/extra_work.h"
 #include "game/wildlife/dear_controller_script.h"
 
-ExtraWork* levelSetUp(engine::Runtime& rt) {
-    engine::Entity* manager = rt.findWithTag("ScriptManager");
-    return manager ? manager->getComponent<ExtraWork>() : nullptr;
-}
-
 int runningLevelNo(engine::Runtime& rt) {
-    const ExtraWork* work = levelSetUp(rt);
+    const ExtraWork* work = ExtraWork::running(rt);
     return work ? work->LevelNo : -1;
 }
 

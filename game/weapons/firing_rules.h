@@ -14,8 +14,6 @@ class ExtraWork;
 /// A deer closer than this many metres to the player is near: the startle rules reach it.
 inline constexpr float kNearDeerDistance = 70;
 
-/// The level set-up on the object tagged "ScriptManager", or none in a scene without one.
-ExtraWork* levelSetUp(engine::Runtime& rt);
 /// The level set-up's `LevelNo`; -1 without a level set-up, so no level rule applies.
 int runningLevelNo(engine::Runtime& rt);
 

@@ -145,7 +145,8 @@ void InputControl::rest() {
     for (const ButtonMapping& m : kButtons) this->*m.flag = false;
     for (const AxisMapping& m : kAxes) this->*m.value = 0.0f;
     // A ray-fired weapon keeps firing at what it aims at; everything else lets go.
-    const bool rayOwnsFire = AutomaticFiring && !isBowPickup(CurrentWeapon.get()) && !isGrenadePickup(CurrentWeapon.get());
+    const bool rayOwnsFire =
+        AutomaticFiring && !isBowPickup(CurrentWeapon.get()) && !isGrenadePickup(CurrentWeapon.get());
     if (!rayOwnsFire) fireHold = false;
 }
 
@@ -177,7 +178,7 @@ void InputControl::startleHerdOnce() {
     if (!first || !isNear(*first)) return;
     startleHerd(runtime());
     invoke("relaxnow", kHerdRelaxDelay);
-    levelSetUp(runtime())->LevelNo = kSpentLevelNo;
+    ExtraWork::running(runtime())->LevelNo = kSpentLevelNo;
 }
 
 void InputControl::relaxnow() {

@@ -78,13 +78,15 @@ void WeaponBehavior::onFrame() {
 void WeaponBehavior::reportToInput() {
     if (!InputComponent) return;
     InputComponent->CurrentWeapon = weaponDropObj;
-    if (isBowPickup(weaponDropObj.get()) && InputComponent->FireButton) InputComponent->FireButton->setActive(true);
+    if (isBowPickup(weaponDropObj.get()) && InputComponent->FireButton)
+        InputComponent->FireButton->setActive(true);
     WeaponAutomaticallyFiringRaycast();
 }
 
 void WeaponBehavior::WeaponAutomaticallyFiringRaycast() {
     const engine::Entity* pickup = weaponDropObj.get();
-    if (!InputComponent || !InputComponent->AutomaticFiring || isBowPickup(pickup) || isGrenadePickup(pickup)) return;
+    if (!InputComponent || !InputComponent->AutomaticFiring || isBowPickup(pickup) || isGrenadePickup(pickup))
+        return;
     auto* physics = runtime().getSystem<engine::PhysicsWorld>();
     if (!physics) return;
     // Without a start point of its own the ray follows the bullets' aim.
@@ -113,7 +115,7 @@ void WeaponBehavior::aimAtTarget() {
     DearControllerScript* first = firstFleshDeer(runtime());
     if (first && isNear(*first) && runningLevelNo(runtime()) == kStartleOnAimLevel) {
         startleStags(runtime(), kStartledOnAimStags, false);
-        levelSetUp(runtime())->LevelNo = kSpentLevelNo;
+        ExtraWork::running(runtime())->LevelNo = kSpentLevelNo;
     }
     showHitMarker(true);
     InputComponent->fireHold = true;

@@ -78,7 +78,7 @@ void DearControllerScript::onFrame() {
 
 // Each deer switches the one shared warning only on its own crossings of 50 m.
 void DearControllerScript::showWarning() {
-    ExtraWork* work = levelSetUp();
+    ExtraWork* work = ExtraWork::running(runtime());
     engine::Image* warning = work ? work->WarningPanel.get() : nullptr;
     if (distancecalculator < kWarningDistance && displayed) {
         if (warning) warning->setEnabled(true);
@@ -226,7 +226,7 @@ void DearControllerScript::dieing() {
     runtime().destroy(entity(), kBodyStayTime);
     if (engine::Entity* h = head.get()) runtime().destroy(*h);
     if (levelNo() == kCloseWarningLevel) {
-        ExtraWork* work = levelSetUp();
+        ExtraWork* work = ExtraWork::running(runtime());
         if (work && work->WarningPanel) work->WarningPanel->setEnabled(false);
     }
 }
@@ -263,13 +263,8 @@ fw::PathMover* DearControllerScript::mover() {
     return mover_.get();
 }
 
-ExtraWork* DearControllerScript::levelSetUp() const {
-    engine::Entity* manager = runtime().findWithTag("ScriptManager");
-    return manager ? manager->getComponent<ExtraWork>() : nullptr;
-}
-
 int DearControllerScript::levelNo() const {
-    ExtraWork* work = levelSetUp();
+    ExtraWork* work = ExtraWork::running(runtime());
     return work ? work->LevelNo : -1;
 }
 

@@ -24,7 +24,7 @@ class FPSPlayer;
 /// Scene faults (no player, no path mover, fewer than three paths, no level set-up) are not
 /// reported; the deer leaves out what needs the missing piece.
 class DearControllerScript : public engine::Behavior {
-public:
+  public:
     /// Not read by the behaviour.
     std::vector<std::shared_ptr<const engine::AudioClip>> SoundsOfDeer;
     /// The deer's animation state machine, looked up on start.
@@ -114,7 +114,7 @@ public:
     /// Runs at flight speed for 10 s, then walks on.
     engine::Routine BeRelaxed();
 
-private:
+  private:
     static constexpr float kWalkSpeed = 2;
 
     float distanceToPlayer() const;
@@ -128,7 +128,6 @@ private:
     void stopMover();
     void setAnimation(int response);
     fw::PathMover* mover();
-    ExtraWork* levelSetUp() const;
     int levelNo() const;
     FPSPlayer* player() const;
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/data/field_error.h"
 #include "game/data/level_catalogue.h"
 
 using engine::Vector2;
@@ -17,24 +18,13 @@ using nlohmann::json;
 
 namespace {
 
-/// The first fault in the file: which field and what is wrong with it.
-struct FieldError : std::runtime_error {
-    FieldError(std::string f, const std::string& what) : std::runtime_error(what), field(std::move(f)) {}
-    std::string field;
-};
-
 /// Map sizes a phone can hold and a bake can tile (metres).
 constexpr float kMinMapSize = 32;
 constexpr float kMaxMapSize = 4096;
 
-std::string join(const std::string& parent, const std::string& key) { return parent.empty() ? key : parent + "." + key; }
-std::string at(const std::string& parent, size_t i) { return parent + "[" + std::to_string(i) + "]"; }
-
-std::string range(float min, float max) {
-    char text[64];
-    std::snprintf(text, sizeof text, "%g..%g", min, max);
-    return text;
-}
+constexpr auto& join = FieldError::join;
+constexpr auto& at = FieldError::at;
+constexpr auto& range = FieldError::range;
 
 /// An object whose keys are all among `known` (so a misspelt optional key is caught).
 const json& object(const json& v, const std::string& field, std::initializer_list<const char*> known) {
@@ -67,14 +57,16 @@ float field(const json& o, const std::string& parent, const char* key, float min
 long long whole(const json& o, const std::string& parent, const char* key, long long min, long long max) {
     const json& v = member(o, parent, key);
     if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max) {
-        throw FieldError(join(parent, key), "expected a whole number in " + std::to_string(min) + ".." + std::to_string(max));
+        throw FieldError(join(parent, key),
+                         "expected a whole number in " + std::to_string(min) + ".." + std::to_string(max));
     }
     return v.get<long long>();
 }
 
 std::string text(const json& o, const std::string& parent, const char* key) {
     const json& v = member(o, parent, key);
-    if (!v.is_string() || v.get<std::string>().empty()) throw FieldError(join(parent, key), "expected a non-empty string");
+    if (!v.is_string() || v.get<std::string>().empty())
+        throw FieldError(join(parent, key), "expected a non-empty string");
     return v.get<std::string>();
 }
 
@@ -87,7 +79,8 @@ const json& list(const json& o, const std::string& parent, const char* key) {
 /// A fixed-length list of numbers, each in min..max.
 template <size_t N>
 std::array<float, N> numbers(const json& v, const std::string& field, float min, float max) {
-    if (!v.is_array() || v.size() != N) throw FieldError(field, "expected a list of " + std::to_string(N) + " numbers");
+    if (!v.is_array() || v.size() != N)
+        throw FieldError(field, "expected a list of " + std::to_string(N) + " numbers");
     std::array<float, N> out{};
     for (size_t i = 0; i < N; ++i) out[i] = numberIn(v[i], at(field, i), min, max);
     return out;
@@ -115,7 +108,9 @@ void inside(Vector2 centre, float radius, Vector2 half, const std::string& field
     }
 }
 
-bool overlaps(Vector2 a, float ra, Vector2 b, float rb) { return (a - b).sqrMagnitude() < (ra + rb) * (ra + rb); }
+bool overlaps(Vector2 a, float ra, Vector2 b, float rb) {
+    return (a - b).sqrMagnitude() < (ra + rb) * (ra + rb);
+}
 
 HillData hills(const json& v) {
     const std::string f = "hills";
@@ -132,7 +127,9 @@ MapArea area(const json& v, const std::string& f, size_t index, Vector2 half) {
     object(v, f, {"level", "centre", "radius", "blend", "height"});
     MapArea a;
     a.level = static_cast<int>(whole(v, f, "level", 0, kLevelCount - 1));
-    if (a.level != static_cast<int>(index)) throw FieldError(join(f, "level"), "areas are listed in level order: expected " + std::to_string(index));
+    if (a.level != static_cast<int>(index))
+        throw FieldError(join(f, "level"),
+                         "areas are listed in level order: expected " + std::to_string(index));
     a.centre = point(member(v, f, "centre"), join(f, "centre"), half);
     a.radius = field(v, f, "radius", 5, 500);
     a.blend = field(v, f, "blend", 0, 500);
@@ -146,7 +143,8 @@ MapArea area(const json& v, const std::string& f, size_t index, Vector2 half) {
 
 std::vector<MapArea> areas(const json& root, Vector2 half) {
     const json& v = list(root, "", "areas");
-    if (v.size() != static_cast<size_t>(kLevelCount)) throw FieldError("areas", "expected one per level: " + std::to_string(kLevelCount));
+    if (v.size() != static_cast<size_t>(kLevelCount))
+        throw FieldError("areas", "expected one per level: " + std::to_string(kLevelCount));
     std::vector<MapArea> out;
     for (size_t i = 0; i < v.size(); ++i) {
         out.push_back(area(v[i], at("areas", i), i, half));
@@ -169,7 +167,8 @@ std::vector<MapPath> paths(const json& root, Vector2 half) {
         p.width = field(v[i], f, "width", 1, 50);
         const json& pts = list(v[i], f, "points");
         if (pts.size() < 2) throw FieldError(join(f, "points"), "a path needs at least 2 points");
-        for (size_t k = 0; k < pts.size(); ++k) p.points.push_back(point(pts[k], at(join(f, "points"), k), half));
+        for (size_t k = 0; k < pts.size(); ++k)
+            p.points.push_back(point(pts[k], at(join(f, "points"), k), half));
         out.push_back(std::move(p));
     }
     return out;
@@ -187,7 +186,8 @@ MapLake lake(const json& root, Vector2 half, const std::vector<MapArea>& areas) 
     l.shore = field(v, f, "shore", 0, 500);
     inside(l.centre, l.radius, half, join(f, "radius"));
     for (size_t i = 0; i < areas.size(); ++i) {
-        if (overlaps(l.centre, l.radius, areas[i].centre, areas[i].radius)) throw FieldError(f, "covers " + at("areas", i));
+        if (overlaps(l.centre, l.radius, areas[i].centre, areas[i].radius))
+            throw FieldError(f, "covers " + at("areas", i));
     }
     return l;
 }
@@ -205,8 +205,9 @@ TreeKind treeKind(const json& v, const std::string& f) {
 
 ForestData forest(const json& root) {
     const std::string f = "forest";
-    const json& v = object(member(root, "", "forest"), f,
-                           {"spacing", "jitter", "density", "patchiness", "patchWavelength", "clearance", "kinds"});
+    const json& v =
+        object(member(root, "", "forest"), f,
+               {"spacing", "jitter", "density", "patchiness", "patchWavelength", "clearance", "kinds"});
     ForestData d;
     d.spacing = field(v, f, "spacing", 1, 100);
     d.jitter = field(v, f, "jitter", 0, 1);
@@ -249,15 +250,17 @@ std::vector<MapExclusion> exclusions(const json& root, Vector2 half) {
     for (size_t i = 0; i < v.size(); ++i) {
         const std::string f = at("exclusions", i);
         object(v[i], f, {"centre", "radius"});
-        out.push_back({point(member(v[i], f, "centre"), join(f, "centre"), half), field(v[i], f, "radius", 0.1f, 1000)});
+        out.push_back({point(member(v[i], f, "centre"), join(f, "centre"), half),
+                       field(v[i], f, "radius", 0.1f, 1000)});
     }
     return out;
 }
 
 engine::NavBakeSettings navigation(const json& root) {
     const std::string f = "navigation";
-    const json& v = object(member(root, "", "navigation"), f,
-                           {"cellSize", "cellHeight", "agentRadius", "agentHeight", "maxClimb", "maxSlope", "tileSize"});
+    const json& v =
+        object(member(root, "", "navigation"), f,
+               {"cellSize", "cellHeight", "agentRadius", "agentHeight", "maxClimb", "maxSlope", "tileSize"});
     engine::NavBakeSettings s;
     s.cellSize = field(v, f, "cellSize", 0.05f, 5);
     s.cellHeight = field(v, f, "cellHeight", 0.01f, 2);
@@ -277,8 +280,9 @@ engine::NavBakeSettings navigation(const json& root) {
 }
 
 MapData readMap(const json& root) {
-    object(root, "", {"name", "size", "resolution", "seed", "hills", "areas", "paths", "lake", "forest", "rocks",
-                      "bushes", "exclusions", "navigation"});
+    object(root, "",
+           {"name", "size", "resolution", "seed", "hills", "areas", "paths", "lake", "forest", "rocks",
+            "bushes", "exclusions", "navigation"});
     MapData m;
     m.name = text(root, "", "name");
     const auto size = numbers<2>(member(root, "", "size"), "size", kMinMapSize, kMaxMapSize);
@@ -286,7 +290,8 @@ MapData readMap(const json& root) {
     m.resolution = field(root, "", "resolution", 0.25f, 16);
     for (float extent : size) {
         const float steps = extent / m.resolution;
-        if (std::abs(steps - std::round(steps)) > 1e-3f) throw FieldError("resolution", "must divide the size into whole steps");
+        if (std::abs(steps - std::round(steps)) > 1e-3f)
+            throw FieldError("resolution", "must divide the size into whole steps");
     }
     m.seed = static_cast<std::uint32_t>(whole(root, "", "seed", 0, 4294967295LL));
     m.hills = hills(member(root, "", "hills"));
@@ -305,7 +310,8 @@ MapData readMap(const json& root) {
 }  // namespace
 
 std::filesystem::path MapDataLoader::defaultFile() {
-    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir) return std::filesystem::path(dir) / "map" / "map.json";
+    if (const char* dir = std::getenv("ANTLER_ASSETS"); dir && *dir)
+        return std::filesystem::path(dir) / "map" / "map.json";
     return std::filesystem::path(ANTLER_ASSET_DIR) / "map" / "map.json";
 }
 

@@ -9,18 +9,13 @@
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
+#include "game/data/field_error.h"
 #include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
 
 namespace {
-
-/// The first fault in a file: which field and what is wrong with it.
-struct FieldError : std::runtime_error {
-    FieldError(std::string f, const std::string& what) : std::runtime_error(what), field(std::move(f)) {}
-    std::string field;
-};
 
 constexpr std::string_view kAnimalTags[] = {"Flesh", "Not Flesh"};
 constexpr std::string_view kMarkerTags[] = {"Head", "arrow"};
@@ -45,13 +40,8 @@ std::string listOf(const std::string_view (&set)[N]) {
     return out;
 }
 
-std::string join(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + "." + key;
-}
-
-std::string at(const std::string& parent, size_t i) {
-    return parent + "[" + std::to_string(i) + "]";
-}
+constexpr auto& join = FieldError::join;
+constexpr auto& at = FieldError::at;
 
 const json& member(const json& object, const std::string& parent, const std::string& key) {
     if (!object.is_object()) throw FieldError(parent.empty() ? "(file)" : parent, "expected an object");
@@ -69,11 +59,7 @@ float number(const json& v, const std::string& field) {
 
 float numberIn(const json& v, const std::string& field, float min, float max) {
     const float f = number(v, field);
-    if (f < min || f > max) {
-        char range[64];
-        std::snprintf(range, sizeof range, "%g..%g", min, max);
-        throw FieldError(field, "must lie in " + std::string(range));
-    }
+    if (f < min || f > max) throw FieldError(field, "must lie in " + FieldError::range(min, max));
     return f;
 }
 

@@ -242,12 +242,13 @@ std::optional<int> WindowRunner::run() {
         s.overlay.paint(painter, s.renderer->stats());
     });
 
-    // A phone may end a game in the background without warning: save on the way out.
+    // A phone may end a game in the background without warning: save on the way out, and wait
+    // (briefly) until it is on disk.
     s.platform->addPauseHandler([&s](bool paused) {
-        if (paused) engine::Prefs::requestFlush();
+        if (paused) engine::Prefs::saveBeforeSuspend();
         if (s.audioDevice) s.audioDevice->setPaused(paused);
     });
-    s.platform->addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    s.platform->addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
     s.window->addEventListener([&s, timed](const SDL_Event& e) {
         s.events->handle(e);

@@ -7,6 +7,14 @@
 #include "engine/prefs/prefs.h"
 #include "game/data/level_catalogue.h"
 
+int SelectedLevel::read() {
+    return std::clamp(engine::Prefs::getInt("SelectLevel"), 0, kLevelCount - 1);
+}
+
+int SelectedLevel::after(int level) {
+    return std::clamp(level + 1, 0, kLevelCount - 1);
+}
+
 int SelectedLevel::mendStored() {
     const int stored = engine::Prefs::getInt("SelectLevel");
     const int mended = std::clamp(stored, 0, kLevelCount - 1);

@@ -1,8 +1,12 @@
 #pragma once
 
-/// The level the menu chose, as the gameplay scene may use it. The next-level button of the
-/// last level writes one past the end, and an old store may hold anything.
+/// The level the menu chose, as the gameplay scene may use it. An old store may hold anything.
 struct SelectedLevel {
+    /// The saved "SelectLevel" brought into 0..16 (the nearest level index); writes nothing.
+    static int read();
+    /// The level the next-level button goes to: the one after `level`, or `level` itself for
+    /// the last level, which has none after it.
+    static int after(int level);
     /// Puts a saved "SelectLevel" outside 0..16 back to the nearest level index, in the store,
     /// logging a warning once; returns the index. Run before any component of the gameplay
     /// scene wakes, so every one of them reads the same valid index.

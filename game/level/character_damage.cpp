@@ -9,6 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/data/coin_balance.h"
 #include "game/data/coin_figures.h"
+#include "game/data/selected_level.h"
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
 
@@ -118,5 +119,5 @@ void CharacterDamage::removeMarker(const char* tag) {
 }
 
 int CharacterDamage::level() const {
-    return engine::Prefs::getInt("SelectLevel");
+    return SelectedLevel::read();
 }

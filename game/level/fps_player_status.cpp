@@ -12,6 +12,7 @@
 #include "framework/player/mouse_look.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/coin_figures.h"
+#include "game/data/selected_level.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
@@ -150,8 +151,7 @@ void FPSPlayer::HomeFunc() {
 void FPSPlayer::NextFunc() {
     runtime().setTimeScale(1);
     playClick();
-    // One past the last level is written as it always was; the gameplay scene mends it on load.
-    Prefs::setInt("SelectLevel", Prefs::getInt("SelectLevel") + 1);
+    Prefs::setInt("SelectLevel", SelectedLevel::after(Prefs::getInt("SelectLevel")));
     runtime().loadScene(1);
     if (!isActive(GameOverPanelInstace)) {
         requestAd(&AdsManager::ShowInterstitialAd);

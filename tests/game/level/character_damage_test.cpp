@@ -140,6 +140,25 @@ TEST_F(CharacterDamageTest, AnimalsThatMustNotBeShotCountNothingAndBreakTheRules
     }
 }
 
+// Whatever the store holds meanwhile, a kill counts on a level that exists.
+TEST_F(CharacterDamageTest, AKillWhileTheStoreHoldsNoLevelIndexCountsOnTheNearestLevel) {
+    struct Case {
+        int stored, counted;
+    };
+    for (const Case c : {Case{17, 16}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.stored);
+        build(c.counted, 2);
+        CharacterDamage& deer = animal("Flesh");
+        world.frames(1);
+        Prefs::setInt("SelectLevel", c.stored);
+        EXPECT_NO_THROW(hit(deer, 100));
+        EXPECT_EQ(player->TotalEnemies[static_cast<size_t>(c.counted)], 1);
+        EXPECT_EQ(remaining->text, "1");
+        for (auto& e : world.rt.entities()) world.rt.destroy(*e);
+        world.frames(1);
+    }
+}
+
 TEST_F(CharacterDamageTest, NegativeDamageHealsWithTheHitReactionAndMissingMarkersChangeNothing) {
     build(1, 1);
     for (const char* tag : {"Head", "arrow"}) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synth.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -25,6 +24,7 @@
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/level/extra_work.h"
@@ -307,12 +307,12 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
     auto& music = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
         s.playOnWake = false;
         s.loop = true;
-        s.clip = engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f);
+        s.clip = SoundLibrary::shared()->clip("Level Music");
     });
     auto& effects =
         audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
     p.SoundMusicAudioSource = {&music, &effects};
-    p.SoundMusicAudioClip = {engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+    p.SoundMusicAudioClip = {SoundLibrary::shared()->clip("Button Click")};
     work.SoundMusicAudioClip = &music;
 }
 
@@ -562,6 +562,8 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
         p.map = GameMap::openField();
     }
     p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    // The clips are read here, off the game thread, the first time a scene needs them.
+    SoundLibrary::shared();
     return p;
 }
 

@@ -52,8 +52,8 @@ TEST(SettingsPass, TheMenuMusicPlaysOnceFromTheStart) {
     const size_t before = f.audio->mixer().activeVoiceCount();
     MainMenue& m = f.start();
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before + 1);
-    ASSERT_TRUE(music(m).clip);
-    f.step(static_cast<int>(60 * (music(m).clip->length() + 0.5f)));  // past the tune's end
+    ASSERT_FALSE(m.SoundMusicAudioClip.empty());
+    f.step(static_cast<int>(60 * (m.SoundMusicAudioClip[0]->length() + 0.5f)));  // past the tune's end
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before);
 }
 

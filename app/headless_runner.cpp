@@ -26,7 +26,7 @@ int HeadlessRunner::run() {
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
     engine::Platform& platform = *GameSystems::add(runtime, {.ads = ads}).platform;
     // Quitting from the menu ends the loop below, which then commits the store.
-    platform.addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    platform.addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     GameBuildList::add(runtime, options_, ads, false);
     if (!session->start(runtime, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

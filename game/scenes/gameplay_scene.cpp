@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synth.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -25,6 +24,7 @@
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -587,9 +587,9 @@ class StepProgress {
 
 }  // namespace
 
-GameplayScene::Clips GameplayScene::synthesiseClips() {
-    return {engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f),
-            engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+GameplayScene::Clips GameplayScene::loadClips() {
+    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    return {library->clip("Level Music"), library->clip("Button Click")};
 }
 
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const engine::ProgressSink& progress) {
@@ -609,7 +609,7 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const e
     steps.report(Step::Map, 1);
     p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
     steps.report(Step::NavMesh, 1);
-    p.clips = synthesiseClips();
+    p.clips = loadClips();
     steps.report(Step::Clips, 1);
     return p;
 }

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synth.h"
+#include "game/audio/sound_library.h"
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
@@ -35,24 +35,11 @@ struct MenuSounds {
     std::shared_ptr<const engine::AudioClip> click;
 };
 
-// A calm arpeggio in A minor, one pass of about seven seconds.
-std::shared_ptr<const engine::AudioClip> menuMusic() {
-    constexpr float kNotes[] = {220.0f,  261.63f, 329.63f, 440.0f,  329.63f, 261.63f, 196.0f,  246.94f,
-                                293.66f, 392.0f,  293.66f, 246.94f, 174.61f, 220.0f,  261.63f, 349.23f};
-    std::vector<float> samples;
-    for (float hz : kNotes) {
-        const auto note = engine::AudioSynth::tone("note", engine::Waveform::Triangle, hz, 0.44f, 0.35f);
-        samples.insert(samples.end(), note->samples().begin(), note->samples().end());
-    }
-    return std::make_shared<engine::AudioClip>("Menu Music", engine::AudioSynth::kSampleRate, 1,
-                                               std::move(samples));
-}
-
-MenuSounds synthesiseSounds(engine::ProgressSink progress) {
-    MenuSounds sounds;
-    sounds.click = engine::AudioSynth::tone("Button Click", engine::Waveform::Square, 1800, 0.05f, 0.3f);
-    progress(0.2f);
-    sounds.music = menuMusic();
+// Loaded off the game thread while the menu's scene is prepared.
+MenuSounds loadSounds(engine::ProgressSink progress) {
+    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    progress(0.5f);
+    MenuSounds sounds{library->clip("Menu Music"), library->clip("Button Click")};
     progress(1.0f);
     return sounds;
 }
@@ -416,7 +403,7 @@ engine::SceneBuilder MainMenuScene::builder(Settings settings) {
     auto shared = std::make_shared<const Settings>(std::move(settings));
     return {
         std::string(kName),
-        [](engine::ProgressSink progress) { return std::any(synthesiseSounds(std::move(progress))); },
+        [](engine::ProgressSink progress) { return std::any(loadSounds(std::move(progress))); },
         [shared](Runtime& rt, std::any& prepared) {
             const auto* sounds = std::any_cast<MenuSounds>(&prepared);
             const MenuSounds none;

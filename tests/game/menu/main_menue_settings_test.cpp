@@ -50,9 +50,10 @@ TEST(SettingsPass, TheSavedSettingsReachTheSlidersTheSourcesAndTheToggleAtStart)
 TEST(SettingsPass, TheMenuMusicPlaysOnceFromTheStart) {
     MenuFixture f;
     const size_t before = f.audio->mixer().activeVoiceCount();
-    f.start();
+    MainMenue& m = f.start();
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before + 1);
-    f.step(60 * 10);  // longer than the tune
+    ASSERT_FALSE(m.SoundMusicAudioClip.empty());
+    f.step(static_cast<int>(60 * (m.SoundMusicAudioClip[0]->length() + 0.5f)));  // past the tune's end
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before);
 }
 

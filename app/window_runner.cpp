@@ -6,21 +6,19 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
-#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/debug_shapes.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio_device.h"
@@ -31,12 +29,14 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
+#include "engine/render/pixel_image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "game/scenes/game_systems.h"
 
 namespace {
 
@@ -98,31 +98,22 @@ struct Session {
     }
 };
 
-// The systems in frame order: devices first, then the touch controls reading them, then the UI
-// taking its pointers; the game's physics, navigation and animation as headless runs have them;
-// the renderer draws last.
+// The game's one list of systems, with what a display adds; then the window's own devices.
 void addSystems(Session& s, const AdSettings& ads, bool timed) {
-    engine::Runtime& r = *s.runtime;
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
-    r.addSystem(engine::AdPlatform::forRuntime(
-        r, ads.effectiveSimulation(),
-        timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded));
-    auto& input = r.addSystem(std::make_unique<engine::InputSystem>());
-    engine::TouchControls::bindDesktopKeys(input.virtualInput());
-    s.touch = &r.addSystem(std::make_unique<engine::TouchControls>(input.devices(), input.virtualInput()));
-    s.ui = &r.addSystem(std::make_unique<engine::UiSystem>(r));
-    s.platform = &r.addSystem(std::make_unique<engine::Platform>());
+    const GameSystems systems = GameSystems::add(
+        *s.runtime, {.ads = ads,
+                     .adClock = timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded,
+                     .display = true});
+    engine::TouchControls::bindDesktopKeys(systems.input->virtualInput());
+    s.touch = systems.touch;
+    s.ui = systems.ui;
+    s.platform = systems.platform;
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
-    r.addSystem(std::make_unique<engine::PhysicsWorld>());
-    r.addSystem(std::make_unique<engine::NavWorld>());
-    r.addSystem(std::make_unique<engine::AnimationSystem>());
-    // Where components leave the markers the debug overlay draws.
-    r.addSystem(std::make_unique<engine::DebugShapes>());
-    auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
-    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(audio);
-    s.renderer = &r.addSystem(std::make_unique<engine::Renderer>());
-    s.events = std::make_unique<engine::SdlEventMapper>(input.devices(), s.ui);
+    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    s.renderer = systems.renderer;
+    s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
 
 // The benchmark's camera: one slow lap round the level's clearing at eye height, 22 m out from
@@ -223,6 +214,8 @@ std::optional<int> WindowRunner::run() {
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
     addSystems(s, play->adSettings(), fixedStep);
+    // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
+    s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
@@ -280,6 +273,7 @@ std::optional<int> WindowRunner::run() {
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
     long long stepped = 0;
+    std::vector<std::pair<long long, engine::PixelImage>> series;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         s.window->pollEvents();
         if (s.window->quitRequested()) s.platform->quit();
@@ -305,6 +299,8 @@ std::optional<int> WindowRunner::run() {
             directCamera(*s.runtime, options_);
         }
 
+        if (options_.screenshotEvery > 0 && !options_.screenshot.empty() && frame % options_.screenshotEvery == 0)
+            series.emplace_back(frame, s.renderer->capture());
         const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastFrame && !options_.screenshot.empty()) {
             exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
@@ -318,6 +314,11 @@ std::optional<int> WindowRunner::run() {
             benchMaxDrawCalls = std::max(benchMaxDrawCalls, s.renderer->stats().drawCalls);
             benchTriangles = std::max(benchTriangles, s.renderer->stats().triangles);
         }
+    }
+    for (const auto& [frame, picture] : series) {
+        const std::filesystem::path& last = options_.screenshot;
+        const auto file = last.parent_path() / (last.stem().string() + "-" + std::to_string(frame) + ".png");
+        if (!picture.writePng(file)) exitCode = 1;
     }
     if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
         const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);

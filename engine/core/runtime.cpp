@@ -17,7 +17,7 @@ Runtime::Runtime() : scheduler_(time_) {
 }
 
 Runtime::~Runtime() {
-    if (pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+    if (pendingLoad_) pendingLoad_->join();
     std::vector<Entity*> roots;
     for (auto& e : entities_) {
         if (!e->transform().parent()) roots.push_back(e.get());
@@ -66,6 +66,7 @@ void Runtime::step(float unscaledSeconds) {
     runHooks(lateList_, [](Component& c) { c.onLateFrame(); });
     for (auto& s : systems_) s->onRender(*this);
     endOfFrame();
+    if (pendingLoad_ && pendingLoad_->pacer) pendingLoad_->pacer->frameEnded();
     inFrame_ = false;
 }
 
@@ -456,9 +457,12 @@ float workProgress(float p) {
 // A preparation that throws fails its load: the reason is logged and kept on the operation, so
 // whoever waits on it can say why instead of waiting for ever.
 void runPrepare(const std::function<std::any(ProgressSink)>& prepare, const std::string& scene, std::any& out,
-                AsyncOperation& op) {
+                AsyncOperation& op, LoadPacer* pacer = nullptr) {
     try {
-        out = prepare([&op](float p) { op.setProgress(workProgress(p)); });
+        out = prepare([&op, pacer](float p) {
+            op.setProgress(workProgress(p));
+            if (pacer) pacer->waitForFrame();
+        });
     } catch (const std::exception& e) {
         Log::error("scene '" + scene + "' could not be prepared: " + e.what());
         op.markFailed(e.what());
@@ -468,7 +472,7 @@ void runPrepare(const std::function<std::any(ProgressSink)>& prepare, const std:
 
 void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
     if (pendingLoad_) {
-        if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+        pendingLoad_->join();
         pendingLoad_.reset();
     }
     pendingLoad_.emplace();
@@ -485,11 +489,12 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
         load.ready->store(true);
         return;
     }
+    if (loadsShowEveryStep_) load.pacer = std::make_shared<LoadPacer>();
     auto prepare = builder.prepare;
     auto prepared = load.prepared;
     auto ready = load.ready;
-    load.worker = std::thread([prepare, name, prepared, ready, op] {
-        runPrepare(prepare, name, *prepared, *op);
+    load.worker = std::thread([prepare, name, prepared, ready, op, pacer = load.pacer] {
+        runPrepare(prepare, name, *prepared, *op, pacer.get());
         // Progress first: whoever sees the load ready must also see it at 0.9.
         op->setProgress(0.9f);
         ready->store(true);
@@ -497,12 +502,12 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
 }
 
 void Runtime::applySceneChange() {
-    if (loadsWaitForWork_ && pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+    if (loadsWaitForWork_ && pendingLoad_) pendingLoad_->join();
     if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation)
         return;
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
-    if (load.worker.joinable()) load.worker.join();
+    load.join();
     // A failed preparation leaves the old scene as it is.
     if (load.operation->failed()) return;
     buildScene(load.index, *load.prepared);

@@ -13,6 +13,7 @@
 #include "engine/core/component_index.h"
 #include "engine/core/components_of_type.h"
 #include "engine/core/entity.h"
+#include "engine/core/load_pacer.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_builder.h"
@@ -149,6 +150,10 @@ class Runtime {
     /// it and takes over there, so the frame a scene arrives in never depends on the worker's
     /// speed (recorded and replayed runs). Progress then jumps from 0 to done.
     void setLoadsWaitForWork(bool wait) { loadsWaitForWork_ = wait; }
+    /// With true, an asynchronous load's worker waits at every progress step it reports until
+    /// a whole frame has run with it (LoadPacer), so a loading bar shows each step whatever the
+    /// machine's speed (pictures of a load). Loads started later take it.
+    void setLoadsShowEveryStep(bool show) { loadsShowEveryStep_ = show; }
     /// Builds the scene at once, outside any frame (start-up and tests); false as loadScene.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -163,7 +168,13 @@ class Runtime {
         std::shared_ptr<AsyncOperation> operation;
         std::shared_ptr<std::any> prepared;
         std::shared_ptr<std::atomic<bool>> ready;
+        std::shared_ptr<LoadPacer> pacer;
         std::thread worker;
+        /// Lets a paced worker through and waits for it.
+        void join() {
+            if (pacer) pacer->release();
+            if (worker.joinable()) worker.join();
+        }
     };
 
     using EntitiesByKey = std::unordered_map<std::string, OrderedSlots<Entity>>;
@@ -213,6 +224,7 @@ class Runtime {
     std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
     bool loadsWaitForWork_ = false;
+    bool loadsShowEveryStep_ = false;
 };
 
 }  // namespace engine

@@ -233,6 +233,24 @@ TEST_F(Screenshots, TheVaultShowsAPictureOfEachWeapon) {
     EXPECT_GT(share(p, pistol, [](Color c) { return c.r > c.g + 0.1f && c.g > c.b; }), 0.03f) << "its wooden grip";
 }
 
+// The menu starts level 0; a picture of every other frame of the loading screen shows the bar
+// growing through the preparation's steps.
+TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
+    shot("--scene 'Main Menue' --press 'Play Button' --press 'Play Button' --press 'Level 1 Button' "
+         "--press 'Play Button' --frames 40 --screenshot-every 2",
+         "loading.png");
+    // The bar's middle row on the loading panel, from its left end to its right end.
+    constexpr Region kBarRow{0.336f, 0.513f, 0.664f, 0.515f};
+    std::set<int> lengths;
+    for (int frame = 0; frame < 40; frame += 2) {
+        const auto p = PixelImage::readPng(kShots / ("loading-" + std::to_string(frame) + ".png"));
+        ASSERT_TRUE(p) << frame;
+        const float filled = share(*p, kBarRow, accent);
+        if (filled > 0) lengths.insert(static_cast<int>(std::lround(filled * 420)));
+    }
+    EXPECT_GE(lengths.size(), 3u) << "fill lengths seen: " << lengths.size();
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",

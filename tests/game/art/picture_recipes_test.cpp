@@ -6,7 +6,7 @@
 #include <set>
 
 #include "engine/render/font.h"
-#include "game/data/weapon_slots.h"
+#include "game/data/weapon_catalogue.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ TEST(PictureRecipes, TheShippedRecipesPaintEveryPictureTheGameUses) {
     const auto names = recipes->names();
     std::vector<std::string> used = {"headshot", "warning_too_close", "Lock", "button_fire",
                                      "reticle_aim", "reticle_hit", "Touch Fire", "Touch Move"};
-    for (auto weapon : WeaponSlots::kNames) used.emplace_back(weapon);
+    for (const WeaponEntry& w : WeaponCatalogue::kWeapons) used.emplace_back(w.picture);
     for (const std::string& name : used)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no recipe";
     for (size_t i = 0; i < recipes->size(); ++i) {

@@ -7,7 +7,9 @@
 #include "engine/prefs/prefs.h"
 #include "game/data/level_catalogue.h"
 
-int SelectedLevel::read() {
+int SelectedLevel::index() {
+    // The scene mends the store before it wakes; clamping here as well keeps every per-level
+    // table in range whatever writes the store meanwhile.
     return std::clamp(engine::Prefs::getInt("SelectLevel"), 0, kLevelCount - 1);
 }
 

@@ -42,7 +42,7 @@ bool isActive(const engine::Handle<engine::Entity>& e) {
 }  // namespace
 
 void FPSPlayer::enemiesByLevel() {
-    const int level = Prefs::getInt("SelectLevel");
+    const int level = SelectedLevel::index();
     TotalEnemies.at(level) = currentEnemies.at(level);
 }
 
@@ -84,7 +84,7 @@ void FPSPlayer::MissionCompleteFunc() {
     stopMusic();
     setActive(MissionCompletePanel, true);
     const int completes = Prefs::getInt("LevelCompletes");
-    if (Prefs::getInt("SelectLevel") == completes) {
+    if (SelectedLevel::index() == completes) {
         Prefs::setInt("LevelCompletes", completes + 1);
         CoinBalance::add(CoinFigures::kCompletion);
     }
@@ -149,7 +149,7 @@ void FPSPlayer::HomeFunc() {
 void FPSPlayer::NextFunc() {
     runtime().setTimeScale(1);
     playClick();
-    Prefs::setInt("SelectLevel", SelectedLevel::after(Prefs::getInt("SelectLevel")));
+    Prefs::setInt("SelectLevel", SelectedLevel::after(SelectedLevel::index()));
     runtime().loadScene(1);
     if (!isActive(GameOverPanelInstace)) {
         requestAd(&AdsManager::ShowInterstitialAd);

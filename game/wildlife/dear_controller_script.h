@@ -136,5 +136,4 @@ class DearControllerScript : public engine::Behavior {
     FPSPlayer* player() const;
 
     engine::Handle<fw::PathMover> mover_;
-    engine::RoutineHandle relaxing_;
 };

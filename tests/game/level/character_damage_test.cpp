@@ -4,6 +4,7 @@
 
 #include "engine/platform/ads/ad_platform.h"
 #include "game/ads/ad_reward_payment.h"
+#include "game/data/coin_balance.h"
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/game_world.h"
@@ -200,4 +201,23 @@ TEST_F(CharacterDamageTest, ARewardPaidDuringALevelIsKeptByTheKillsAndTheComplet
         for (auto& e : world.rt.entities()) world.rt.destroy(*e);
         world.frames(1);
     }
+}
+
+// The death blow is accounted first: when the coins are paid the count is already down and the
+// deer has not yet begun to die; then it dies.
+TEST_F(CharacterDamageTest, AKillIsCountedAndPaidBeforeTheDeerBeginsToDie) {
+    build(2, 2);
+    CharacterDamage& deer = animal("Flesh");
+    world.frames(1);
+    auto* script = deer.entity().getComponent<DearControllerScript>();
+    struct Seen {
+        int remaining = -99;
+        bool dying = true;
+    } seen;
+    CoinBalance::Holder watcher;
+    watcher.follow([&](int) { seen = {player->TotalEnemies[2], script->die}; });
+    hit(deer, 100);
+    EXPECT_EQ(seen.remaining, 1);
+    EXPECT_FALSE(seen.dying);
+    EXPECT_TRUE(script->die);
 }

@@ -27,6 +27,7 @@
 #include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
@@ -41,7 +42,6 @@
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/touch_hold_button.h"
 #include "game/weapons/weapon_behavior.h"
-#include "game/weapons/weapon_table.h"
 #include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
@@ -442,8 +442,8 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
     label(rt, "Vault Title", vault, kCentre, {0, 260}, "Choose your weapon", 40);
     p.EquipeButtons.clear();
     p.UnEquipeButtons.clear();
-    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
-        const std::string name(kWeaponTable[slot].name);
+    for (size_t slot = 0; slot < WeaponCatalogue::kWeapons.size(); ++slot) {
+        const std::string name(WeaponCatalogue::kWeapons[slot].name);
         const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
         engine::Button& equip =
             button(rt, vault, name, {at}, p, "EquipedWeaponsFunc", static_cast<int>(slot));

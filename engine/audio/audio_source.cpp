@@ -29,6 +29,7 @@ AudioSource::AudioSource(const AudioSource& o)
       maxDistance(o.maxDistance),
       rolloff(o.rolloff),
       delayByDistance(o.delayByDistance),
+      bus(o.bus),
       volume_(o.volume_),
       spatialBlend_(o.spatialBlend_) {}
 

@@ -41,6 +41,9 @@ class AudioSource : public Component {
     /// One-shots are heard as late as sound takes to come from the source to the listener
     /// (AudioSystem::kSpeedOfSound): a far shot or blast arrives after it is seen.
     bool delayByDistance = false;
+    /// The AudioSystem bus it plays through: the bus's gain multiplies its volume (0, the
+    /// master bus, is always 1).
+    int bus = 0;
 
     /// Plays a clip once at a point in the world from a source made for it: fully 3D, heard
     /// as late as sound takes to arrive, at `volume`, audible to `maxDistance` metres; the

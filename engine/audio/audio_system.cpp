@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -32,7 +33,16 @@ std::optional<AudioSystem::Ears> AudioSystem::listener(Runtime& runtime) {
     return at;
 }
 
-Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Ears> ears, float volumeScale) {
+void AudioSystem::setBusGain(int bus, float gain) {
+    if (bus > 0 && bus < kBuses) busGains_[static_cast<size_t>(bus)] = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+}
+
+float AudioSystem::busGain(int bus) const {
+    return bus >= 0 && bus < kBuses ? busGains_[static_cast<size_t>(bus)] : 1.0f;
+}
+
+Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Ears> ears,
+                                            float volumeScale) const {
     float spatial = 1;
     float side = 0;
     const float blend = source.spatialBlend();
@@ -43,13 +53,14 @@ Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::opti
         if (distance > 1e-4f) side = Vector3::dot(away / distance, ears->right);
     }
     Mixer::VoiceSettings settings;
-    settings.gain = source.mute ? 0.0f : source.volume() * volumeScale * ((1 - blend) + blend * spatial);
+    settings.gain = source.mute ? 0.0f
+                                : source.volume() * busGain(source.bus) * volumeScale * ((1 - blend) + blend * spatial);
     settings.pitch = source.pitch;
     settings.pan = side * blend * kPanWidth;
     return settings;
 }
 
-Mixer::VoiceSettings AudioSystem::mainAt(const AudioSource& source, std::optional<Ears> ears) {
+Mixer::VoiceSettings AudioSystem::mainAt(const AudioSource& source, std::optional<Ears> ears) const {
     Mixer::VoiceSettings settings = oneShotAt(source, ears, 1);
     settings.loop = source.loop;
     settings.paused = source.paused_;

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -36,6 +37,11 @@ class AudioSystem : public System {
     void setDeviceDriven(bool on) { clock_ = on ? Clock::Device : Clock::Frame; }
     void setClock(Clock clock) { clock_ = clock; }
     void onRender(Runtime& runtime) override;
+    /// Buses group sources under one gain (a settings slider): bus 1..kBuses-1.
+    static constexpr int kBuses = 4;
+    /// Sets a bus's gain (clamped to 0..1); bus 0 and buses out of range are left alone.
+    void setBusGain(int bus, float gain);
+    float busGain(int bus) const;
     /// Seconds a one-shot of the source waits before it is heard: its distance to the listener
     /// over kSpeedOfSound when it delays by distance and there is a listener, else 0.
     float travelDelay(const AudioSource& source) const;
@@ -53,14 +59,15 @@ class AudioSystem : public System {
         Vector3 right;
     };
     static std::optional<Ears> listener(Runtime& runtime);
-    static Mixer::VoiceSettings oneShotAt(const AudioSource& source, std::optional<Ears> ears, float volumeScale);
-    static Mixer::VoiceSettings mainAt(const AudioSource& source, std::optional<Ears> ears);
+    Mixer::VoiceSettings oneShotAt(const AudioSource& source, std::optional<Ears> ears, float volumeScale) const;
+    Mixer::VoiceSettings mainAt(const AudioSource& source, std::optional<Ears> ears) const;
     void sync(AudioSource& source, std::optional<Ears> ears);
     void moveOn(double seconds);
 
     Mixer mixer_;
     ComponentsOfType<AudioSource> sources_;
     Clock clock_ = Clock::Frame;
+    std::array<float, kBuses> busGains_{1, 1, 1, 1};
     double renderDebt_ = 0;  // output frames owed to FrameRendered, below one
     std::vector<float> block_;
 };

@@ -17,6 +17,7 @@ class MixRecorder {
     void append(const float* interleaved, size_t frames, int channels);
     /// Writes everything so far as a 16-bit WAV file. False with `error` naming the file.
     bool write(const std::filesystem::path& file, std::string& error) const;
+    int sampleRate() const { return sampleRate_; }
     /// Frames kept so far.
     size_t frameCount() const;
     /// A copy of the kept samples, interleaved.

@@ -14,6 +14,7 @@
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
 #include "game/audio/sound_library.h"
+#include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
@@ -84,6 +85,7 @@ void addVoice(Entity& deer, DearControllerScript& script, CharacterDamage& hitPo
         s.setSpatialBlend(1);
         s.minDistance = 3;
         s.maxDistance = 120;
+        s.bus = WorldSoundVolume::kWorldBus;
     };
     auto& voice = deer.addComponentWith<engine::AudioSource>(spatial);
     auto& hooves = deer.addComponentWith<engine::AudioSource>([&](engine::AudioSource& s) {

@@ -34,6 +34,7 @@
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
+#include "game/player/scope_view.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -256,6 +257,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     });
     rig.camera->addComponent<engine::ClipPlayer>();
     rig.camera->addComponent<engine::AudioListener>();
+    rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;

@@ -54,7 +54,7 @@ ScreenOverlayPainter::Shape ScreenOverlayPainter::shapeOf(std::string_view textu
     return Shape::Fill;
 }
 
-void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter) {
+void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter, bool reticles) {
     const float w = painter.width(), h = painter.height();
     runtime.objectsOfType<ScreenOverlay>().forEach([&](const ScreenOverlay& o) {
         if (!o.enabled()) return;
@@ -63,7 +63,9 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
         const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width,
                                   bottomUp.height};
         const engine::Color c = o.color.clamped();
-        switch (shapeOf(o.texture)) {
+        const Shape shape = shapeOf(o.texture);
+        if (!reticles && shape != Shape::Fill) return;
+        switch (shape) {
             case Shape::Cross:
                 cross(painter, r, c);
                 break;

@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/painter_2d.h"
+#include "engine/render/picture_atlas.h"
 #include "framework/hud/screen_overlay.h"
 
 namespace fw {
@@ -65,6 +66,10 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
         const engine::Color c = o.color.clamped();
         const Shape shape = shapeOf(o.texture);
         if (!reticles && shape != Shape::Fill) return;
+        if (const engine::PictureRegion* picture = painter.findPicture(o.texture)) {
+            painter.picture(r, *picture, c);
+            return;
+        }
         switch (shape) {
             case Shape::Cross:
                 cross(painter, r, c);

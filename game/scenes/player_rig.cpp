@@ -31,6 +31,7 @@
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
+#include "game/player/scope_view.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -214,6 +215,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         c.clipMask = kCameraClipMask;
     });
     rig.camera->addComponent<engine::ClipPlayer>();
+    rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;

@@ -21,8 +21,6 @@ constexpr float kHeadshotDamage = 1000;
 constexpr float kPlayerHurtDamage = 1000;
 // Seconds the headshot picture stays on screen.
 constexpr float kHeadshotPictureLife = 0.75f;
-// Level 4: hitting any animal loses the level at once.
-constexpr int kNoAnimalHitLevel = 4;
 // How far in front of the camera a thrown grenade leaves the hand, metres.
 constexpr float kThrowStartDistance = 0.6f;
 // The upward share of a throw, so a grenade thrown level still arcs.
@@ -31,7 +29,7 @@ constexpr float kThrowLift = 0.2f;
 }  // namespace
 
 const WeaponBehavior::HitRule WeaponBehavior::kHitRules[] = {
-    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalHitInLevel4},
+    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalLayerHit},
     {GameLayers::kHead, &WeaponBehavior::headshot},
     {GameLayers::kPlayerHurting, &WeaponBehavior::hurtPlayerThroughBody},
 };
@@ -64,9 +62,13 @@ void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 direc
     }
 }
 
-void WeaponBehavior::loseOnAnimalHitInLevel4(engine::Entity&, engine::Vector3) {
-    if (runningLevelNo(runtime()) != kNoAnimalHitLevel) return;
+void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
+    if (!levelRules(runningLevelNo(runtime())).loseOnAnimalLayerHit) return;
     if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
+}
+
+fw::Damage WeaponBehavior::bulletBlow(engine::Vector3 direction, engine::Component* body) const {
+    return {damageAmt, direction, origin(), myTransform, {.byPlayer = true}, body, force};
 }
 
 void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionArg) {
@@ -75,7 +77,7 @@ void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionA
     if (!body) return;
     showHeadshotPicture();
     if (auto* box = root.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    body->ApplyDamage(kHeadshotDamage, directionArg, origin(), myTransform, true, false, nullptr, 0);
+    body->takeDamage({kHeadshotDamage, directionArg, origin(), myTransform, {.byPlayer = true}});
     if (HEAD) runtime().destroy(*HEAD);
     if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
 }
@@ -100,7 +102,7 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     engine::Component* body = struck.getComponent<engine::RigidBody>();
     if (struck.layer() == GameLayers::kFlesh) {
         if (auto* receiver = struck.getComponent<fw::DamageReceiver>()) {
-            receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+            receiver->takeDamage(bulletBlow(directionArg, body));
         }
         if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
         return;
@@ -110,7 +112,7 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
         return;
     }
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
-        barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+        barrel->takeDamage(bulletBlow(directionArg, body));
     }
 }
 

@@ -273,6 +273,26 @@ TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
     EXPECT_GE(lengths.size(), 3u) << "fill lengths seen: " << lengths.size();
 }
 
+// Through the sniper's scope the stag framed from a few metres fills the lens: a dark ring round
+// the view, and the deer at least four times as large as with the sights down.
+TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
+    const std::string sniper =
+        "--level 0 --press 'Play Button' --press 'Vault Button' --press 'Sniper Button' --press 'Play Button' "
+        "--look-at 'STAG 1' ";
+    const PixelImage plain = shot(sniper + kSettled, "level-0-sniper.png");
+    const PixelImage scoped = shot(sniper + "--hold Fire2 " + kSettled, "level-0-scope.png");
+    const Region whole{0, 0, 1, 1};
+    const float deer = share(plain, whole, coat), magnified = share(scoped, whole, coat);
+    EXPECT_GT(deer, 0.002f) << "the stag in view with the sights down";
+    EXPECT_GE(magnified, 4 * deer) << "sights down " << deer << ", through the scope " << magnified;
+    const auto dark = [](Color c) { return brightness(c) < 0.06f; };
+    for (const Region ring : {Region{0, 0.3f, 0.12f, 0.66f}, Region{0.9f, 0.5f, 1, 0.6f}, Region{0.2f, 0, 0.26f, 0.08f}}) {
+        EXPECT_GT(share(scoped, ring, dark), 0.95f) << "the scope's black ring";
+        EXPECT_LT(share(plain, ring, dark), 0.05f) << "which the open view has not";
+    }
+    EXPECT_LT(share(scoped, {0.4f, 0.4f, 0.6f, 0.6f}, dark), 0.3f) << "the lens itself is clear";
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",

@@ -276,8 +276,9 @@ std::optional<int> WindowRunner::run() {
         fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
-        fw::ScreenOverlayPainter::paint(runtime, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
+        // the view hides what aims into it.
+        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
         s.overlay.paint(painter, s.renderer->stats());
     });
 

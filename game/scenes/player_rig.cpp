@@ -184,7 +184,9 @@ engine::Entity& visibleBody(engine::Runtime& rt, engine::Entity& player) {
 }
 
 void addTemplates(engine::Runtime& rt, FPSPlayer& p) {
-    // A column at the bottom left, above the HUD's health figure.
+    // A column at the bottom left. The health read-out is made but kept hidden: the HUD's own
+    // labelled figure shows the health, and two of them would only confuse.
+    p.showHealth = false;
     p.healthGuiObj = &readoutTemplate<fw::HealthReadout>(rt, "Health Readout", "Health ", {24, 150});
     p.hungerGuiObj = &readoutTemplate<fw::HungerReadout>(rt, "Hunger Readout", "Hunger ", {24, 120});
     p.thirstGuiObj = &readoutTemplate<fw::ThirstReadout>(rt, "Thirst Readout", "Thirst ", {24, 90});

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio_out.h"
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
@@ -38,6 +39,7 @@
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
 #include "game/art/picture_recipes.h"
+#include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
 
 namespace {
@@ -104,6 +106,7 @@ struct Session {
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<AudioOut> audioOut;
     std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
     engine::UiSystem* ui = nullptr;
@@ -113,6 +116,8 @@ struct Session {
 
     ~Session() {
         audioDevice.reset();
+        std::string error;
+        if (audioOut && !audioOut->finish(error)) std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
         runtime.reset();
     }
 
@@ -126,7 +131,7 @@ struct Session {
 };
 
 // The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed) {
+void addSystems(Session& s, const AdSettings& ads, bool timed, const std::filesystem::path& audioOut) {
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
     const GameSystems systems = GameSystems::add(
         *s.runtime, {.ads = ads,
@@ -139,6 +144,7 @@ void addSystems(Session& s, const AdSettings& ads, bool timed) {
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
     s.renderer = systems.renderer;
     s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
@@ -256,7 +262,7 @@ std::optional<int> WindowRunner::run() {
     // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
-    addSystems(s, play->adSettings(), fixedStep);
+    addSystems(s, play->adSettings(), fixedStep, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
@@ -264,12 +270,15 @@ std::optional<int> WindowRunner::run() {
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The scope belongs to the view, under everything else painted.
+        ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
         fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
-        fw::ScreenOverlayPainter::paint(runtime, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
+        // the view hides what aims into it.
+        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
         s.overlay.paint(painter, s.renderer->stats());
     });
 
@@ -341,6 +350,9 @@ std::optional<int> WindowRunner::run() {
             // player stands at its start.
             pressButtons(*s.runtime, presses);
             showObjects(*s.runtime, options_.show);
+            if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
+                for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
+            }
             directCamera(*s.runtime, options_);
         }
 

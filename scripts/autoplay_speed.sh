@@ -1,36 +1,40 @@
 #!/usr/bin/env bash
 # How much faster than real time the game runs headless: the bot plays every level that has a
-# file in assets/levels to its outcome, one level after another on one core, and for each the
-# script prints the game time (frames stepped x 1/60 s, the time a person would have played),
-# the wall time the run took and their ratio, then the same over all levels.
+# file in assets/levels to its outcome, one level after another, and for each the script prints
+# the game time (frames stepped x 1/60 s, the time a person would have played), the wall time
+# the run took (start-up and scene loads included) and their ratio, then the same over all
+# levels. The processor time the run used is printed beside it: on a shared machine the wall
+# time also counts the waits for a core.
 # Usage: scripts/autoplay_speed.sh [preset]  (default: release; builds the game first)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
 cmake --preset "$preset" > /dev/null
 cmake --build --preset "$preset" -j6 --target antler-ridge > /dev/null
-game="build/$preset/app/antler-ridge"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
-# One core: the figure is what a single thread of the game achieves.
-pin=()
-if command -v taskset > /dev/null; then pin=(taskset -c "$(taskset -cp $$ | sed 's/.*: //; s/[,-].*//')"); fi
 
-now() { date +%s.%N; }
-total_game=0
-total_wall=0
-printf '%-6s %-8s %10s %10s %8s\n' level outcome "game, s" "wall, s" ratio
-for file in assets/levels/level_*.json; do
-  name="$(basename "$file" .json)"
-  level=$((10#${name#level_}))
-  start="$(now)"
-  out="$("${pin[@]}" "$game" --headless --level "$level" --autoplay --offline --data-dir "$work/$level" 2>/dev/null)"
-  end="$(now)"
-  frames="$(sed -n 's/^summary: frames=\([0-9]*\).*/\1/p' <<< "$out" | tail -n 1)"
-  outcome="$(sed -n 's/^outcome=\([a-z]*\).*/\1/p' <<< "$out" | tail -n 1)"
-  read -r game_s wall_s ratio < <(python3 -c 'import sys; f, a, b = map(float, sys.argv[1:]); g, w = f / 60, b - a; print(f"{g:.2f} {w:.3f} {g / w:.1f}")' "$frames" "$start" "$end")
-  printf '%-6s %-8s %10s %10s %7sx\n' "$level" "$outcome" "$game_s" "$wall_s" "$ratio"
-  total_game="$(python3 -c "print($total_game + $game_s)")"
-  total_wall="$(python3 -c "print($total_wall + $wall_s)")"
-done
-python3 -c "import sys; g, w = float(sys.argv[1]), float(sys.argv[2]); print(f'all    {\"\":8} {g:10.2f} {w:10.3f} {g / w:7.1f}x')" "$total_game" "$total_wall"
+python3 - "build/$preset/app/antler-ridge" "$work" assets/levels/level_*.json <<'PY'
+import os, re, resource, subprocess, sys, time
+
+game, work, files = sys.argv[1], sys.argv[2], sys.argv[3:]
+print(f"{'level':<6} {'outcome':<8} {'game, s':>9} {'wall, s':>9} {'ratio':>7} {'cpu, s':>8} {'ratio':>7}")
+totals = [0.0, 0.0, 0.0]
+for path in files:
+    level = int(re.search(r"level_(\d+)\.json$", path).group(1))
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    out = subprocess.run([game, "--headless", "--level", str(level), "--autoplay", "--offline",
+                          "--data-dir", os.path.join(work, str(level))],
+                         capture_output=True, text=True).stdout
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = (after.ru_utime - before.ru_utime) + (after.ru_stime - before.ru_stime)
+    frames = int(re.findall(r"^summary: frames=(\d+)", out, re.M)[-1])
+    outcome = (re.findall(r"^outcome=(\w+)", out, re.M) or ["?"])[-1]
+    played = frames / 60
+    totals = [totals[0] + played, totals[1] + wall, totals[2] + cpu]
+    print(f"{level:<6} {outcome:<8} {played:9.2f} {wall:9.3f} {played / wall:6.1f}x {cpu:8.3f} {played / cpu:6.1f}x")
+played, wall, cpu = totals
+print(f"{'all':<6} {'':<8} {played:9.2f} {wall:9.3f} {played / wall:6.1f}x {cpu:8.3f} {played / cpu:6.1f}x")
+PY

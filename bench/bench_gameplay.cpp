@@ -11,6 +11,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "game/bot/run_pilot.h"
+#include "game/bot/run_state.h"
 #include "game/data/level_catalogue.h"
 #include "game/scenes/game_systems.h"
 #include "game/scenes/gameplay_scene.h"
@@ -51,6 +52,7 @@ class LevelRun {
         ++frame_;
     }
     engine::Runtime& runtime() { return rt_; }
+    bool over() const { return RunState::outcome(rt_) != RunOutcome::None; }
 
   private:
     engine::Runtime rt_;
@@ -59,10 +61,19 @@ class LevelRun {
     long long frame_ = 0;
 };
 
+// One iteration is one frame of play: the time reported is the time a frame. A level the bot
+// has won starts again (untimed), so every timed frame is one of the hunt.
 void stepLevel(benchmark::State& state, int level, RunPilot::Mode pilot) {
-    LevelRun run(level, pilot);
-    // One iteration is one frame: the time reported is the time a frame.
-    for (auto _ : state) run.frame();
+    auto run = std::make_unique<LevelRun>(level, pilot);
+    for (auto _ : state) {
+        if (run->over()) {
+            state.PauseTiming();
+            run.reset();  // one game at a time: the store and the ad networks are the process's
+            run = std::make_unique<LevelRun>(level, pilot);
+            state.ResumeTiming();
+        }
+        run->frame();
+    }
 }
 
 // The level's gameplay scene with the bot idle behind its confirmed briefing: the deer, NPCs,

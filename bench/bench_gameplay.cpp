@@ -3,6 +3,7 @@
 // One more run fills level 0's woods with extra trees to show a frame does not pay for scenery.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -89,19 +90,23 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
 }
 BENCHMARK(BM_LevelFrameWithBot)->DenseRange(0, kLevelCount - 1)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
-// Level 0 with its scene filled to N entities by copies of its trees scattered over the
-// map: the frame's cost must not follow the count.
+// Level 0 with its scene filled to N entities by copies of its trees, scattered over the woods
+// beyond the level's reach (150-240 m from the start, past the deer's walks and every ray the
+// level casts): the frame's cost must not follow the count of objects that stand still.
 void BM_LevelFrameWithScenery(benchmark::State& state) {
     LevelRun run(0, RunPilot::Mode::Idle);
     engine::Runtime& rt = run.runtime();
     const engine::Entity* tree = rt.find("Tree");
     engine::Entity* forest = rt.find("Forest");
+    const engine::Entity* player = rt.find("FPS Player");
+    const engine::Vector3 start = player ? player->transform().position() : engine::Vector3{};
     engine::Random random(7);
     const auto wanted = static_cast<size_t>(state.range(0));
     for (size_t have = rt.entities().size(); tree && forest && have < wanted; ++have) {
-        const engine::Vector3 at{random.range(-240.0f, 240.0f), 0, random.range(-240.0f, 240.0f)};
-        rt.instantiate(*tree, &forest->transform(), at + engine::Vector3{0, tree->transform().position().y, 0},
-                       tree->transform().rotation());
+        const float angle = random.range(0.0f, 6.2831853f), distance = random.range(150.0f, 240.0f);
+        const engine::Vector3 at{start.x + std::cos(angle) * distance, tree->transform().position().y,
+                                 start.z + std::sin(angle) * distance};
+        rt.instantiate(*tree, &forest->transform(), at, tree->transform().rotation());
     }
     for (int f = 0; f < 60; ++f) run.frame();
     state.counters["entities"] = static_cast<double>(rt.entities().size());

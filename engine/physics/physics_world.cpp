@@ -290,7 +290,7 @@ PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (ColliderState* s : known) {
         Transform& t = s->owner->transform();
         if (t.listener() == this) t.setListener(nullptr);
-        if (s->inWorld) world.removeRigidBody(s->body.get());
+        if (s->inWorld) extract(*s);
         s->inWorld = false;
         s->world = nullptr;
     }
@@ -387,12 +387,34 @@ void PhysicsWorldImpl::insert(ColliderState& s) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
     int flags = (s.owner->isTrigger() ? detail::kTriggerFlag : 0) |
                 (s.kind == BodyKind::Static ? detail::kStaticFlag : 0);
-    world.addRigidBody(&b, static_cast<int>(uint32_t{1} << s.layer), flags);
-    if (s.kind == BodyKind::Static) b.forceActivationState(ISLAND_SLEEPING);
+    const int group = static_cast<int>(uint32_t{1} << s.layer);
+    if (s.kind != BodyKind::Static) {
+        world.addRigidBody(&b, group, flags);
+        s.broadphaseOnly = false;
+        return;
+    }
+    // A static collider lives in the broadphase alone, where queries and contacts find it: the
+    // dynamics world's own list, which its step walks whole several times, holds only what moves.
+    b.forceActivationState(ISLAND_SLEEPING);
+    btVector3 low, high;
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), low, high);
+    b.setBroadphaseHandle(
+        broadphase.createProxy(low, high, b.getCollisionShape()->getShapeType(), &b, group, flags, &dispatcher));
+    s.broadphaseOnly = true;
 }
 
 void PhysicsWorldImpl::extract(ColliderState& s) {
-    world.removeRigidBody(s.body.get());
+    btRigidBody& b = *s.body;
+    if (!s.broadphaseOnly) {
+        world.removeRigidBody(&b);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = b.getBroadphaseHandle()) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        b.setBroadphaseHandle(nullptr);
+    }
+    s.broadphaseOnly = false;
 }
 
 void PhysicsWorldImpl::reinsert(ColliderState& s) {

@@ -88,6 +88,8 @@ struct ColliderState {
     bool shapeDirty = true;
     /// Waiting in the world's list of changed colliders.
     bool changed = false;
+    /// In the broadphase but not in the dynamics world's list (a static collider).
+    bool broadphaseOnly = false;
     std::vector<ColliderState*> ignored;
     size_t allIndex = 0;
     size_t knownIndex = 0;

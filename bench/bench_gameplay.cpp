@@ -91,8 +91,8 @@ void BM_LevelFrameWithBot(benchmark::State& state) {
 BENCHMARK(BM_LevelFrameWithBot)->DenseRange(0, kLevelCount - 1)->Iterations(kTimedFrames)->Unit(benchmark::kMicrosecond);
 
 // Level 0 with its scene filled to N entities by copies of its trees, scattered over the woods
-// beyond the level's reach (150-240 m from the start, past the deer's walks and every ray the
-// level casts): the frame's cost must not follow the count of objects that stand still.
+// 150-240 m from the start, past the deer's walks: the frame's cost should not follow the count
+// of objects that stand still.
 void BM_LevelFrameWithScenery(benchmark::State& state) {
     LevelRun run(0, RunPilot::Mode::Idle);
     engine::Runtime& rt = run.runtime();

@@ -56,6 +56,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 
 Window::~Window() {
     SDL_DelEventWatch(&Window::watchBackground, this);
+    if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -117,7 +118,20 @@ int Window::height() const {
     return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+// On a display the swap holds the game back while frames queue up; on an offscreen surface
+// (SDL's offscreen driver draws into a pbuffer) it does nothing, and a software driver then
+// gathers frame after frame of commands: 1.1 GB after 150 frames, 2.5 GB after 600 on two
+// rasteriser threads. A fence per frame keeps one frame in flight on both.
+void Window::swap() {
+    constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;
+    if (previousFrame_) {
+        glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+        glDeleteSync(static_cast<GLsync>(previousFrame_));
+    }
+    previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;

@@ -28,6 +28,13 @@ struct AppOptions {
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
     /// a level's briefing.
     std::vector<std::string> press;
+    /// The player's view turned to this pitch after the first frame (degrees, + up).
+    std::optional<float> pitch;
+    /// Buttons of the game's input ("Fire2", "Sprint") held from the first frame on.
+    std::vector<std::string> hold;
+    /// Objects (by path: a root's name, then child names, "PlayMode/Headshot") activated after
+    /// the first frame: pictures of things that show only for a moment.
+    std::vector<std::string> show;
     /// The object a screenshot frames from a few metres away, from the camera's side.
     std::string lookAt;
     bool fullscreen = false;
@@ -56,4 +63,6 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// Writes the run's mix here as a 16-bit stereo WAV file at the end.
+    std::filesystem::path audioOut;
 };

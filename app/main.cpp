@@ -62,6 +62,13 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 16));
     cli.add_option("--press", options.press,
                    "Press the button of this object name after the first frame (window; repeatable)");
+    cli.add_option("--pitch", options.pitch,
+                   "Turn the player's view to this pitch after the first frame (degrees; negative looks down; window)")
+        ->check(CLI::Range(-85.0f, 85.0f));
+    cli.add_option("--hold", options.hold,
+                   "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
+    cli.add_option("--show", options.show,
+                   "Show the object at this path (\"PlayMode/Headshot\") after the first frame (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
@@ -85,6 +92,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
+    cli.add_option("--audio-out", options.audioOut,
+                   "At the end, write the run's mix here (16-bit stereo WAV; headless, on the game clock)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio_out.h"
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
@@ -29,13 +30,18 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
+#include "engine/render/picture_atlas.h"
 #include "engine/render/pixel_image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "framework/player/mouse_look.h"
+#include "game/art/picture_recipes.h"
+#include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
 
 namespace {
@@ -69,14 +75,40 @@ std::unique_ptr<engine::Font> loadFont() {
     return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
 }
 
+std::filesystem::path pictureFolder() {
+    // Installed next to the program, or where the build painted them.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / "pictures";
+        SDL_free(base);
+        if (std::filesystem::exists(beside)) return beside;
+    }
+    return ANTLER_PICTURE_DIR;
+}
+
+// The pictures the recipes name, from the files the build painted; a picture that cannot be
+// read is reported by name and its images draw their plain colour.
+std::unique_ptr<engine::PictureAtlas> loadPictures() {
+    const auto bytes = engine::AssetReader::read("pictures/pictures.json");
+    if (!bytes) return nullptr;
+    std::string error;
+    const auto recipes = PictureRecipes::parse(std::string(bytes->begin(), bytes->end()), "pictures/pictures.json", error);
+    if (!recipes) {
+        engine::Log::error(error);
+        return nullptr;
+    }
+    return engine::PictureAtlas::load(pictureFolder(), recipes->names());
+}
+
 struct Session {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Font> font;
+    std::unique_ptr<engine::PictureAtlas> pictures;
     // The runtime and its renderer go before the GL context does, the sound device before
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<AudioOut> audioOut;
     std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
     engine::UiSystem* ui = nullptr;
@@ -86,6 +118,8 @@ struct Session {
 
     ~Session() {
         audioDevice.reset();
+        std::string error;
+        if (audioOut && !audioOut->finish(error)) std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
         runtime.reset();
     }
 
@@ -99,7 +133,7 @@ struct Session {
 };
 
 // The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed) {
+void addSystems(Session& s, const AdSettings& ads, bool timed, const std::filesystem::path& audioOut) {
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
     const GameSystems systems = GameSystems::add(
         *s.runtime, {.ads = ads,
@@ -112,6 +146,7 @@ void addSystems(Session& s, const AdSettings& ads, bool timed) {
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
     s.renderer = systems.renderer;
     s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
@@ -178,7 +213,26 @@ void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& name
     for (const std::string& name : names) {
         engine::Entity* e = runtime.find(name);
         auto* button = e ? e->getComponent<engine::Button>() : nullptr;
-        if (!button || !button->press()) engine::Log::error("--press: no button \"" + name + "\" to press");
+        // A toggle is pressed as a tap flips it.
+        auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
+        if (toggle) toggle->setIsOn(!toggle->isOn());
+        if (!toggle && (!button || !button->press()))
+            engine::Log::error("--press: no button \"" + name + "\" to press");
+    }
+}
+
+// Activates the objects at the given paths, logging a path that finds none.
+void showObjects(engine::Runtime& runtime, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const size_t slash = path.find('/');
+        engine::Entity* root = runtime.find(path.substr(0, slash));
+        engine::Transform* at = root ? &root->transform() : nullptr;
+        if (at && slash != std::string::npos) at = at->find(std::string_view(path).substr(slash + 1));
+        if (!at) {
+            engine::Log::error("--show: no object at \"" + path + "\"");
+            continue;
+        }
+        at->entity().setActive(true);
     }
 }
 
@@ -208,24 +262,29 @@ std::optional<int> WindowRunner::run() {
 
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
+    s.pictures = loadPictures();
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->random().reseed(play->seed());
     // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
-    addSystems(s, play->adSettings(), fixedStep);
+    addSystems(s, play->adSettings(), fixedStep, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
+    s.renderer->setPictures(s.pictures.get());
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The scope belongs to the view, under everything else painted.
+        ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
         fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
-        fw::ScreenOverlayPainter::paint(runtime, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
+        // the view hides what aims into it.
+        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
         s.overlay.paint(painter, s.renderer->stats());
     });
 
@@ -296,6 +355,16 @@ std::optional<int> WindowRunner::run() {
             // After the first frame every component has started: the level is set up, the
             // player stands at its start.
             pressButtons(*s.runtime, presses);
+            showObjects(*s.runtime, options_.show);
+            if (options_.pitch) {
+                if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
+                    look->pitch = *options_.pitch;
+                    look->applyRotation();
+                }
+            }
+            if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
+                for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
+            }
             directCamera(*s.runtime, options_);
         }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -10,7 +11,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/ui/image.h"
+#include "framework/damage/damage.h"
 #include "framework/player/fps_player_base.h"
+#include "game/weapons/impact_sounds.h"
 
 class InputControl;
 
@@ -21,6 +24,8 @@ class InputControl;
 /// The game's additions: each frame the weapon in hand tells the input which weapon it is and,
 /// with automatic firing on, casts the aim ray that holds fire on a deer or a barrel. Hits on
 /// the animal, head and layer-16 layers carry the level and headshot rules.
+class ShotCard;
+
 class WeaponBehavior : public engine::Behavior {
   public:
     // --- headshots -------------------------------------------------------------------------
@@ -81,6 +86,11 @@ class WeaponBehavior : public engine::Behavior {
     /// Template of the effect placed where a bullet strikes; none draws nothing.
     engine::Handle<engine::Entity> impactEffect;
     float impactEffectLife = 2.0f;
+    /// Told of every bullet hit that draws impact effects (the struck object, point, normal):
+    /// the window's shot effects. Empty headless.
+    std::function<void(const engine::Entity&, engine::Vector3, engine::Vector3)> impactFeedback;
+    /// The card that tells of each kill this weapon makes.
+    engine::Handle<ShotCard> shotCard;
 
     // --- clip and reserve ------------------------------------------------------------------
     int bulletsPerClip = 30;
@@ -132,6 +142,16 @@ class WeaponBehavior : public engine::Behavior {
     std::shared_ptr<const engine::AudioClip> fireSnd;
     std::shared_ptr<const engine::AudioClip> reloadSnd;
     std::shared_ptr<const engine::AudioClip> noammoSnd;
+    /// The spent case landing, `shellDelay` seconds after each shot.
+    std::shared_ptr<const engine::AudioClip> shellSnd;
+    float shellDelay = 0.35f;
+    /// A bolt action worked after each shot, `boltDelay` seconds after it (the sniper).
+    std::shared_ptr<const engine::AudioClip> boltSnd;
+    float boltDelay = 0.45f;
+    /// Taken into the inventory's switch sound when this weapon is selected.
+    std::shared_ptr<const engine::AudioClip> switchSnd;
+    /// Bullets striking the world, by surface.
+    ImpactSounds impactSounds;
     /// Played by the player on a blocked hit.
     std::shared_ptr<const engine::AudioClip> blockSound;
 
@@ -153,6 +173,8 @@ class WeaponBehavior : public engine::Behavior {
 
     /// Where bullets start: the camera's position, or the weapon's without a camera.
     engine::Vector3 origin() const;
+    /// A bullet of this weapon travelling along `direction` into `body` (its rigid body or none).
+    fw::Damage bulletBlow(engine::Vector3 direction, engine::Component* body) const;
     /// Handles one bullet hit: works out `damageAmt`, pushes a struck rigid body, damages what
     /// was hit and places the impact effect (not for a second cast through the same shot).
     void HitObject(const engine::RaycastHit& hit, engine::Vector3 directionArg, bool isSecondCast);
@@ -175,7 +197,7 @@ class WeaponBehavior : public engine::Behavior {
     void aimAtNothing();
     void showHitMarker(bool on);
     void applyHitRules(engine::Entity& struck, engine::Vector3 directionArg);
-    void loseOnAnimalHitInLevel4(engine::Entity& struck, engine::Vector3 directionArg);
+    void loseOnAnimalLayerHit(engine::Entity& struck, engine::Vector3 directionArg);
     void headshot(engine::Entity& struck, engine::Vector3 directionArg);
     void hurtPlayerThroughBody(engine::Entity& struck, engine::Vector3 directionArg);
     void showHeadshotPicture();
@@ -189,9 +211,10 @@ class WeaponBehavior : public engine::Behavior {
     engine::Vector3 spreadDirection();
     void applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg);
     void placeImpactEffect(const engine::RaycastHit& hit);
+    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck);
     void finishReloadStep();
     void throwGrenade();
-    void playSound(const std::shared_ptr<const engine::AudioClip>& clip);
+    void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);
     float now() const;
 
     bool triggerWasHeld_ = false;

@@ -13,6 +13,7 @@
 #include "game/level/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
+#include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace {
@@ -21,8 +22,6 @@ constexpr float kHeadshotDamage = 1000;
 constexpr float kPlayerHurtDamage = 1000;
 // Seconds the headshot picture stays on screen.
 constexpr float kHeadshotPictureLife = 0.75f;
-// Level 4: hitting any animal loses the level at once.
-constexpr int kNoAnimalHitLevel = 4;
 // How far in front of the camera a thrown grenade leaves the hand, metres.
 constexpr float kThrowStartDistance = 0.6f;
 // The upward share of a throw, so a grenade thrown level still arcs.
@@ -31,7 +30,7 @@ constexpr float kThrowLift = 0.2f;
 }  // namespace
 
 const WeaponBehavior::HitRule WeaponBehavior::kHitRules[] = {
-    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalHitInLevel4},
+    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalLayerHit},
     {GameLayers::kHead, &WeaponBehavior::headshot},
     {GameLayers::kPlayerHurting, &WeaponBehavior::hurtPlayerThroughBody},
 };
@@ -53,9 +52,15 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     if (!struck) return;
     if (auto* body = struck->getComponent<engine::RigidBody>())
         body->addImpulse(directionArg.normalized() * force);
+    const auto* animal = struck->getComponentInParent<CharacterDamage>();
+    const bool aliveBefore = animal && animal->hitPoints > 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
-    if (!isSecondCast) placeImpactEffect(hit);
+    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
+    if (!isSecondCast) {
+        placeImpactEffect(hit);
+        impactSounds.play(runtime(), hit);
+    }
 }
 
 void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 directionArg) {
@@ -64,9 +69,13 @@ void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 direc
     }
 }
 
-void WeaponBehavior::loseOnAnimalHitInLevel4(engine::Entity&, engine::Vector3) {
-    if (runningLevelNo(runtime()) != kNoAnimalHitLevel) return;
+void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
+    if (!levelRules(runningLevelNo(runtime())).loseOnAnimalLayerHit) return;
     if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
+}
+
+fw::Damage WeaponBehavior::bulletBlow(engine::Vector3 direction, engine::Component* body) const {
+    return {damageAmt, direction, origin(), myTransform, {.byPlayer = true}, body, force};
 }
 
 void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionArg) {
@@ -75,7 +84,7 @@ void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionA
     if (!body) return;
     showHeadshotPicture();
     if (auto* box = root.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    body->ApplyDamage(kHeadshotDamage, directionArg, origin(), myTransform, true, false, nullptr, 0);
+    body->takeDamage({kHeadshotDamage, directionArg, origin(), myTransform, {.byPlayer = true}});
     if (HEAD) runtime().destroy(*HEAD);
     if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
 }
@@ -100,7 +109,7 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     engine::Component* body = struck.getComponent<engine::RigidBody>();
     if (struck.layer() == GameLayers::kFlesh) {
         if (auto* receiver = struck.getComponent<fw::DamageReceiver>()) {
-            receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+            receiver->takeDamage(bulletBlow(directionArg, body));
         }
         if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
         return;
@@ -110,11 +119,23 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
         return;
     }
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
-        barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+        barrel->takeDamage(bulletBlow(directionArg, body));
     }
 }
 
+void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {
+    if (!shotCard) return;
+    ShotReport shot;
+    shot.distance = (hit.point - origin()).magnitude();
+    shot.zone = ShotCard::zoneOf(struck, hit.point);
+    shot.weapon = entity().name();
+    shotCard->report(shot);
+}
+
 void WeaponBehavior::placeImpactEffect(const engine::RaycastHit& hit) {
+    if (impactFeedback) {
+        if (const engine::Entity* struck = hit.entity()) impactFeedback(*struck, hit.point, hit.normal);
+    }
     if (!impactEffect) return;
     engine::Entity& mark = runtime().instantiate(*impactEffect, nullptr, hit.point + hit.normal * 0.01f,
                                                  engine::Quaternion::lookRotation(hit.normal));

@@ -114,6 +114,10 @@ class DearControllerScript : public engine::Behavior {
     /// Runs at flight speed for 10 s, then walks on.
     engine::Routine BeRelaxed();
 
+    /// The player this close startles an armed deer (and, where a level's rules warn of
+    /// closeness, loses the level).
+    static constexpr float kStartleDistance = 25;
+
   private:
     static constexpr float kWalkSpeed = 2;
 
@@ -129,8 +133,12 @@ class DearControllerScript : public engine::Behavior {
     void setAnimation(int response);
     fw::PathMover* mover();
     int levelNo() const;
+    /// The level set-up and the player, found once (again only when the handle reads as none).
+    ExtraWork* levelSetup() const;
     FPSPlayer* player() const;
 
     engine::Handle<fw::PathMover> mover_;
+    mutable engine::Handle<ExtraWork> levelSetup_;
+    mutable engine::Handle<FPSPlayer> player_;
     engine::RoutineHandle relaxing_;
 };

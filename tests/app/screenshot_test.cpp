@@ -65,6 +65,10 @@ bool grass(Color c) {
 bool textWhite(Color c) {
     return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
 }
+// The HUD's words beside its figures: a pale straw, warmer than the sky behind.
+bool straw(Color c) {
+    return c.r > 0.8f && c.g > 0.72f && c.b < c.r - 0.12f;
+}
 // The deer's coat: a warm brown, red over green over blue, lighter than the trees' bark.
 bool coat(Color c) {
     return c.r > c.g + 0.06f && c.g > c.b + 0.04f && c.r > 0.5f;
@@ -168,6 +172,24 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     EXPECT_LT(share(p, kMissionLine, textWhite), 0.01f) << "no mission text any more";
     EXPECT_GT(share(p, {0.45f, 0.02f, 0.55f, 0.1f}, textWhite), 0.03f) << "the countdown at the top";
     EXPECT_GT(share(p, {0.72f, 0.88f, 0.8f, 0.98f}, steel), 0.4f) << "the weapon held low on the right";
+    // Each figure of the HUD has its word just before it: pale straw letters, then white figures.
+    struct Readout {
+        const char* word;
+        Region words, figure;
+    };
+    const Readout readouts[] = {
+        {"Coins", {0.012f, 0.03f, 0.09f, 0.08f}, {0.098f, 0.03f, 0.16f, 0.08f}},
+        {"Time", {0.41f, 0.03f, 0.49f, 0.08f}, {0.5f, 0.03f, 0.58f, 0.08f}},
+        {"Deer left", {0.81f, 0.03f, 0.915f, 0.08f}, {0.925f, 0.03f, 0.98f, 0.08f}},
+        {"Health", {0.012f, 0.21f, 0.09f, 0.26f}, {0.098f, 0.21f, 0.16f, 0.26f}},
+        {"Ammo", {0.41f, 0.11f, 0.49f, 0.15f}, {0.5f, 0.11f, 0.58f, 0.15f}},
+    };
+    for (const Readout& r : readouts) {
+        EXPECT_GT(share(p, r.words, straw), 0.012f) << r.word << ": its word";
+        EXPECT_LT(share(p, r.words, straw), 0.5f) << r.word << ": letters, not a box";
+        EXPECT_GT(share(p, r.figure, textWhite), 0.012f) << r.word << ": its figure";
+        EXPECT_LT(share(p, r.figure, straw), 0.003f) << r.word << ": the figure is not a word";
+    }
 }
 
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
@@ -194,6 +216,46 @@ TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
     EXPECT_LT(share(p, {0.05f, 0.45f, 0.35f, 0.65f}, khaki), 0.01f) << "the khaki is his alone";
 }
 
+// The headshot badge, shown where a head hit puts it: yellow lettering on a dark red ribbon,
+// and the countdown's white digits stay plain text beside it.
+TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
+    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' --show PlayMode/Headshot ") + kSettled,
+                              "level-0-headshot.png");
+    const Region badge{0.37f, 0.25f, 0.63f, 0.36f};
+    const auto lettering = [](Color c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.35f; };
+    const auto ribbon = [](Color c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.2f; };
+    const float letters = share(p, badge, lettering);
+    EXPECT_GT(letters, 0.08f) << "the letters";
+    EXPECT_LT(letters, 0.6f) << "letters, not a yellow bar";
+    EXPECT_GT(share(p, badge, ribbon), 0.2f) << "the red ribbon between and round them";
+    EXPECT_GT(share(p, {0.2f, 0.25f, 0.3f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
+}
+
+// Each weapon of the menu's vault shows a picture of its own model.
+TEST_F(Screenshots, TheVaultShowsAPictureOfEachWeapon) {
+    const PixelImage p = shot("--scene 'Main Menue' --frames 30 --press 'Store Button' --press 'Vault Button'",
+                              "menu-vault.png");
+    for (int slot = 0; slot < 7; ++slot) {
+        SCOPED_TRACE(slot);
+        // Slot boxes 180 px apart from x = 100, the thumbnail 130 x 100 px round y = 330.
+        const float x = (100.0f + 180.0f * static_cast<float>(slot)) / 1280.0f;
+        const Region thumb{x - 0.045f, 0.4f, x + 0.045f, 0.52f};
+        std::set<uint32_t> shades;
+        const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+        for (int py = static_cast<int>(thumb.y0 * h); py < static_cast<int>(thumb.y1 * h); ++py) {
+            for (int px = static_cast<int>(thumb.x0 * w); px < static_cast<int>(thumb.x1 * w); ++px) {
+                const Color c = p.at(px, py);
+                shades.insert(static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 |
+                              static_cast<uint32_t>(c.b * 255));
+            }
+        }
+        EXPECT_GT(shades.size(), 12u) << "a model in several shades, not a flat box";
+    }
+    const Region pistol{0.03f, 0.4f, 0.13f, 0.52f};
+    EXPECT_GT(share(p, pistol, steel), 0.1f) << "the pistol's dark steel";
+    EXPECT_GT(share(p, pistol, [](Color c) { return c.r > c.g + 0.1f && c.g > c.b; }), 0.03f) << "its wooden grip";
+}
+
 // The menu starts level 0; a picture of every other frame of the loading screen shows the bar
 // growing through the preparation's steps.
 TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
@@ -210,6 +272,41 @@ TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
         if (filled > 0) lengths.insert(static_cast<int>(std::lround(filled * 420)));
     }
     EXPECT_GE(lengths.size(), 3u) << "fill lengths seen: " << lengths.size();
+}
+
+// Through the sniper's scope the stag framed from a few metres fills the lens: a dark ring round
+// the view, and the deer at least four times as large as with the sights down.
+TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
+    const std::string sniper =
+        "--level 0 --press 'Play Button' --press 'Vault Button' --press 'Sniper Button' --press 'Play Button' "
+        "--look-at 'STAG 1' ";
+    const PixelImage plain = shot(sniper + kSettled, "level-0-sniper.png");
+    const PixelImage scoped = shot(sniper + "--hold Fire2 " + kSettled, "level-0-scope.png");
+    const Region whole{0, 0, 1, 1};
+    const float deer = share(plain, whole, coat), magnified = share(scoped, whole, coat);
+    EXPECT_GT(deer, 0.002f) << "the stag in view with the sights down";
+    EXPECT_GE(magnified, 4 * deer) << "sights down " << deer << ", through the scope " << magnified;
+    const auto dark = [](Color c) { return brightness(c) < 0.06f; };
+    for (const Region ring : {Region{0, 0.3f, 0.12f, 0.66f}, Region{0.9f, 0.5f, 1, 0.6f}, Region{0.2f, 0, 0.26f, 0.08f}}) {
+        EXPECT_GT(share(scoped, ring, dark), 0.95f) << "the scope's black ring";
+        EXPECT_LT(share(plain, ring, dark), 0.05f) << "which the open view has not";
+    }
+    EXPECT_LT(share(scoped, {0.4f, 0.4f, 0.6f, 0.6f}, dark), 0.3f) << "the lens itself is clear";
+}
+
+// With automatic firing switched off in the settings, one shot of the pistol into the ground
+// at the player's feet leaves a dark mark there.
+TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
+    const std::string lookDown =
+        "--level 0 --press 'Play Button' --press 'Settings Button' --press 'Automatic Firing Toggle' "
+        "--press 'Back Button' --pitch -40 ";
+    const PixelImage before = shot(lookDown + kSettled, "level-0-ground.png");
+    const PixelImage after = shot(lookDown + "--hold Fire " + kSettled, "level-0-ground-shot.png");
+    const Region aim{0.46f, 0.44f, 0.54f, 0.56f};
+    const auto mark = [](Color c) { return brightness(c) < 0.12f; };
+    EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
+    EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
+    EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

@@ -6,6 +6,7 @@
 #include "game/ads/ad_reward_payment.h"
 #include "game/data/coin_balance.h"
 #include "game/player/fps_player.h"
+#include "game/player_panels.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/game_world.h"
 
@@ -26,12 +27,7 @@ protected:
             p.TotalEnemies.assign(17, 0);
             p.removePrefabRoot = false;
         });
-        player->PlayerCoinsText = &rt.createEntity("Coins").addComponent<engine::Text>();
-        for (auto* panel : {&player->GameOverPanelInstace, &player->MissionCompletePanel}) {
-            engine::Entity& e = rt.createEntity("Panel");
-            e.setActive(false);
-            *panel = &e;
-        }
+        gametest::addPlayerPanels(rt, *player);
         engine::Entity& count = rt.createEntity("Remaining");
         count.setTag("TotalEnemies");
         remaining = &count.addComponent<engine::Text>();

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/render/pixel_image.h"
@@ -93,6 +95,19 @@ bool steel(Color c) {
 // Behind a panel's dark backdrop the world shows dimmed to under a third of its light.
 bool dimmed(Color c) {
     return brightness(c) < 0.3f;
+}
+
+// How far apart the darker and the lighter tenth of a region's pixels are: near 0 for a flat
+// colour, larger for a grain or a pattern.
+float brightnessSpread(const PixelImage& p, Region r) {
+    std::vector<float> values;
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y) {
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x) values.push_back(brightness(p.at(x, y)));
+    }
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 9 / 10] - values[values.size() / 10];
 }
 
 size_t distinctColours(const PixelImage& p) {
@@ -307,6 +322,38 @@ TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
     EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
     EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
     EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
+}
+
+// Looking down at the meadow the grass shows a grain and patches, not one flat green; looking
+// up, clouds drift across a blue sky.
+TEST_F(Screenshots, TheMeadowHasAGrainAndTheSkyHasClouds) {
+    const std::string play = "--level 0 --press 'Play Button' ";
+    const PixelImage down = shot(play + "--pitch -40 " + kSettled, "level-0-meadow.png");
+    const Region meadow{0.2f, 0.3f, 0.55f, 0.6f};
+    EXPECT_GT(share(down, meadow, grass), 0.9f) << "grass where the view points";
+    EXPECT_GT(brightnessSpread(down, meadow), 0.06f) << "with darker and lighter patches in it";
+
+    const PixelImage up = shot(play + "--pitch 25 " + kSettled, "level-0-clouds.png");
+    const Region heaven{0.15f, 0.12f, 0.8f, 0.55f};
+    // The clear sky is a deep blue, half again as blue as red; clouds whiten it.
+    const auto cloud = [](Color c) { return brightness(c) > 0.6f && c.b - c.r < 0.35f; };
+    const auto clear = [](Color c) { return c.b > c.r + 0.4f; };
+    EXPECT_GT(share(up, heaven, cloud), 0.02f) << "some cloud";
+    EXPECT_GT(share(up, heaven, clear), 0.5f) << "in a mostly clear blue sky";
+}
+
+// From the water the lake's surface ripples in the sun, and its bank is a band of dark mud
+// below the grass.
+TEST_F(Screenshots, TheLakeRipplesBelowAMuddyBank) {
+    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' --look-at Water ") + kSettled,
+                              "level-0-lake.png");
+    const Region water{0.05f, 0.55f, 0.55f, 0.85f};
+    const auto blue = [](Color c) { return c.b > c.r + 0.1f && c.b >= c.g; };
+    EXPECT_GT(share(p, water, blue), 0.9f) << "water below the bank";
+    EXPECT_GT(brightnessSpread(p, water), 0.03f) << "and ripples on it";
+    const auto mud = [](Color c) { return c.r > c.g && c.g > c.b && c.r - c.b > 0.05f && brightness(c) < 0.35f; };
+    EXPECT_GT(share(p, {0.0f, 0.42f, 1.0f, 0.47f}, mud), 0.15f) << "the muddy bank across the view";
+    EXPECT_LT(share(p, water, mud), 0.01f);
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

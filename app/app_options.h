@@ -53,4 +53,6 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// Automatic firing off for the run, as the settings toggle saves it.
+    bool manualFire = false;
 };

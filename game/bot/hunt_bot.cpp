@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
 #include "framework/damage/hit_zone.h"
+#include "framework/player/fps_player_base.h"
 #include "framework/player/mouse_look.h"
 #include "game/bot/input_driver.h"
 #include "game/data/game_layers.h"
@@ -60,6 +61,13 @@ constexpr int kSpreadSamples = 12;
 /// frames, this far up, so the aim ray lets go and the next meeting pulls again.
 constexpr int kReleaseTicks = 2;
 constexpr float kReleasePitch = 12;
+/// Firing by hand: the instant bot pulls once its view is this close to the point (degrees); the
+/// human pace once its hold is steady and its error has fallen this far.
+constexpr float kInstantFireAngle = 0.5f;
+constexpr float kHumanFireError = 1.0f;
+/// The human pace shoots for the vitals when the deer stands this side-on or more: the cosine
+/// of the largest angle between the line of fire and the deer's flank.
+constexpr float kSideOnCosine = 0.6f;
 
 constexpr const char* kPanels = "Panels Canvas";
 /// Frames a panel is shown before its button is pressed.
@@ -140,7 +148,16 @@ struct HuntBot::View {
     int bullets = -1;
     /// The weapon fires once a pull of the trigger.
     bool semiAuto = false;
+    bool zoomed = false;
+    /// Automatic firing is on: the aim ray pulls the trigger.
+    bool autoFire = true;
+    /// Real seconds of this frame.
+    float seconds = 0;
 };
+
+HuntBot::HuntBot(Mode mode, std::uint64_t seed) : mode_(mode) {
+    if (mode == Mode::Human) human_.emplace(seed);
+}
 
 void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     ++tick_;
@@ -153,6 +170,9 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     view.feet = view.player->transform().position();
     view.eye = camera->transform().position();
     view.forward = camera->transform().forward();
+    view.seconds = rt.time().unscaledDeltaTime;
+    view.autoFire = engine::Prefs::getInt("AutomaticFiringbool", 1) == 1;
+    if (auto* fps = view.player->getComponent<fw::FPSPlayerBase>()) view.zoomed = fps->zoomed;
     if (auto* weapons = rt.findObjectOfType<PlayerWeapons>()) {
         if (WeaponBehavior* w = weapons->CurrentWeaponBehaviorComponent.get()) {
             view.range = w->range;
@@ -250,9 +270,9 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
     rules_.headOnly = rules_.headOnly || onlyHeadHurts(*target);
     const Vector3 at = target->transform().position();
     const float distance = Vector3::distance(view.eye, at);
-    const bool head = rules_.headOnly || distance <= kHeadShotDistance;
-    const Vector3 aim = head ? partCentre(*target, "Head", at + Vector3{0, 1.6f, 0})
-                             : partCentre(*target, "Body", at + Vector3{0, 1.1f, 0});
+    // Close up the instant bot takes the head; a person takes the vitals where the deer shows them.
+    const bool head = rules_.headOnly || (!human_ && distance <= kHeadShotDistance);
+    const Vector3 aim = aimPoint(*target, view, head);
     const float shotDistance = rules_.keepAway > 0 ? kKeepAwayShotDistance
                                : rules_.headOnly   ? kHeadShotDistance
                                                    : kBodyShotDistance;
@@ -267,7 +287,7 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
         // in the way after that is walked round, closer.
         if (++blockedTicks_ <= kSettleTicks) {
             rest(input);
-            input.look(yawOf(at - view.feet), kWalkPitch);
+            lookTowards(input, view, yawOf(at - view.feet), kWalkPitch);
             return;
         }
         if (blockedTicks_ > kSettleTicks + kRepositionTicks) blockedTicks_ = 0;
@@ -306,10 +326,23 @@ bool HuntBot::clearShot(engine::Runtime& rt, const View& view, const Entity& tar
     return true;
 }
 
+Vector3 HuntBot::aimPoint(const Entity& target, const View& view, bool head) const {
+    const Vector3 at = target.transform().position();
+    if (head) return partCentre(target, "Head", at + Vector3{0, 1.6f, 0});
+    const Vector3 body = partCentre(target, "Body", at + Vector3{0, 1.1f, 0});
+    if (!human_) return body;
+    Vector3 line = at - view.eye;
+    Vector3 facing = target.transform().forward();
+    line.y = facing.y = 0;
+    const bool sideOn = std::abs(Vector3::dot(line.normalized(), facing.normalized())) <= kSideOnCosine;
+    return sideOn ? partCentre(target, "Vitals", body) : body;
+}
+
 void HuntBot::aimAt(InputDriver& input, const View& view, Vector3 point) {
-    // A shot was fired since the last frame: with a trigger that fires once a pull, look away
-    // so automatic firing lets go, and come back for the next pull.
-    if (view.semiAuto && view.bullets >= 0 && view.bullets < lastBullets_) releaseTicks_ = kReleaseTicks;
+    // A shot was fired since the last frame: with a trigger that the aim ray pulls once a pull,
+    // look away so automatic firing lets go, and come back for the next pull.
+    if (view.autoFire && view.semiAuto && view.bullets >= 0 && view.bullets < lastBullets_)
+        releaseTicks_ = kReleaseTicks;
     lastBullets_ = view.bullets;
     // Steer by what the camera shows: bob, kick and recoil sit between the look angles and the
     // view, and the difference is taken off each frame.
@@ -320,7 +353,37 @@ void HuntBot::aimAt(InputDriver& input, const View& view, Vector3 point) {
         --releaseTicks_;
         pitch += kReleasePitch;
     }
-    input.look(yaw, pitch);
+    const Vector3 toPoint = (point - view.eye).normalized();
+    bool ready = Vector3::angle(view.forward, toPoint) <= kInstantFireAngle;
+    if (human_) {
+        const HumanAim::Angles next =
+            human_->aim({view.look->yaw, view.look->pitch}, {yaw, pitch}, view.zoomed, view.seconds);
+        input.look(next.yaw, next.pitch);
+        ready = human_->steady() && human_->error() <= kHumanFireError;
+    } else {
+        input.look(yaw, pitch);
+    }
+    if (!view.autoFire) fireByHand(input, view, ready);
+}
+
+void HuntBot::fireByHand(InputDriver& input, const View& view, bool ready) {
+    // A trigger that fires once a pull is pulled and let go; an automatic one is held.
+    const bool hold = ready && !(view.semiAuto && fireHeld_);
+    if (hold != fireHeld_) input.button("Fire", hold);
+    fireHeld_ = hold;
+}
+
+void HuntBot::lookTowards(InputDriver& input, const View& view, float yaw, float pitch) {
+    if (fireHeld_) {
+        input.button("Fire", false);
+        fireHeld_ = false;
+    }
+    if (!human_) {
+        input.look(yaw, pitch);
+        return;
+    }
+    const HumanAim::Angles next = human_->turn({view.look->yaw, view.look->pitch}, {yaw, pitch}, view.seconds);
+    input.look(next.yaw, next.pitch);
 }
 
 void HuntBot::walkTo(engine::Runtime& rt, InputDriver& input, const View& view, Vector3 goal) {
@@ -349,7 +412,7 @@ void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sp
     }
     input.axis("Vertical", 1);
     input.button("Sprint", sprint);
-    input.look(yaw, kWalkPitch);
+    lookTowards(input, view, yaw, kWalkPitch);
 }
 
 void HuntBot::retreatFrom(InputDriver& input, const View& view, Vector3 danger) {
@@ -361,7 +424,7 @@ void HuntBot::circle(InputDriver& input, const View& view, Vector3 around) {
     input.axis("Vertical", 0);
     input.button("Sprint", false);
     input.axis("Horizontal", 1);
-    input.look(yawOf(around - view.feet), kWalkPitch);
+    lookTowards(input, view, yawOf(around - view.feet), kWalkPitch);
 }
 
 void HuntBot::rest(InputDriver& input) {

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 #include "game/bot/bot_level_rules.h"
+#include "game/bot/human_aim.h"
 
 namespace engine {
 class Entity;
@@ -25,9 +28,13 @@ class HuntBot {
         Hunt,
         /// Confirms the briefing and then does nothing.
         Idle,
+        /// Hunts at a person's pace: it reacts late, turns at a person's rate, misses by a
+        /// person's error and aims for the vitals.
+        Human,
     };
 
-    explicit HuntBot(Mode mode) : mode_(mode) {}
+    /// `seed` fixes the human pace's errors; the other modes draw nothing.
+    explicit HuntBot(Mode mode, std::uint64_t seed = 1);
 
     /// This frame's inputs from what the scene shows now.
     void think(engine::Runtime& runtime, InputDriver& input);
@@ -44,6 +51,9 @@ class HuntBot {
     bool clearShot(engine::Runtime& runtime, const View& view, const engine::Entity& target,
                    engine::Vector3 aim) const;
     void aimAt(InputDriver& input, const View& view, engine::Vector3 point);
+    void lookTowards(InputDriver& input, const View& view, float yaw, float pitch);
+    void fireByHand(InputDriver& input, const View& view, bool onTarget);
+    engine::Vector3 aimPoint(const engine::Entity& target, const View& view, bool head) const;
     void walkTo(engine::Runtime& runtime, InputDriver& input, const View& view, engine::Vector3 goal);
     void walkAlong(InputDriver& input, const View& view, float yaw, bool sprint);
     void retreatFrom(InputDriver& input, const View& view, engine::Vector3 danger);
@@ -52,6 +62,8 @@ class HuntBot {
     void trackProgress(const View& view, bool moving);
 
     Mode mode_;
+    /// The human pace, in Human mode only.
+    std::optional<HumanAim> human_;
     BotLevelRules rules_;
     long long tick_ = 0;
     /// Frames the panel in the way has been shown.
@@ -75,4 +87,6 @@ class HuntBot {
     int releaseTicks_ = 0;
     /// Frames in shot range without a clear line.
     int blockedTicks_ = 0;
+    /// Fire was held last frame (firing by hand).
+    bool fireHeld_ = false;
 };

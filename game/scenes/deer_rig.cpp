@@ -19,6 +19,7 @@
 #include "game/wildlife/dear_controller_script.h"
 #include "game/wildlife/deer_animation.h"
 #include "game/wildlife/deer_kick.h"
+#include "game/wildlife/wound_trail.h"
 
 using engine::Entity;
 using engine::Vector3;
@@ -41,10 +42,16 @@ struct Zone {
     int layer;
 };
 
+// The vitals sit inside the body's box behind the front leg and stand 2 cm proud of its sides,
+// so a shot from the side meets them first there while one from above, in front or behind meets
+// the body. The neck rises from the body's front under the head, which it meets first where the
+// two overlap.
 // clang-format off
-constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, GameLayers::kHead};
-constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, -1};
-constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  -1};
+constexpr Zone kHead  {"Head",   {0, 1.6f, 0.9f},   {0.3f, 0.35f, 0.45f},  &AnimalData::headMultiplier,   GameLayers::kHead};
+constexpr Zone kNeck  {"Neck",   {0, 1.45f, 0.78f}, {0.26f, 0.34f, 0.26f}, &AnimalData::neckMultiplier,   -1};
+constexpr Zone kVitals{"Vitals", {0, 1.05f, 0.35f}, {0.54f, 0.42f, 0.44f}, &AnimalData::vitalsMultiplier, -1};
+constexpr Zone kBody  {"Body",   {0, 1.1f, 0},      {0.5f, 0.6f, 1.4f},    &AnimalData::bodyMultiplier,   -1};
+constexpr Zone kLegs  {"Legs",   {0, 0.4f, 0},      {0.45f, 0.8f, 1.2f},   &AnimalData::legMultiplier,    -1};
 // clang-format on
 
 Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a,
@@ -111,8 +118,8 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     // The deer's behaviour is the brain its hit boxes belong to.
     r.head = &addZone(rt, deer, kHead, a, *r.script);
     r.script->head = r.head;
-    addZone(rt, deer, kBody, a, *r.script);
-    addZone(rt, deer, kLegs, a, *r.script);
+    for (const Zone* zone : {&kNeck, &kVitals, &kBody, &kLegs}) addZone(rt, deer, *zone, a, *r.script);
+    deer.addComponent<WoundTrail>();
     r.hitPoints =
         &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
     if (a.pointer) {

@@ -27,7 +27,9 @@
 #include "game/ads/ads_manager.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
+#include "game/level/debrief_text.h"
 #include "game/level/extra_work.h"
+#include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
@@ -87,6 +89,7 @@ constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRig
 constexpr Vector2 kButtonSize{220, 64};
 constexpr Vector2 kHudButtonSize{180, 56};
 constexpr Vector2 kLineSize{520, 48};
+constexpr Vector2 kDebriefSize{1000, 40};
 constexpr Vector2 kWideLineSize{1000, 56};
 constexpr Vector2 kReadoutSize{160, 48};
 
@@ -140,6 +143,13 @@ engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vec
 }
 
 /// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays.
+/// The run's shooting record under an end panel's figures.
+void debrief(Runtime& rt, Entity& p, const Built& b) {
+    engine::Text& line = label(rt, "Debrief", p, kCentre, {0, -40}, "", 24, kDebriefSize);
+    line.entity().addComponentWith<DebriefText>(
+        [&](DebriefText& d) { d.tally = b.rig.player->getComponent<HuntTally>(); });
+}
+
 void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
     timer.ShowTime[slot] = &label(rt, "Time Played", p, kCentre, {0, 120}, "0:00");
     timer.Killed[slot] = &label(rt, "Killed", p, kCentre, {0, 70}, "0");
@@ -370,6 +380,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.GameOverPanelInstace = &lost;
     label(rt, "Game Over Title", lost, kCentre, {0, 200}, "Mission Failed", 44);
     figures(rt, lost, *b.timeScript, 0);
+    debrief(rt, lost, b);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
     button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
@@ -378,6 +389,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.MissionCompletePanel = &won;
     label(rt, "Mission Complete Title", won, kCentre, {0, 200}, "Mission Complete", 44);
     figures(rt, won, *b.timeScript, 1);
+    debrief(rt, won, b);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
     // The last level has no level after it.

@@ -29,6 +29,7 @@
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
+#include "game/level/hunt_tally.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
@@ -175,6 +176,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         p.TotalEnemies.assign(kLevelCatalogue.size(), 0);
     });
     input.FPSPlayerComponent = rig.fps;
+    rig.player->addComponent<HuntTally>();
     for (int i = 0; i < 2; ++i)
         rig.player->addComponentWith<engine::AudioSource>(
             [](engine::AudioSource& s) { s.playOnWake = false; });

@@ -8,12 +8,15 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/damage/damage_receiver.h"
 #include "framework/damage/explosive_barrel.h"
+#include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
+#include "game/level/hunt_tally.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/wound_trail.h"
 
 namespace {
 
@@ -55,6 +58,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
         body->addImpulse(directionArg.normalized() * force);
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
+    noteAnimalHit(*struck, hit);
     if (!isSecondCast) placeImpactEffect(hit);
 }
 
@@ -112,6 +116,22 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
         barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
     }
+}
+
+void WeaponBehavior::noteAnimalHit(engine::Entity& struck, const engine::RaycastHit& hit) {
+    if (struck.layer() != GameLayers::kFlesh && struck.layer() != GameLayers::kHead) return;
+    engine::Entity& root = struck.transform().root().entity();
+    auto* body = root.getComponent<CharacterDamage>();
+    if (!body) return;
+    if (HuntTally* tally = huntTally()) tally->recordHit(struck.name(), engine::Vector3::distance(origin(), hit.point));
+    // A hit that hurt and left the deer standing starts (or renews) its blood trail.
+    const auto* zone = struck.getComponent<fw::HitZone>();
+    if (!zone || zone->damageMultiplier <= 0 || body->hitPoints <= 0) return;
+    if (auto* trail = root.getComponent<WoundTrail>()) trail->wound();
+}
+
+HuntTally* WeaponBehavior::huntTally() const {
+    return FPSPlayerComponent ? FPSPlayerComponent->entity().getComponent<HuntTally>() : nullptr;
 }
 
 void WeaponBehavior::placeImpactEffect(const engine::RaycastHit& hit) {

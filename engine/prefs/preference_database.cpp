@@ -50,8 +50,13 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
     return result;
 }
 
+// Appends rather than `"\"" + text`: GCC 12 at -O3 reads that operator+ as an overlapping copy
+// (-Wrestrict), a false alarm that breaks warning-free builds.
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 std::string systemError(const std::string& what) {
@@ -90,7 +95,11 @@ fs::path asideName(const fs::path& file) {
                                             [&](const char* s) { return pathExists(withSuffix(p, s)); });
     };
     fs::path candidate = base;
-    for (int n = 2; taken(candidate); ++n) candidate = withSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; taken(candidate); ++n) {
+        std::string suffix = "-";
+        suffix += std::to_string(n);
+        candidate = withSuffix(base, suffix);
+    }
     return candidate;
 }
 

@@ -11,9 +11,9 @@ struct HumanPace {
     float zoomedTurnRate = 90;
     /// Degrees off the point after a long steady hold, and right after moving.
     float restError = 0.3f;
-    float movedError = 2.5f;
+    float movedError = 2.0f;
     /// Seconds over which the error falls from the moved to the rest figure (to 1/e).
-    float settleSeconds = 0.8f;
+    float settleSeconds = 0.5f;
     /// Seconds between two turns of the error's wander.
     float wanderSeconds = 0.35f;
     /// A hold is steady after this long without a turn faster than `steadyTurnRate`.

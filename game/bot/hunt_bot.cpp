@@ -64,7 +64,7 @@ constexpr float kReleasePitch = 12;
 /// Firing by hand: the instant bot pulls once its view is this close to the point (degrees); the
 /// human pace once its hold is steady and its error has fallen this far.
 constexpr float kInstantFireAngle = 0.5f;
-constexpr float kHumanFireError = 1.0f;
+constexpr float kHumanFireError = 0.6f;
 /// The human pace shoots for the vitals when the deer stands this side-on or more: the cosine
 /// of the largest angle between the line of fire and the deer's flank.
 constexpr float kSideOnCosine = 0.6f;

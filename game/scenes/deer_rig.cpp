@@ -44,11 +44,11 @@ struct Zone {
 
 // The vitals sit inside the body's box behind the front leg and stand 2 cm proud of its sides,
 // so a shot from the side meets them first there while one from above, in front or behind meets
-// the body. The neck rises from the body's front under the head, which it meets first where the
-// two overlap.
+// the body. The neck rises from the body's front and stops under the head, so a shot at the head
+// from behind passes over it.
 // clang-format off
 constexpr Zone kHead  {"Head",   {0, 1.6f, 0.9f},   {0.3f, 0.35f, 0.45f},  &AnimalData::headMultiplier,   GameLayers::kHead};
-constexpr Zone kNeck  {"Neck",   {0, 1.45f, 0.78f}, {0.26f, 0.34f, 0.26f}, &AnimalData::neckMultiplier,   -1};
+constexpr Zone kNeck  {"Neck",   {0, 1.33f, 0.8f},  {0.26f, 0.2f, 0.3f},   &AnimalData::neckMultiplier,   -1};
 constexpr Zone kVitals{"Vitals", {0, 1.05f, 0.35f}, {0.54f, 0.42f, 0.44f}, &AnimalData::vitalsMultiplier, -1};
 constexpr Zone kBody  {"Body",   {0, 1.1f, 0},      {0.5f, 0.6f, 1.4f},    &AnimalData::bodyMultiplier,   -1};
 constexpr Zone kLegs  {"Legs",   {0, 0.4f, 0},      {0.45f, 0.8f, 1.2f},   &AnimalData::legMultiplier,    -1};

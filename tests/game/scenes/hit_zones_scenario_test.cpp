@@ -1,0 +1,160 @@
+// Where a bullet meets a counted deer decides what it does: the vitals kill with one pistol hit,
+// the neck, body and legs wound, and a wounded deer runs off along its hit flight, bleeding.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "engine/core/math/quaternion.h"
+#include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/ui/button.h"
+#include "engine/ui/text.h"
+#include "framework/navigation/path_mover.h"
+#include "game/game_world.h"
+#include "game/level/character_damage.h"
+#include "game/level/hunt_tally.h"
+#include "game/player/fps_player.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/weapons/input_control.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_table.h"
+#include "game/wildlife/wound_trail.h"
+
+using engine::Prefs;
+using engine::Vector3;
+
+namespace {
+
+/// Level 0 with the pistol and automatic firing off, its briefing confirmed. The deer stand where
+/// a test puts them (no navigation) unless `walking`; the pistol's spread is taken off, so a shot
+/// goes where it is aimed.
+class HitZonesScenario : public ::testing::Test {
+  protected:
+    explicit HitZonesScenario(bool walking = false) : walking_(walking) {}
+
+    void SetUp() override {
+        Prefs::setInt("SelectLevel", 0);
+        Prefs::setString("CurrentWeapon", "M1911");
+        Prefs::setInt("AutomaticFiringbool", 0);
+        if (walking_) world.rt.addSystem(std::make_unique<engine::NavWorld>());
+        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
+        world.rt.addScene(GameplayScene::builder({}));
+        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        world.frames(2);
+        engine::Transform* play =
+            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
+        ASSERT_TRUE(play->entity().getComponent<engine::Button>()->press());
+        world.seconds(1.2f);
+        player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
+        input = player->InputComponent.get();
+        stag = world.rt.find("STAG 1");
+        ASSERT_NE(stag, nullptr);
+        ASSERT_FALSE(input->AutomaticFiring);
+        pistol().shotSpread = 0;
+    }
+    WeaponBehavior& pistol() { return *player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent; }
+    CharacterDamage& hitPoints() { return *stag->getComponent<CharacterDamage>(); }
+    HuntTally& tally() { return *player->entity().getComponent<HuntTally>(); }
+
+    /// Stands the deer side-on `ahead` metres down the aim, so the aim meets it at `part` (a
+    /// point in the deer's own frame: up from its feet, forward from its middle), and fires once.
+    void shootSideOn(float ahead, Vector3 part) {
+        const engine::Transform& eye = input->AutomaticFiringRaycastStartPoint->transform();
+        Vector3 across = Vector3::cross(Vector3::up(), eye.forward());
+        across.y = 0;
+        across = across.normalized();
+        stag->transform().setRotation(engine::Quaternion::lookRotation(across, Vector3::up()));
+        stag->transform().setPosition(eye.position() + eye.forward() * ahead - Vector3::up() * part.y -
+                                      across * part.z);
+        world.frames(1);
+        world.input->virtualInput().setButton("Fire", true);
+        world.frames(1);
+        world.input->virtualInput().setButton("Fire", false);
+        world.seconds(pistol().fireRate);
+    }
+
+    bool walking_;
+    gametest::GameWorld world;
+    FPSPlayer* player = nullptr;
+    InputControl* input = nullptr;
+    engine::Entity* stag = nullptr;
+};
+
+struct ZoneCase {
+    const char* zone;
+    Vector3 part;
+    bool kills;
+};
+
+}  // namespace
+
+class HitZoneCases : public HitZonesScenario, public ::testing::WithParamInterface<ZoneCase> {};
+
+TEST_P(HitZoneCases, ThePistolKillsThroughTheVitalsAndWoundsEverywhereElse) {
+    const ZoneCase& c = GetParam();
+    const float before = hitPoints().hitPoints;
+    ASSERT_GT(before, kWeaponTable[0].damage) << "a counted deer outlasts one plain pistol hit";
+    shootSideOn(30, c.part);
+    ASSERT_EQ(tally().shots(), 1);
+    ASSERT_EQ(tally().hits(), 1);
+    const auto named = std::find(HuntTally::kZoneNames.begin(), HuntTally::kZoneNames.end(), c.zone);
+    EXPECT_EQ(tally().hitsIn(static_cast<HuntTally::Zone>(named - HuntTally::kZoneNames.begin())), 1)
+        << "the " << c.zone << " took the bullet";
+    EXPECT_EQ(hitPoints().hitPoints <= 0, c.kills) << hitPoints().hitPoints << " left";
+    EXPECT_EQ(stag->getComponent<WoundTrail>()->wounded(), !c.kills);
+    if (!c.kills) {
+        EXPECT_LT(hitPoints().hitPoints, before) << "a wound hurts";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, HitZoneCases,
+                         ::testing::Values(ZoneCase{"Vitals", {0, 1.05f, 0.35f}, true},
+                                           ZoneCase{"Neck", {0, 1.33f, 0.85f}, false},
+                                           ZoneCase{"Body", {0, 1.1f, -0.4f}, false},
+                                           ZoneCase{"Legs", {0, 0.4f, -0.4f}, false}),
+                         [](const auto& info) { return std::string(info.param.zone); });
+
+class WalkingDeer : public HitZonesScenario {
+  protected:
+    WalkingDeer() : HitZonesScenario(true) {}
+};
+
+TEST_F(WalkingDeer, AWoundedDeerRunsItsHitFlightAndLeavesATrailToIt) {
+    // A pistol bullet into the flank from 30 m off its side, beyond its startle range.
+    world.frames(10);
+    const engine::Transform* body = stag->transform().find("Body");
+    const Vector3 from = body->position() + stag->transform().right() * 30;
+    const auto hit = world.rt.getSystem<engine::PhysicsWorld>()->raycast(
+        from, (body->position() - from).normalized(), 50, pistol().bulletMask, false);
+    ASSERT_TRUE(hit && hit->entity());
+    ASSERT_EQ(hit->entity()->name(), "Body");
+    pistol().HitObject(*hit, (body->position() - from).normalized(), false);
+    ASSERT_GT(hitPoints().hitPoints, 0);
+    const Vector3 hitAt = stag->transform().position();
+    world.seconds(1.5f);  // the hit reaction, then the flight
+    const auto* mover = stag->getComponent<fw::PathMover>();
+    ASSERT_TRUE(mover->path);
+    EXPECT_EQ(mover->path->entity().name(), "STAG 1 Hit Path");
+    world.seconds(4);
+    const auto drops = stag->getComponent<WoundTrail>()->drops();
+    ASSERT_GE(drops.size(), 3u) << "it bleeds as it runs";
+    EXPECT_LT(Vector3::distance(drops.front(), hitAt), 1.0f) << "the trail starts where it was hit";
+    EXPECT_LT(Vector3::distance(drops.back(), stag->transform().position()), 1.5f) << "and leads to it";
+    for (size_t i = 1; i < drops.size(); ++i)
+        EXPECT_LT(Vector3::distance(drops[i - 1], drops[i]), 2.0f) << "drop " << i << " follows on";
+}
+
+TEST_F(HitZonesScenario, TheEndPanelsDebriefTheRunsShooting) {
+    shootSideOn(30, {0, 3, 0});           // over its back: a miss
+    shootSideOn(32, {0, 1.05f, 0.35f});  // the vitals: the kill that completes level 0
+    world.seconds(4);
+    engine::Transform* line =
+        world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel/Debrief");
+    ASSERT_NE(line, nullptr);
+    ASSERT_TRUE(line->entity().activeInHierarchy());
+    EXPECT_EQ(line->entity().getComponent<engine::Text>()->text,
+              "Shots 2   Hits 1   Accuracy 50 %   Longest 32 m   Vitals 1   Headshots 0");
+}

@@ -38,10 +38,16 @@ using PreferenceMap = std::unordered_map<std::string, PreferenceValue, Preferenc
 class PreferenceStore {
   public:
     /// Opens the store kept in `file`, creating it and its folder (mode 0700, file mode 0600) when
-    /// missing, and loads every value. Never fails: a file that is unreadable, not a database,
-    /// damaged or of another layout is renamed to `<name>.corrupt-<UTC time>` and a fresh store is
-    /// created in its place; if that fails too, the store keeps its values in memory only for this
-    /// run. Both cases are logged as errors. Blocks on disk I/O; call once at start-up.
+    /// missing, and loads every value. Never fails, and says what happened in one logged error:
+    /// - a file that is not a store of ours (not a database, damaged, another layout, empty, a
+    ///   symbolic link - never followed - or not a regular file) is renamed to
+    ///   `<name>.corrupt-<UTC time>` and a fresh store is created in its place;
+    /// - a file that cannot be opened for writing (permission, read-only file or folder, full disk,
+    ///   I/O error) is kept as it is and read as far as it can be; the store then keeps its values
+    ///   in memory and retries saving every few seconds while it has unsaved values;
+    /// - where neither works, the store keeps its values in memory only and retries the same way.
+    /// A write-ahead log deleted while the store runs is noticed at the next commit, logged, and
+    /// every value is written again. Blocks on disk I/O; call once at start-up.
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
     /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
     static std::unique_ptr<PreferenceStore> inMemory();
@@ -76,18 +82,31 @@ class PreferenceStore {
     /// the writer retries those values later).
     bool flush();
 
-    /// Asks the writer to commit now without waiting for it (scene change, pause, quit).
+    /// As flush(), waiting at most `limit`: true when every value written before the call is
+    /// committed within it. For the pause and quit handlers, which must not hang the game.
+    bool flushWithin(std::chrono::milliseconds limit);
+
+    /// Asks the writer to commit now without waiting for it (scene change).
     void requestFlush();
 
   private:
-    explicit PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values);
+    PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database, PreferenceMap values,
+                    bool readAll);
     void set(std::string_view key, PreferenceValue value);
     template <typename T>
     T get(std::string_view key, T def) const;
+    template <typename Wait>
+    bool flushAndWait(Wait wait);
     void runWriter();
+    void waitForWork(std::unique_lock<std::mutex>& lock, bool failing);
+    bool reconnect(std::string& error);
+    void adopt(PreferenceMap loaded, bool readAll);
     bool flushWanted() const { return flushTicket_ > servedTicket_; }
 
-    std::unique_ptr<PreferenceDatabase> database_;  // null: memory only
+    const std::filesystem::path file_;  // empty: a store in memory by design, never saved
+    std::unique_ptr<PreferenceDatabase> database_;  // the writer's alone; null while it cannot save
+    bool readAll_;  // every value of the file was read; false: the file's values win when it opens
+    std::chrono::steady_clock::time_point lastAttempt_;
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;
     std::condition_variable flushDone_;

@@ -28,8 +28,8 @@ HumanAim::Angles HumanAim::aim(Angles now, Angles wanted, bool zoomed, float sec
     wander(seconds);
     const Angles to{wanted.yaw + offset_.yaw, wanted.pitch + offset_.pitch};
     const Angles next = limitTurn(now, to, zoomed ? pace_.zoomedTurnRate : pace_.turnRate, seconds);
-    const float turned = std::hypot(Mathf::deltaAngle(now.yaw, next.yaw), next.pitch - now.pitch);
-    if (seconds > 0 && turned / seconds > pace_.steadyTurnRate) {
+    const float gap = std::hypot(Mathf::deltaAngle(next.yaw, to.yaw), to.pitch - next.pitch);
+    if (gap > pace_.steadyGap) {
         steadyFor_ = 0;
     } else {
         steadyFor_ += seconds;

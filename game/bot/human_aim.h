@@ -16,9 +16,10 @@ struct HumanPace {
     float settleSeconds = 0.5f;
     /// Seconds between two turns of the error's wander.
     float wanderSeconds = 0.35f;
-    /// A hold is steady after this long without a turn faster than `steadyTurnRate`.
+    /// A hold is steady after this long with the view on its aim (within `steadyGap` degrees),
+    /// following a moving target as well as a still one.
     float steadySeconds = 0.35f;
-    float steadyTurnRate = 8;
+    float steadyGap = 0.25f;
 };
 
 /// How a person's view comes onto a point and holds it: it starts to turn only `reactionSeconds`

@@ -49,6 +49,10 @@ constexpr int kRepositionTicks = 60;
 constexpr float kWalkPitch = 25;
 /// Sprint towards goals further than this.
 constexpr float kSprintDistance = 18;
+/// At a person's pace: it stalks (walks) within this many metres of its deer, and looks a while
+/// for each new deer before it sets off, as a person scanning the woods does.
+constexpr float kHumanSprintDistance = 60;
+constexpr long long kHumanSpotTicks = 90;
 /// A chosen deer is kept this many ticks before a nearer one may take its place.
 constexpr long long kTargetHoldTicks = 120;
 /// Walking that gains less than this in this many ticks is stuck: sidestep and jump.
@@ -235,6 +239,7 @@ Entity* HuntBot::chooseTarget(Vector3 from) {
     if (nearest != current) {
         target_ = nearest;
         path_.clear();
+        spottedTick_ = tick_;
     }
     targetTick_ = tick_;
     return nearest;
@@ -294,6 +299,11 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
     }
     if (rules_.keepAway > 0 && distance <= rules_.keepAway + kKeepAwayApproach) {
         circle(input, view, at);
+        return;
+    }
+    if (human_ && tick_ - spottedTick_ < kHumanSpotTicks) {
+        rest(input);
+        lookTowards(input, view, yawOf(at - view.feet), kWalkPitch);
         return;
     }
     walkTo(rt, input, view, at);
@@ -397,7 +407,8 @@ void HuntBot::walkTo(engine::Runtime& rt, InputDriver& input, const View& view, 
     }
     while (corner_ < path_.size() && flatDistance(path_[corner_], view.feet) < kCornerReach) ++corner_;
     const Vector3 next = corner_ < path_.size() ? path_[corner_] : goal;
-    walkAlong(input, view, yawOf(next - view.feet), flatDistance(goal, view.feet) > kSprintDistance);
+    const float sprintFrom = human_ ? kHumanSprintDistance : kSprintDistance;
+    walkAlong(input, view, yawOf(next - view.feet), flatDistance(goal, view.feet) > sprintFrom);
 }
 
 void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sprint) {

@@ -72,6 +72,8 @@ class HuntBot {
     long long deerTick_ = -1000;
     engine::Handle<engine::Entity> target_;
     long long targetTick_ = 0;
+    /// When the chosen deer last changed.
+    long long spottedTick_ = 0;
     std::vector<engine::Vector3> path_;
     size_t corner_ = 0;
     long long pathTick_ = -1000;

@@ -1,6 +1,5 @@
 // The level status and outcome half of the player: targets and remaining counts, coins, the
 // end-of-level and pause panels and their buttons, the pause inputs.
-#include <array>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -12,6 +11,8 @@
 #include "framework/player/mouse_look.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/coin_figures.h"
+#include "game/data/selected_level.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
@@ -19,10 +20,6 @@
 using engine::Prefs;
 
 namespace {
-
-/// The weapons' owned flags, in slot order: the vault covers follow this order.
-constexpr std::array<const char*, 7> kWeaponKeys = {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper",
-                                                    "Frag Grenade"};
 
 /// Ad requests go to the one ad manager; a fixture without one shows none.
 void requestAd(void (AdsManager::*show)()) {
@@ -45,13 +42,15 @@ bool isActive(const engine::Handle<engine::Entity>& e) {
 }  // namespace
 
 void FPSPlayer::enemiesByLevel() {
-    const int level = Prefs::getInt("SelectLevel");
+    const int level = SelectedLevel::index();
     TotalEnemies.at(level) = currentEnemies.at(level);
 }
 
 void FPSPlayer::CurrentStatusOfGame() {
-    for (size_t i = 0; i < kWeaponKeys.size(); ++i) {
-        if (Prefs::getInt(kWeaponKeys[i]) == 1 && i < UnEquipeButtons.size()) setActive(UnEquipeButtons[i], false);
+    // A weapon's owned flag is saved under its name; the vault covers follow the slots.
+    for (size_t i = 0; i < WeaponCatalogue::kWeapons.size(); ++i) {
+        if (Prefs::getInt(WeaponCatalogue::kWeapons[i].name) == 1 && i < UnEquipeButtons.size())
+            setActive(UnEquipeButtons[i], false);
     }
     showCoins(CoinBalance::stored());
     coinHolder_.follow([this](int figure) { showCoins(figure); });
@@ -85,7 +84,7 @@ void FPSPlayer::MissionCompleteFunc() {
     stopMusic();
     setActive(MissionCompletePanel, true);
     const int completes = Prefs::getInt("LevelCompletes");
-    if (Prefs::getInt("SelectLevel") == completes) {
+    if (SelectedLevel::index() == completes) {
         Prefs::setInt("LevelCompletes", completes + 1);
         CoinBalance::add(CoinFigures::kCompletion);
     }
@@ -151,7 +150,7 @@ void FPSPlayer::NextFunc() {
     runtime().setTimeScale(1);
     playClick();
     // One past the last level is written as it always was; the gameplay scene mends it on load.
-    Prefs::setInt("SelectLevel", Prefs::getInt("SelectLevel") + 1);
+    Prefs::setInt("SelectLevel", SelectedLevel::index() + 1);
     runtime().loadScene(1);
     if (!isActive(GameOverPanelInstace)) {
         requestAd(&AdsManager::ShowInterstitialAd);

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
 #include "framework/damage/hit_zone.h"
 #include "framework/player/fps_player_base.h"
 #include "framework/player/mouse_look.h"

@@ -96,7 +96,7 @@ class HitZoneCases : public HitZonesScenario, public ::testing::WithParamInterfa
 TEST_P(HitZoneCases, ThePistolKillsThroughTheVitalsAndWoundsEverywhereElse) {
     const ZoneCase& c = GetParam();
     const float before = hitPoints().hitPoints;
-    ASSERT_GT(before, kWeaponTable[0].damage) << "a counted deer outlasts one plain pistol hit";
+    ASSERT_GT(before, WeaponCatalogue::kWeapons[WeaponCatalogue::kStarterSlot].combat.damage) << "a counted deer outlasts one plain pistol hit";
     shootSideOn(30, c.part);
     ASSERT_EQ(tally().shots(), 1);
     ASSERT_EQ(tally().hits(), 1);

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
+#include "engine/core/math/mathf.h"
 #include "engine/core/math/quaternion.h"
-#include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "framework/navigation/path_mover.h"
+#include "framework/player/mouse_look.h"
 #include "game/game_world.h"
 #include "game/level/character_damage.h"
 #include "game/level/hunt_tally.h"
@@ -28,18 +30,14 @@ using engine::Vector3;
 
 namespace {
 
-/// Level 0 with the pistol and automatic firing off, its briefing confirmed. The deer stand where
-/// a test puts them (no navigation) unless `walking`; the pistol's spread is taken off, so a shot
-/// goes where it is aimed.
+/// Level 0 with the pistol and automatic firing off, its briefing confirmed. The pistol's spread
+/// is taken off, so a shot goes where the view points.
 class HitZonesScenario : public ::testing::Test {
   protected:
-    explicit HitZonesScenario(bool walking = false) : walking_(walking) {}
-
     void SetUp() override {
         Prefs::setInt("SelectLevel", 0);
         Prefs::setString("CurrentWeapon", "M1911");
         Prefs::setInt("AutomaticFiringbool", 0);
-        if (walking_) world.rt.addSystem(std::make_unique<engine::NavWorld>());
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         world.rt.addScene(GameplayScene::builder({}));
         ASSERT_TRUE(world.rt.loadSceneNow(1));
@@ -50,6 +48,7 @@ class HitZonesScenario : public ::testing::Test {
         world.seconds(1.2f);
         player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
         input = player->InputComponent.get();
+        look = world.rt.findObjectOfType<fw::MouseLook>();
         stag = world.rt.find("STAG 1");
         ASSERT_NE(stag, nullptr);
         ASSERT_FALSE(input->AutomaticFiring);
@@ -58,28 +57,42 @@ class HitZonesScenario : public ::testing::Test {
     WeaponBehavior& pistol() { return *player->PlayerWeaponsComponent->CurrentWeaponBehaviorComponent; }
     CharacterDamage& hitPoints() { return *stag->getComponent<CharacterDamage>(); }
     HuntTally& tally() { return *player->entity().getComponent<HuntTally>(); }
+    const engine::Transform& eye() { return input->AutomaticFiringRaycastStartPoint->transform(); }
 
-    /// Stands the deer side-on `ahead` metres down the aim, so the aim meets it at `part` (a
-    /// point in the deer's own frame: up from its feet, forward from its middle), and fires once.
-    void shootSideOn(float ahead, Vector3 part) {
-        const engine::Transform& eye = input->AutomaticFiringRaycastStartPoint->transform();
-        Vector3 across = Vector3::cross(Vector3::up(), eye.forward());
-        across.y = 0;
-        across = across.normalized();
-        stag->transform().setRotation(engine::Quaternion::lookRotation(across, Vector3::up()));
-        stag->transform().setPosition(eye.position() + eye.forward() * ahead - Vector3::up() * part.y -
-                                      across * part.z);
-        world.frames(1);
+    /// Stands the deer side-on `ahead` metres in front of the player, on the ground.
+    void standSideOn(float ahead) {
+        Vector3 front = eye().forward(), across = Vector3::cross(Vector3::up(), front);
+        front.y = across.y = 0;
+        stag->transform().setRotation(engine::Quaternion::lookRotation(across.normalized(), Vector3::up()));
+        stag->transform().setPosition(eye().position() + front.normalized() * ahead);
+        world.frames(2);
+    }
+    /// A point of the deer in its own frame: up from its feet, forward from its middle.
+    Vector3 onDeer(Vector3 part) {
+        const engine::Transform& t = stag->transform();
+        return t.position() + Vector3::up() * part.y + t.forward() * part.z;
+    }
+    /// Turns the view onto `part` of the deer (through the look angles, as the mouse does,
+    /// following the deer as it walks) and fires once.
+    void shootAt(Vector3 part) {
+        for (int i = 0; i < 3; ++i) {
+            const Vector3 to = onDeer(part) - eye().position(), f = eye().forward();
+            look->yaw += engine::Mathf::deltaAngle(yawOf(f), yawOf(to));
+            look->pitch += pitchOf(to) - pitchOf(f);
+            world.frames(1);
+        }
         world.input->virtualInput().setButton("Fire", true);
         world.frames(1);
         world.input->virtualInput().setButton("Fire", false);
         world.seconds(pistol().fireRate);
     }
+    static float yawOf(Vector3 d) { return std::atan2(d.x, d.z) * engine::Mathf::kRad2Deg; }
+    static float pitchOf(Vector3 d) { return std::atan2(d.y, std::hypot(d.x, d.z)) * engine::Mathf::kRad2Deg; }
 
-    bool walking_;
     gametest::GameWorld world;
     FPSPlayer* player = nullptr;
     InputControl* input = nullptr;
+    fw::MouseLook* look = nullptr;
     engine::Entity* stag = nullptr;
 };
 
@@ -97,7 +110,8 @@ TEST_P(HitZoneCases, ThePistolKillsThroughTheVitalsAndWoundsEverywhereElse) {
     const ZoneCase& c = GetParam();
     const float before = hitPoints().hitPoints;
     ASSERT_GT(before, WeaponCatalogue::kWeapons[WeaponCatalogue::kStarterSlot].combat.damage) << "a counted deer outlasts one plain pistol hit";
-    shootSideOn(30, c.part);
+    standSideOn(30);
+    shootAt(c.part);
     ASSERT_EQ(tally().shots(), 1);
     ASSERT_EQ(tally().hits(), 1);
     const auto named = std::find(HuntTally::kZoneNames.begin(), HuntTally::kZoneNames.end(), c.zone);
@@ -117,12 +131,7 @@ INSTANTIATE_TEST_SUITE_P(Zones, HitZoneCases,
                                            ZoneCase{"Legs", {0, 0.4f, -0.4f}, false}),
                          [](const auto& info) { return std::string(info.param.zone); });
 
-class WalkingDeer : public HitZonesScenario {
-  protected:
-    WalkingDeer() : HitZonesScenario(true) {}
-};
-
-TEST_F(WalkingDeer, AWoundedDeerRunsItsHitFlightAndLeavesATrailToIt) {
+TEST_F(HitZonesScenario, AWoundedDeerRunsItsHitFlightAndLeavesATrailToIt) {
     // A pistol bullet into the flank from 30 m off its side, beyond its startle range.
     world.frames(10);
     const engine::Transform* body = stag->transform().find("Body");
@@ -148,8 +157,9 @@ TEST_F(WalkingDeer, AWoundedDeerRunsItsHitFlightAndLeavesATrailToIt) {
 }
 
 TEST_F(HitZonesScenario, TheEndPanelsDebriefTheRunsShooting) {
-    shootSideOn(30, {0, 3, 0});           // over its back: a miss
-    shootSideOn(32, {0, 1.05f, 0.35f});  // the vitals: the kill that completes level 0
+    standSideOn(32);
+    shootAt({0, 1.05f, 0.35f});  // the vitals: the kill that completes level 0
+    shootAt({0, 3, 0});          // over its back: a miss
     world.seconds(4);
     engine::Transform* line =
         world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel/Debrief");

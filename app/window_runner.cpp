@@ -38,6 +38,7 @@
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
 #include "game/art/picture_recipes.h"
+#include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
 
 namespace {
@@ -264,12 +265,15 @@ std::optional<int> WindowRunner::run() {
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The scope belongs to the view, under everything else painted.
+        ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
         fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
-        fw::ScreenOverlayPainter::paint(runtime, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
+        // the view hides what aims into it.
+        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
         s.overlay.paint(painter, s.renderer->stats());
     });
 
@@ -341,6 +345,9 @@ std::optional<int> WindowRunner::run() {
             // player stands at its start.
             pressButtons(*s.runtime, presses);
             showObjects(*s.runtime, options_.show);
+            if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
+                for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
+            }
             directCamera(*s.runtime, options_);
         }
 

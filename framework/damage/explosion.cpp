@@ -48,8 +48,8 @@ void Explosion::detonate(engine::Runtime& runtime, engine::Vector3 centre, engin
         }
         DamageReceiver* receiver = receiverOf(struck);
         if (receiver && hurt.insert(receiver).second) {
-            receiver->ApplyDamage(damageAt(distance), away.normalized(), centre, source, byPlayer, true, body,
-                                  force * share);
+            receiver->takeDamage({damageAt(distance), away.normalized(), centre, source, {byPlayer, true}, body,
+                                  force * share});
         }
     }
 }

@@ -32,6 +32,7 @@
 #include "game/level/hunt_tally.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
+#include "game/player/scope_view.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -143,7 +144,9 @@ engine::Entity& visibleBody(engine::Runtime& rt, engine::Entity& player) {
 }
 
 void addTemplates(engine::Runtime& rt, FPSPlayer& p) {
-    // A column at the bottom left, above the HUD's health figure.
+    // A column at the bottom left. The health read-out is made but kept hidden: the HUD's own
+    // labelled figure shows the health, and two of them would only confuse.
+    p.showHealth = false;
     p.healthGuiObj = &readoutTemplate<fw::HealthReadout>(rt, "Health Readout", "Health ", {24, 150});
     p.hungerGuiObj = &readoutTemplate<fw::HungerReadout>(rt, "Hunger Readout", "Hunger ", {24, 120});
     p.thirstGuiObj = &readoutTemplate<fw::ThirstReadout>(rt, "Thirst Readout", "Thirst ", {24, 90});
@@ -214,6 +217,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         c.clipMask = kCameraClipMask;
     });
     rig.camera->addComponent<engine::ClipPlayer>();
+    rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;

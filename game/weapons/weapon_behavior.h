@@ -10,6 +10,7 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/ui/image.h"
+#include "framework/damage/damage.h"
 #include "framework/player/fps_player_base.h"
 
 class InputControl;
@@ -154,6 +155,8 @@ class WeaponBehavior : public engine::Behavior {
 
     /// Where bullets start: the camera's position, or the weapon's without a camera.
     engine::Vector3 origin() const;
+    /// A bullet of this weapon travelling along `direction` into `body` (its rigid body or none).
+    fw::Damage bulletBlow(engine::Vector3 direction, engine::Component* body) const;
     /// Handles one bullet hit: works out `damageAmt`, pushes a struck rigid body, damages what
     /// was hit and places the impact effect (not for a second cast through the same shot).
     void HitObject(const engine::RaycastHit& hit, engine::Vector3 directionArg, bool isSecondCast);

@@ -63,4 +63,6 @@ struct AppOptions {
     bool offline = false;
     /// Automatic firing off for the run, as the settings toggle saves it.
     bool manualFire = false;
+    /// Writes the run's mix here as a 16-bit stereo WAV file at the end.
+    std::filesystem::path audioOut;
 };

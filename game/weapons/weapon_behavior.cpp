@@ -174,6 +174,8 @@ void WeaponBehavior::fireShot() {
     shootStartTime = now();
     playSound(fireSnd);
     if (HuntTally* tally = huntTally()) tally->recordShot();
+    playSound(shellSnd, shellDelay);
+    playSound(boltSnd, boltDelay);
     for (int i = 0; i < std::max(1, projectileCount); ++i) castBullet(spreadDirection());
 }
 
@@ -245,9 +247,9 @@ void WeaponBehavior::SwitchFireMode() {
     }
 }
 
-void WeaponBehavior::playSound(const std::shared_ptr<const engine::AudioClip>& clip) {
+void WeaponBehavior::playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds) {
     if (!aSource || !clip) return;
-    aSource->playOneShot(clip, engine::Prefs::getFloat("MusicValue"));
+    aSource->playOneShot(clip, engine::Prefs::getFloat("MusicValue"), delaySeconds);
 }
 
 float WeaponBehavior::now() const {

@@ -57,7 +57,10 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
     noteAnimalHit(*struck, hit);
-    if (!isSecondCast) placeImpactEffect(hit);
+    if (!isSecondCast) {
+        placeImpactEffect(hit);
+        impactSounds.play(runtime(), hit);
+    }
 }
 
 void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 directionArg) {

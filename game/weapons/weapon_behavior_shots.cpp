@@ -15,6 +15,7 @@
 #include "game/level/hunt_tally.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
+#include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/wildlife/wound_trail.h"
 
@@ -54,9 +55,12 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     if (!struck) return;
     if (auto* body = struck->getComponent<engine::RigidBody>())
         body->addImpulse(directionArg.normalized() * force);
+    const auto* animal = struck->getComponentInParent<CharacterDamage>();
+    const bool aliveBefore = animal && animal->hitPoints > 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
     noteAnimalHit(*struck, hit);
+    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
     if (!isSecondCast) {
         placeImpactEffect(hit);
         impactSounds.play(runtime(), hit);
@@ -139,7 +143,19 @@ HuntTally* WeaponBehavior::huntTally() const {
     return FPSPlayerComponent ? FPSPlayerComponent->entity().getComponent<HuntTally>() : nullptr;
 }
 
+void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {
+    if (!shotCard) return;
+    ShotReport shot;
+    shot.distance = (hit.point - origin()).magnitude();
+    shot.zone = ShotCard::zoneOf(struck, hit.point);
+    shot.weapon = entity().name();
+    shotCard->report(shot);
+}
+
 void WeaponBehavior::placeImpactEffect(const engine::RaycastHit& hit) {
+    if (impactFeedback) {
+        if (const engine::Entity* struck = hit.entity()) impactFeedback(*struck, hit.point, hit.normal);
+    }
     if (!impactEffect) return;
     engine::Entity& mark = runtime().instantiate(*impactEffect, nullptr, hit.point + hit.normal * 0.01f,
                                                  engine::Quaternion::lookRotation(hit.normal));

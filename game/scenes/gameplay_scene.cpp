@@ -451,7 +451,8 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     debrief(rt, lost, b);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
-    button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
+    // The last level has no level after it, won or lost.
+    if (level < kLevelCount - 1) button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& won = panel(rt, "Mission Complete Panel", canvas, false);
     p.MissionCompletePanel = &won;
@@ -460,7 +461,6 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     debrief(rt, won, b);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
-    // The last level has no level after it.
     if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);

@@ -24,7 +24,7 @@
 #include "game/art/prop_models.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/data/weapon_catalogue.h"
@@ -46,12 +46,9 @@ namespace {
 class GameplayDressingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::setInt("SelectLevel", levelPlayed());
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         GameplayScene::Settings settings;
         settings.dress = GameplayDressing::dress;
-        world.rt.addScene(GameplayScene::builder(std::move(settings)));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(levelPlayed(), std::move(settings)));
         world.frames(2);
     }
     virtual int levelPlayed() const { return 0; }
@@ -69,7 +66,7 @@ class GameplayDressingTest : public ::testing::Test {
         return *weapons.weaponOrder[static_cast<size_t>(weapons.currentWeapon)];
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
 };
 
 TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {

@@ -7,5 +7,5 @@
 void DebriefText::onEnable() {
     auto* text = entity().getComponent<engine::Text>();
     if (!text) return;
-    text->text = tally ? tally->debrief() : std::string();
+    text->text = tally && (line == 0 || line == 1) ? tally->debrief()[static_cast<size_t>(line)] : std::string();
 }

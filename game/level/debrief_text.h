@@ -10,6 +10,8 @@ class DebriefText : public engine::Behavior {
 public:
     /// The run's record; without one the line stays empty.
     engine::Handle<HuntTally> tally;
+    /// Which of the record's two lines this text shows.
+    int line = 0;
 
     void onEnable() override;
 };

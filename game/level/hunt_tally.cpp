@@ -22,9 +22,9 @@ int HuntTally::accuracyPercent() const {
     return shots_ == 0 ? 0 : static_cast<int>(std::lround(100.0 * hits_ / shots_));
 }
 
-std::string HuntTally::debrief() const {
-    return "Shots " + std::to_string(shots_) + "   Hits " + std::to_string(hits_) + "   Accuracy " +
-           std::to_string(accuracyPercent()) + " %   Longest " + std::to_string(std::lround(longest_)) +
-           " m   Vitals " + std::to_string(hitsIn(Zone::Vitals)) + "   Headshots " +
-           std::to_string(hitsIn(Zone::Head));
+std::array<std::string, 2> HuntTally::debrief() const {
+    return {"Shots " + std::to_string(shots_) + "   Hits " + std::to_string(hits_) + "   Accuracy " +
+                std::to_string(accuracyPercent()) + " %",
+            "Longest " + std::to_string(std::lround(longest_)) + " m   Vitals " +
+                std::to_string(hitsIn(Zone::Vitals)) + "   Headshots " + std::to_string(hitsIn(Zone::Head))};
 }

@@ -29,8 +29,9 @@ public:
     float longestHit() const { return longest_; }
     /// Hits per shot in per cent, rounded; 0 before the first shot.
     int accuracyPercent() const;
-    /// One line for the end panels: "Shots 7   Hits 5   Accuracy 71 %   Longest 38 m   Vitals 2   Headshots 1".
-    std::string debrief() const;
+    /// The end panels' two lines: "Shots 7   Hits 5   Accuracy 71 %" and
+    /// "Longest 38 m   Vitals 2   Headshots 1".
+    std::array<std::string, 2> debrief() const;
 
 private:
     int shots_ = 0;

@@ -100,7 +100,7 @@ constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRig
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
 constexpr Vector2 kLineSize{520, 48};
-constexpr Vector2 kDebriefSize{1000, 40};
+constexpr Vector2 kDebriefSize{640, 30};
 constexpr Vector2 kWideLineSize{900, 56};
 constexpr Vector2 kVaultTileSize{200, 96};
 constexpr Vector2 kFigureWordSize{140, 44};
@@ -158,9 +158,15 @@ engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vec
 
 /// The run's shooting record under an end panel's figures.
 void debrief(Runtime& rt, Entity& p, const Built& b) {
-    engine::Text& line = label(rt, "Debrief", p, kCentre, {0, -40}, "", 24, kDebriefSize);
-    line.entity().addComponentWith<DebriefText>(
-        [&](DebriefText& d) { d.tally = b.rig.player->getComponent<HuntTally>(); });
+    const char* names[] = {"Debrief", "Debrief Detail"};
+    for (int i = 0; i < 2; ++i) {
+        engine::Text& text = label(rt, names[i], p, kCentre, {0, -26.0f - 30.0f * static_cast<float>(i)}, "", 22,
+                                   kDebriefSize);
+        text.entity().addComponentWith<DebriefText>([&](DebriefText& d) {
+            d.tally = b.rig.player->getComponent<HuntTally>();
+            d.line = i;
+        });
+    }
 }
 
 /// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays,

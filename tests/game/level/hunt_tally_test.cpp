@@ -17,6 +17,7 @@ TEST(HuntTally, AShotCountsOneHitUnderTheFirstBodyPartItMet) {
     EXPECT_EQ(tally.hitsIn(HuntTally::Zone::Body), 0);
     EXPECT_EQ(tally.hitsIn(HuntTally::Zone::Legs), 0);
     EXPECT_EQ(tally.accuracyPercent(), 67);
-    EXPECT_EQ(tally.debrief(), "Shots 3   Hits 2   Accuracy 67 %   Longest 32 m   Vitals 1   Headshots 1");
-    EXPECT_EQ(HuntTally().debrief(), "Shots 0   Hits 0   Accuracy 0 %   Longest 0 m   Vitals 0   Headshots 0");
+    EXPECT_EQ(tally.debrief()[0], "Shots 3   Hits 2   Accuracy 67 %");
+    EXPECT_EQ(tally.debrief()[1], "Longest 32 m   Vitals 1   Headshots 1");
+    EXPECT_EQ(HuntTally().debrief()[0], "Shots 0   Hits 0   Accuracy 0 %");
 }

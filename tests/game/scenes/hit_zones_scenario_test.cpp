@@ -161,10 +161,9 @@ TEST_F(HitZonesScenario, TheEndPanelsDebriefTheRunsShooting) {
     shootAt({0, 1.05f, 0.35f});  // the vitals: the kill that completes level 0
     shootAt({0, 3, 0});          // over its back: a miss
     world.seconds(4);
-    engine::Transform* line =
-        world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel/Debrief");
-    ASSERT_NE(line, nullptr);
-    ASSERT_TRUE(line->entity().activeInHierarchy());
-    EXPECT_EQ(line->entity().getComponent<engine::Text>()->text,
-              "Shots 2   Hits 1   Accuracy 50 %   Longest 32 m   Vitals 1   Headshots 0");
+    const engine::Transform* panel = world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel");
+    ASSERT_TRUE(panel && panel->entity().activeInHierarchy());
+    const auto text = [&](const char* name) { return panel->find(name)->entity().getComponent<engine::Text>()->text; };
+    EXPECT_EQ(text("Debrief"), "Shots 2   Hits 1   Accuracy 50 %");
+    EXPECT_EQ(text("Debrief Detail"), "Longest 32 m   Vitals 1   Headshots 0");
 }

@@ -703,13 +703,13 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const e
     // one faulty file keeps the whole scene from loading; the loading screen shows why.
     if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
-    p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
+    p.map = GameMap::shared(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {
         engine::Log::error(error + "; the hunt goes on in an open field");
         p.map = GameMap::openField();
     }
     steps.report(Step::Map, 1);
-    p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    p.navMesh = MapNavMesh::shared(p.map, settings.navMesh);
     steps.report(Step::NavMesh, 1);
     p.clips = loadClips();
     steps.report(Step::Clips, 1);

@@ -53,4 +53,7 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// No worker threads: the preference writer and scene loads run on the game thread, as in a
+    /// browser page without threads.
+    bool noThreads = false;
 };

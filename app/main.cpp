@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
+    cli.add_flag("--no-threads", options.noThreads,
+                 "Commit the preferences and load scenes on the game thread (as the web build without threads)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -140,6 +141,11 @@ class Runtime {
     /// it and takes over there, so the frame a scene arrives in never depends on the worker's
     /// speed (recorded and replayed runs). Progress then jumps from 0 to done.
     void setLoadsWaitForWork(bool wait) { loadsWaitForWork_ = wait; }
+    /// With false, no worker thread is started (a browser page without threads): an
+    /// asynchronous load's heavy work runs on the game thread at the end of the frame after the
+    /// one that started it, so that frame still draws (the loading bar at 0); when loads wait
+    /// for their work, at the end of the starting frame, exactly as a worker that is joined there.
+    void setWorkerThreads(bool on) { workerThreads_ = on; }
     /// Builds the scene at once, outside any frame (start-up and tests); false as loadScene.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -155,6 +161,9 @@ class Runtime {
         std::shared_ptr<std::any> prepared;
         std::shared_ptr<std::atomic<bool>> ready;
         std::thread worker;
+        /// The work to run on the game thread, and the frame that started it (no worker threads).
+        std::function<void()> onGameThread;
+        uint64_t startFrame = 0;
     };
 
     void registerComponent(Component& c);
@@ -193,6 +202,7 @@ class Runtime {
     std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
     bool loadsWaitForWork_ = false;
+    bool workerThreads_ = true;
 };
 
 }  // namespace engine

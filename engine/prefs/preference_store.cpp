@@ -33,21 +33,26 @@ void logSaveOutcome(const std::filesystem::path& file, bool saved, bool wasFaili
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr, PreferenceMap{}));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr, PreferenceMap{}, Writer::Caller));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Writer writer) {
     PreferenceMap values;
     auto database = PreferenceDatabase::openOrRecover(file, values);
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(database), std::move(values)));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(database), std::move(values), writer));
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values)
-    : database_(std::move(database)), values_(std::move(values)) {
-    if (database_) writer_ = std::thread([this] { runWriter(); });
+PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values, Writer writer)
+    : database_(std::move(database)), values_(std::move(values)), writerKind_(writer) {
+    if (database_ && writer == Writer::Thread) writer_ = std::thread([this] { runWriter(); });
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (database_ && writerKind_ == Writer::Caller) {
+        std::unique_lock lock(mutex_);
+        commitPending(lock, true);
+        return;
+    }
     if (!writer_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -122,6 +127,10 @@ bool PreferenceStore::flush() {
     if (!database_) return false;
     const std::uint64_t target = writeCount_;
     const std::uint64_t ticket = ++flushTicket_;
+    if (writerKind_ == Writer::Caller) {
+        commitPending(lock, false);
+        return committedCount_ >= target;
+    }
     writerWake_.notify_one();
     flushDone_.wait(lock, [&] { return servedTicket_ >= ticket; });
     return committedCount_ >= target;
@@ -136,37 +145,54 @@ void PreferenceStore::requestFlush() {
     writerWake_.notify_one();
 }
 
+void PreferenceStore::pump() {
+    if (!database_ || writerKind_ != Writer::Caller) return;
+    std::unique_lock lock(mutex_);
+    const bool due = !pending_.empty() && std::chrono::steady_clock::now() >= pendingSince_ + kCommitDelay;
+    if (due || flushWanted()) commitPending(lock, false);
+}
+
+void PreferenceStore::setCommitListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    commitListener_ = std::move(listener);
+}
+
 void PreferenceStore::runWriter() {
-    bool failing = false;
     std::unique_lock lock(mutex_);
     for (;;) {
         writerWake_.wait(lock, [&] { return stopping_ || flushWanted() || !pending_.empty(); });
         writerWake_.wait_until(lock, pendingSince_ + kCommitDelay,
                                [&] { return stopping_ || flushWanted(); });
         const bool last = stopping_;
-        const std::uint64_t ticket = flushTicket_;
-        const std::uint64_t covered = writeCount_;
-        PreferenceMap batch;
-        batch.swap(pending_);
-        lock.unlock();
-
-        std::string error;
-        const bool saved = batch.empty() || database_->save(batch, error);
-        logSaveOutcome(database_->file(), saved, failing, last, batch.size(), error);
-        failing = !saved;
-
-        lock.lock();
-        if (saved) {
-            committedCount_ = covered;
-        } else {
-            // Keep newer values written meanwhile; retry the rest with the next batch.
-            if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
-            for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
-        }
-        servedTicket_ = ticket;
-        flushDone_.notify_all();
+        commitPending(lock, last);
         if (last) return;
     }
+}
+
+void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool last) {
+    const std::uint64_t ticket = flushTicket_;
+    const std::uint64_t covered = writeCount_;
+    PreferenceMap batch;
+    batch.swap(pending_);
+    const std::function<void()> listener = batch.empty() ? nullptr : commitListener_;
+    lock.unlock();
+
+    std::string error;
+    const bool saved = batch.empty() || database_->save(batch, error);
+    logSaveOutcome(database_->file(), saved, failing_, last, batch.size(), error);
+    failing_ = !saved;
+    if (saved && listener) listener();
+
+    lock.lock();
+    if (saved) {
+        committedCount_ = covered;
+    } else {
+        // Keep newer values written meanwhile; retry the rest with the next batch.
+        if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
+        for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
+    }
+    servedTicket_ = ticket;
+    flushDone_.notify_all();
 }
 
 }  // namespace engine

@@ -35,14 +35,21 @@ using PreferenceMap = std::unordered_map<std::string, PreferenceValue, Preferenc
 /// transaction, at the latest 0.5 s after the first of them, and at once on flush() or
 /// requestFlush(). Keys are case-sensitive byte strings (spaces allowed). All methods may be called
 /// from any thread.
+///
+/// Where no thread can be started (a browser page that is not cross-origin isolated) the store
+/// commits on its caller's thread instead: pump() once a frame does what the writer would, at the
+/// same moments, and flush() commits before it returns.
 class PreferenceStore {
   public:
+    /// Who commits the written values.
+    enum class Writer { Thread, Caller };
+
     /// Opens the store kept in `file`, creating it and its folder (mode 0700, file mode 0600) when
     /// missing, and loads every value. Never fails: a file that is unreadable, not a database,
     /// damaged or of another layout is renamed to `<name>.corrupt-<UTC time>` and a fresh store is
     /// created in its place; if that fails too, the store keeps its values in memory only for this
     /// run. Both cases are logged as errors. Blocks on disk I/O; call once at start-up.
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, Writer writer = Writer::Thread);
     /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
     static std::unique_ptr<PreferenceStore> inMemory();
 
@@ -76,15 +83,26 @@ class PreferenceStore {
     /// the writer retries those values later).
     bool flush();
 
-    /// Asks the writer to commit now without waiting for it (scene change, pause, quit).
+    /// Asks the writer to commit now without waiting for it (scene change, pause, quit). A
+    /// caller-committed store commits at its next pump().
     void requestFlush();
 
+    /// A caller-committed store commits here what is due: a requested flush, or writes whose first
+    /// is 0.5 s old. Call once a frame, on one thread. A store with its own writer does nothing.
+    void pump();
+    /// `listener` runs after each commit that saved values (on the committing thread: the writer's,
+    /// or the caller's), e.g. to copy the file to storage that only syncs by hand. Set it before
+    /// the first write.
+    void setCommitListener(std::function<void()> listener);
+
   private:
-    explicit PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values);
+    PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values, Writer writer);
     void set(std::string_view key, PreferenceValue value);
     template <typename T>
     T get(std::string_view key, T def) const;
     void runWriter();
+    /// Commits the pending batch with the lock held on entry and on return (dropped for the disk).
+    void commitPending(std::unique_lock<std::mutex>& lock, bool last);
     bool flushWanted() const { return flushTicket_ > servedTicket_; }
 
     std::unique_ptr<PreferenceDatabase> database_;  // null: memory only
@@ -99,6 +117,9 @@ class PreferenceStore {
     std::uint64_t flushTicket_ = 0;
     std::uint64_t servedTicket_ = 0;
     bool stopping_ = false;
+    bool failing_ = false;  // the last commit failed (touched by the committing thread only)
+    Writer writerKind_;
+    std::function<void()> commitListener_;
     std::thread writer_;
 };
 

@@ -15,6 +15,9 @@ struct AppOptions {
     float frameSeconds = 1.0f / 60.0f;
     /// Renders `frames` frames (10 by default) on a fixed frame time, writes a PNG and exits.
     std::filesystem::path screenshot;
+    /// With a screenshot: also keep the picture of every Nth frame (0: none), written at the end
+    /// beside it as <name>-<frame>.png, so a picture series does not slow the frames it shows.
+    int screenshotEvery = 0;
     /// Times a fixed camera path through the busiest scene and prints the figures.
     bool benchRender = false;
     /// The scene to start in (by name); empty: the first of the build list, or the gameplay

@@ -36,7 +36,7 @@ int HeadlessRunner::run() {
                                                      engine::AdEventLoop::Mode::Manual));
     auto& platform = runtime.addSystem(std::make_unique<engine::Platform>());
     // Quitting from the menu ends the loop below, which then commits the store.
-    platform.addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    platform.addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     runtime.addSystem(std::make_unique<engine::PhysicsWorld>());
     // The deer walk their paths and the bot plans its own on the level's navmesh.
     runtime.addSystem(std::make_unique<engine::NavWorld>());

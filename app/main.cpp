@@ -50,6 +50,9 @@ int main(int argc, char** argv) {
                    "Folder of the saved progress (default: the user's data folder)");
     cli.add_option("--screenshot", options.screenshot,
                    "Render --frames frames (default 10), write this PNG and exit");
+    cli.add_option("--screenshot-every", options.screenshotEvery,
+                   "With --screenshot: also keep every Nth frame's picture, written as <name>-<frame>.png")
+        ->check(CLI::Range(1, 100000));
     cli.add_flag("--bench-render", options.benchRender,
                  "Time a lap of the camera round a level's clearing in the gameplay scene");
     cli.add_option("--scene", options.scene,

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "app/camera_director.h"
 #include "app/data_folder.h"
@@ -31,6 +34,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
+#include "engine/render/pixel_image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
@@ -223,6 +227,8 @@ std::optional<int> WindowRunner::run() {
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
     addSystems(s, play->adSettings(), fixedStep);
+    // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
+    s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
@@ -236,12 +242,13 @@ std::optional<int> WindowRunner::run() {
         s.overlay.paint(painter, s.renderer->stats());
     });
 
-    // A phone may end a game in the background without warning: save on the way out.
+    // A phone may end a game in the background without warning: save on the way out, and wait
+    // (briefly) until it is on disk.
     s.platform->addPauseHandler([&s](bool paused) {
-        if (paused) engine::Prefs::requestFlush();
+        if (paused) engine::Prefs::saveBeforeSuspend();
         if (s.audioDevice) s.audioDevice->setPaused(paused);
     });
-    s.platform->addBeforeQuitHandler([] { engine::Prefs::requestFlush(); });
+    s.platform->addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
     s.window->addEventListener([&s, timed](const SDL_Event& e) {
         s.events->handle(e);
@@ -279,6 +286,7 @@ std::optional<int> WindowRunner::run() {
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
     long long stepped = 0;
+    std::vector<std::pair<long long, engine::PixelImage>> series;
     for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
         s.window->pollEvents();
         if (s.window->quitRequested()) s.platform->quit();
@@ -304,6 +312,8 @@ std::optional<int> WindowRunner::run() {
             directCamera(*s.runtime, options_);
         }
 
+        if (options_.screenshotEvery > 0 && !options_.screenshot.empty() && frame % options_.screenshotEvery == 0)
+            series.emplace_back(frame, s.renderer->capture());
         const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
         if (lastFrame && !options_.screenshot.empty()) {
             exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
@@ -317,6 +327,11 @@ std::optional<int> WindowRunner::run() {
             benchMaxDrawCalls = std::max(benchMaxDrawCalls, s.renderer->stats().drawCalls);
             benchTriangles = std::max(benchTriangles, s.renderer->stats().triangles);
         }
+    }
+    for (const auto& [frame, picture] : series) {
+        const std::filesystem::path& last = options_.screenshot;
+        const auto file = last.parent_path() / (last.stem().string() + "-" + std::to_string(frame) + ".png");
+        if (!picture.writePng(file)) exitCode = 1;
     }
     if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
         const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);

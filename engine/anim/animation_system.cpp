@@ -9,21 +9,23 @@ namespace engine {
 namespace {
 
 template <class T>
-void stepAll(Runtime& runtime, float seconds) {
-    // Handles: a clip event may destroy or disable another animated entity mid-loop.
-    std::vector<Handle<T>> all;
-    for (T* t : runtime.findObjectsOfType<T>()) all.emplace_back(t);
-    for (const Handle<T>& h : all) {
-        if (T* t = h.get(); t && t->isActiveAndEnabled() && !t->entity().destroyed()) t->step(seconds);
-    }
+void stepAll(const ComponentsOfType<T>& all, float seconds) {
+    // Tested at each visit: a clip event may destroy or disable another animated entity mid-loop.
+    all.forEach([seconds](T& t) {
+        if (t.isActiveAndEnabled()) t.step(seconds);
+    });
 }
 
 }  // namespace
 
 void AnimationSystem::onFrame(Runtime& runtime) {
     const float seconds = runtime.time().deltaTime;
-    stepAll<Animator>(runtime, seconds);
-    stepAll<ClipPlayer>(runtime, seconds);
+    if (!animators_) {
+        animators_ = runtime.objectsOfType<Animator>();
+        clipPlayers_ = runtime.objectsOfType<ClipPlayer>();
+    }
+    stepAll(animators_, seconds);
+    stepAll(clipPlayers_, seconds);
 }
 
 }  // namespace engine

@@ -25,10 +25,11 @@ float attenuation(const AudioSource& s, float distance) {
 AudioSystem::AudioSystem(int sampleRate, int channels) : mixer_(sampleRate, channels) {}
 
 std::optional<Vector3> AudioSystem::listenerPosition(Runtime& runtime) {
-    for (AudioListener* l : runtime.findObjectsOfType<AudioListener>()) {
-        if (l->isActiveAndEnabled()) return l->transform().position();
-    }
-    return std::nullopt;
+    std::optional<Vector3> at;
+    runtime.objectsOfType<AudioListener>().forEach([&at](AudioListener& l) {
+        if (!at && l.isActiveAndEnabled()) at = l.transform().position();
+    });
+    return at;
 }
 
 Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Vector3> listener,
@@ -69,9 +70,10 @@ void AudioSystem::sync(AudioSource& source, std::optional<Vector3> listener) {
 
 void AudioSystem::onRender(Runtime& runtime) {
     const std::optional<Vector3> listener = listenerPosition(runtime);
-    for (AudioSource* s : runtime.findObjectsOfType<AudioSource>()) {
-        if (s->isActiveAndEnabled()) sync(*s, listener);
-    }
+    if (!sources_) sources_ = runtime.objectsOfType<AudioSource>();
+    sources_.forEach([&](AudioSource& s) {
+        if (s.isActiveAndEnabled()) sync(s, listener);
+    });
     if (!deviceDriven_) mixer_.advance(runtime.time().unscaledDeltaTime);
 }
 

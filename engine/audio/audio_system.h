@@ -2,6 +2,7 @@
 #include <optional>
 
 #include "engine/audio/mixer.h"
+#include "engine/core/components_of_type.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/system.h"
 
@@ -9,7 +10,8 @@ namespace engine {
 
 class AudioSource;
 
-/// Owns the Mixer and, after the late frame hooks, pushes every active source's volume, pitch,
+/// Owns the Mixer and, after the late frame hooks, pushes every active source's (from the
+/// runtime's index of sources, never a search of the scene) volume, pitch,
 /// loop, mute and distance to the listener into its voices. Headless (the default) it then moves
 /// the voices on by the frame's unscaled time, so clips end and isPlaying turns false; when an
 /// audio device pulls samples through mixer().render() instead, the device's clock moves them.
@@ -38,6 +40,7 @@ class AudioSystem : public System {
     void sync(AudioSource& source, std::optional<Vector3> listener);
 
     Mixer mixer_;
+    ComponentsOfType<AudioSource> sources_;
     bool deviceDriven_ = false;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 
 #include "engine/core/arg.h"
@@ -45,6 +46,10 @@ public:
     void setEnabled(bool on);
     /// Enabled and its entity active in the hierarchy.
     bool isActiveAndEnabled() const;
+    /// Destroyed, or asked to be at the end of this frame (lookups and visits by type pass it by).
+    bool destroyed() const { return destroyed_ || destroyQueued_; }
+    /// Position in the order components were attached, over the whole runtime.
+    uint64_t creationOrder() const { return creationOrder_; }
 
     /// Calls the operation of that name on this component after delay seconds of scaled time,
     /// never inside this call (a delay of 0 runs on the next frame). Does nothing once the
@@ -70,7 +75,9 @@ public:
 private:
     friend class Entity;
     friend class Runtime;
+    friend class ComponentIndex;
     Entity* entity_ = nullptr;
+    uint64_t creationOrder_ = 0;
     const ComponentType* type_ = nullptr;
     bool enabled_ = true;
     bool woken_ = false;
@@ -78,6 +85,7 @@ private:
     bool enabledCalled_ = false;  // onEnable delivered without a matching onDisable
     bool destroyed_ = false;
     bool startQueued_ = false;
+    bool destroyQueued_ = false;
 };
 
 /// Scripts derive from Behavior; the engine treats it as any component.

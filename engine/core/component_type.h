@@ -1,6 +1,8 @@
 #pragma once
 #include <cxxabi.h>
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -23,6 +25,8 @@ struct FrameHooks {
 /// its operations by name. One per type, made on first use.
 struct ComponentType {
     std::string name;
+    /// Dense number of the type, from 0 in the order types are first used; indexes per-type tables.
+    uint32_t id = 0;
     Component* (*clone)(const Component&) = nullptr;
     FrameHooks hooks;
     OperationTable operations;
@@ -42,6 +46,11 @@ inline std::string demangle(const char* mangled) {
     return name;
 }
 
+inline uint32_t nextComponentTypeId() {
+    static std::atomic<uint32_t> next{0};
+    return next++;
+}
+
 template <class T>
 concept Describable = requires(OperationTable& t) { T::describe(t); };
 
@@ -54,6 +63,7 @@ const ComponentType& componentType() {
     static const ComponentType type = [] {
         ComponentType t;
         t.name = detail::demangle(typeid(T).name());
+        t.id = detail::nextComponentTypeId();
         t.clone = [](const Component& c) -> Component* { return new T(static_cast<const T&>(c)); };
         t.hooks.fixedStep = !std::is_same_v<decltype(&T::onFixedStep), void (Component::*)()>;
         t.hooks.frame = !std::is_same_v<decltype(&T::onFrame), void (Component::*)()>;

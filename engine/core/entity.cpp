@@ -1,5 +1,7 @@
 #include "engine/core/entity.h"
 
+#include <utility>
+
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 
@@ -8,6 +10,18 @@ namespace engine {
 Entity::Entity(Runtime& runtime, std::string name) : runtime_(runtime), name_(std::move(name)), transform_(*this) {}
 
 Entity::~Entity() = default;
+
+void Entity::setName(std::string n) {
+    if (n == name_) return;
+    std::string old = std::exchange(name_, std::move(n));
+    runtime_.entityRenamed(*this, old);
+}
+
+void Entity::setTag(std::string t) {
+    if (t == tag_) return;
+    std::string old = std::exchange(tag_, std::move(t));
+    runtime_.entityRetagged(*this, old);
+}
 
 void Entity::setLayer(int layer) {
     if (layer < 0 || layer > 31) {

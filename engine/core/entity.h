@@ -21,9 +21,9 @@ public:
     ~Entity() override;
 
     const std::string& name() const { return name_; }
-    void setName(std::string n) { name_ = std::move(n); }
+    void setName(std::string n);
     const std::string& tag() const { return tag_; }
-    void setTag(std::string t) { tag_ = std::move(t); }
+    void setTag(std::string t);
     bool compareTag(const std::string& t) const { return tag_ == t; }
     int layer() const { return layer_; }
     /// Sets the layer; values outside 0..31 are refused with an error logged.
@@ -35,6 +35,8 @@ public:
     /// queues their starts; deactivating disables them and ends their routines.
     void setActive(bool on);
     bool destroyed() const { return destroyRequested_; }
+    /// Position in the order entities were created.
+    uint64_t creationOrder() const { return creationOrder_; }
 
     Transform& transform() { return transform_; }
     const Transform& transform() const { return transform_; }

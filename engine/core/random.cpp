@@ -42,17 +42,23 @@ std::uint64_t Random::next() {
 }
 
 int Random::range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    auto span = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
+    if (maxExclusive == minInclusive) return minInclusive;
+    const std::int64_t low = minInclusive, high = maxExclusive;
+    if (high < low)
+        return static_cast<int>(low -
+                                static_cast<std::int64_t>(below(static_cast<std::uint32_t>(low - high))));
+    return static_cast<int>(low + static_cast<std::int64_t>(below(static_cast<std::uint32_t>(high - low))));
+}
+
+std::uint32_t Random::below(std::uint32_t span) {
     // Multiply-shift maps 32 random bits onto the span; rejecting the few low products that
     // would favour some values keeps every value equally likely.
-    std::uint32_t rejectBelow = (0u - span) % span;
+    const std::uint32_t rejectBelow = (0u - span) % span;
     std::uint64_t product;
     do {
         product = static_cast<std::uint64_t>(next32()) * span;
     } while (static_cast<std::uint32_t>(product) < rejectBelow);
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
-                            static_cast<std::int64_t>(product >> 32));
+    return static_cast<std::uint32_t>(product >> 32);
 }
 
 float Random::value() {

@@ -20,8 +20,9 @@ class Random {
     /// Restarts the sequence as if freshly constructed with seed.
     void reseed(std::uint64_t seed);
 
-    /// A uniform int in [minInclusive, maxExclusive), without modulo bias; minInclusive when
-    /// maxExclusive <= minInclusive (nothing is drawn then).
+    /// A uniform int between the bounds, without modulo bias: the first bound is included and
+    /// the second left out, whichever is larger, so reversed bounds draw from
+    /// (maxExclusive, minInclusive]. Equal bounds give that bound (nothing is drawn then).
     int range(int minInclusive, int maxExclusive);
     /// A uniform float in [min, max], both ends included; swapped bounds are allowed.
     float range(float min, float max);
@@ -37,6 +38,8 @@ class Random {
   private:
     std::uint64_t next();
     std::uint32_t next32() { return static_cast<std::uint32_t>(next() >> 32); }
+    /// A uniform value in [0, span), span > 0.
+    std::uint32_t below(std::uint32_t span);
     float signedValue() { return range(-1.0f, 1.0f); }
 
     std::uint64_t state_[4];

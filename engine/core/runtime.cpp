@@ -18,7 +18,7 @@ Runtime::Runtime() : scheduler_(time_) {
 }
 
 Runtime::~Runtime() {
-    if (pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+    if (pendingLoad_) pendingLoad_->join();
     std::vector<Entity*> roots;
     for (auto& e : entities_) {
         if (!e->transform().parent()) roots.push_back(e.get());
@@ -67,6 +67,7 @@ void Runtime::step(float unscaledSeconds) {
     runHooks(lateList_, [](Component& c) { c.onLateFrame(); });
     for (auto& s : systems_) s->onRender(*this);
     endOfFrame();
+    if (pendingLoad_ && pendingLoad_->pacer) pendingLoad_->pacer->frameEnded();
     inFrame_ = false;
 }
 
@@ -100,6 +101,8 @@ void Runtime::runStarts() {
 // --- components ----------------------------------------------------------------------------
 
 void Runtime::registerComponent(Component& c) {
+    c.creationOrder_ = nextComponentOrder_++;
+    componentIndex_.add(c);
     const FrameHooks& h = c.type_->hooks;
     if (h.fixedStep) fixedList_.push_back(&c);
     if (h.frame) frameList_.push_back(&c);
@@ -109,6 +112,11 @@ void Runtime::registerComponent(Component& c) {
     } else if (c.entity_->activeInHierarchy_) {
         activateComponent(c);
     }
+}
+
+void Runtime::unregisterComponent(Component& c) {
+    c.destroyed_ = true;
+    componentIndex_.remove(c);
 }
 
 void Runtime::activateComponent(Component& c) {
@@ -155,6 +163,8 @@ Entity& Runtime::createEntity(const std::string& name, Transform* parent) {
     auto e = std::make_unique<Entity>(*this, name);
     Entity& ref = *e;
     ref.creationOrder_ = nextCreationOrder_++;
+    entitiesByName_[ref.name_].add(ref.creationOrder_, &ref);
+    entitiesByTag_[ref.tag_].add(ref.creationOrder_, &ref);
     entities_.push_back(std::move(e));
     if (parent) ref.transform().setParent(parent, false);
     return ref;
@@ -162,7 +172,7 @@ Entity& Runtime::createEntity(const std::string& name, Transform* parent) {
 
 Entity& Runtime::cloneTree(const Entity& original, Transform* parent) {
     Entity& copy = createEntity(original.name(), nullptr);
-    copy.tag_ = original.tag_;
+    copy.setTag(original.tag_);
     copy.layer_ = original.layer_;
     copy.activeSelf_ = original.activeSelf_;
     copy.transform().setLocalPosition(original.transform().localPosition());
@@ -204,8 +214,10 @@ void Runtime::destroy(Entity& entity, float delaySeconds) {
 
 void Runtime::markForDestroy(Entity& e) {
     if (e.destroyRequested_) return;
+    // The children are marked too: from now on no lookup or visit finds any of them.
     e.destroyRequested_ = true;
     destroyQueue_.push_back(&e);
+    for (Transform* child : e.transform().children()) markForDestroy(child->entity());
 }
 
 void Runtime::destroy(Component& component, float delaySeconds) {
@@ -214,6 +226,7 @@ void Runtime::destroy(Component& component, float delaySeconds) {
         scheduler_.after(delaySeconds, component.control(), [this, c] { destroy(*c, 0); });
         return;
     }
+    c->destroyQueued_ = true;
     componentDestroyQueue_.push_back({component.control(), c});
 }
 
@@ -241,7 +254,7 @@ void Runtime::sweepDestroyed() {
             if (!guard->object || c->destroyed_) continue;
             deactivateComponent(*c);
             if (c->woken_) c->onDestroy();
-            c->destroyed_ = true;
+            unregisterComponent(*c);
             scheduler_.cancelInvoke(c, nullptr);
         }
         auto isGone = [](Component* c) { return c->destroyed_; };
@@ -283,7 +296,7 @@ void Runtime::destroyNow(std::vector<Entity*> roots) {
             Component& c = *e->components_[i];
             if (c.destroyed_) continue;
             if (c.woken_) c.onDestroy();
-            c.destroyed_ = true;
+            unregisterComponent(c);
             scheduler_.cancelInvoke(&c, nullptr);
         }
     }
@@ -294,6 +307,8 @@ void Runtime::destroyNow(std::vector<Entity*> roots) {
     std::erase_if(startQueue_, isGone);
     std::erase_if(deferredWakes_, isGone);
     for (Entity* e : all) {
+        unindex(entitiesByName_, e->name_, *e);
+        unindex(entitiesByTag_, e->tag_, *e);
         Transform& t = e->transform();
         if (t.parent_ && !t.parent_->entity().destroyRequested_) std::erase(t.parent_->children_, &t);
         t.parent_ = nullptr;
@@ -304,39 +319,56 @@ void Runtime::destroyNow(std::vector<Entity*> roots) {
 
 // --- lookups -------------------------------------------------------------------------------
 
+void Runtime::unindex(EntitiesByKey& index, const std::string& key, const Entity& e) {
+    auto it = index.find(key);
+    if (it == index.end()) return;
+    it->second.remove(e.creationOrder_);
+    if (it->second.empty()) index.erase(it);
+}
+
+void Runtime::entityRenamed(Entity& e, const std::string& oldName) {
+    unindex(entitiesByName_, oldName, e);
+    entitiesByName_[e.name_].add(e.creationOrder_, &e);
+}
+
+void Runtime::entityRetagged(Entity& e, const std::string& oldTag) {
+    unindex(entitiesByTag_, oldTag, e);
+    entitiesByTag_[e.tag_].add(e.creationOrder_, &e);
+}
+
+Entity* Runtime::firstActive(const EntitiesByKey& index, const std::string& key, bool rootsOnly) {
+    auto it = index.find(key);
+    if (it == index.end()) return nullptr;
+    for (const auto& slot : it->second.slots()) {
+        Entity* e = slot.item;
+        if (e && e->activeInHierarchy_ && !e->destroyRequested_ && (!rootsOnly || !e->transform().parent()))
+            return e;
+    }
+    return nullptr;
+}
+
 Entity* Runtime::find(const std::string& name) const {
     size_t slash = name.find('/');
     if (slash != std::string::npos) {
-        Entity* root = nullptr;
-        std::string head = name.substr(0, slash);
-        for (auto& e : entities_) {
-            if (!e->transform().parent() && e->activeInHierarchy_ && !e->destroyRequested_ &&
-                e->name() == head) {
-                root = e.get();
-                break;
-            }
-        }
+        Entity* root = firstActive(entitiesByName_, name.substr(0, slash), true);
         if (!root) return nullptr;
         Transform* t = root->transform().find(name.substr(slash + 1));
         return t && t->entity().activeInHierarchy_ ? &t->entity() : nullptr;
     }
-    for (auto& e : entities_) {
-        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->name() == name) return e.get();
-    }
-    return nullptr;
+    return firstActive(entitiesByName_, name);
 }
 
 Entity* Runtime::findWithTag(const std::string& tag) const {
-    for (auto& e : entities_) {
-        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->tag() == tag) return e.get();
-    }
-    return nullptr;
+    return firstActive(entitiesByTag_, tag);
 }
 
 std::vector<Entity*> Runtime::findAllWithTag(const std::string& tag) const {
     std::vector<Entity*> out;
-    for (auto& e : entities_) {
-        if (e->activeInHierarchy_ && !e->destroyRequested_ && e->tag() == tag) out.push_back(e.get());
+    auto it = entitiesByTag_.find(tag);
+    if (it == entitiesByTag_.end()) return out;
+    for (const auto& slot : it->second.slots()) {
+        Entity* e = slot.item;
+        if (e && e->activeInHierarchy_ && !e->destroyRequested_) out.push_back(e);
     }
     return out;
 }
@@ -426,9 +458,12 @@ float workProgress(float p) {
 // A preparation that throws fails its load: the reason is logged and kept on the operation, so
 // whoever waits on it can say why instead of waiting for ever.
 void runPrepare(const std::function<std::any(ProgressSink)>& prepare, const std::string& scene, std::any& out,
-                AsyncOperation& op) {
+                AsyncOperation& op, LoadPacer* pacer = nullptr) {
     try {
-        out = prepare([&op](float p) { op.setProgress(workProgress(p)); });
+        out = prepare([&op, pacer](float p) {
+            op.setProgress(workProgress(p));
+            if (pacer) pacer->waitForFrame();
+        });
     } catch (const std::exception& e) {
         Log::error("scene '" + scene + "' could not be prepared: " + e.what());
         op.markFailed(e.what());
@@ -438,7 +473,7 @@ void runPrepare(const std::function<std::any(ProgressSink)>& prepare, const std:
 
 void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> op) {
     if (pendingLoad_) {
-        if (pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+        pendingLoad_->join();
         pendingLoad_.reset();
     }
     pendingLoad_.emplace();
@@ -455,11 +490,14 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
         load.ready->store(true);
         return;
     }
+    if (loadsShowEveryStep_) load.pacer = std::make_shared<LoadPacer>();
     auto prepare = builder.prepare;
     auto prepared = load.prepared;
     auto ready = load.ready;
-    auto work = [prepare, name, prepared, ready, op] {
-        runPrepare(prepare, name, *prepared, *op);
+    // Work on the game thread cannot wait for frames to pass: it shows no steps.
+    std::shared_ptr<LoadPacer> pacer = workerThreads_ ? load.pacer : nullptr;
+    auto work = [prepare, name, prepared, ready, op, pacer] {
+        runPrepare(prepare, name, *prepared, *op, pacer.get());
         // Progress first: whoever sees the load ready must also see it at 0.9.
         op->setProgress(0.9f);
         ready->store(true);
@@ -477,12 +515,12 @@ void Runtime::applySceneChange() {
         (loadsWaitForWork_ || time_.frameCount > pendingLoad_->startFrame)) {
         std::exchange(pendingLoad_->onGameThread, nullptr)();
     }
-    if (loadsWaitForWork_ && pendingLoad_ && pendingLoad_->worker.joinable()) pendingLoad_->worker.join();
+    if (loadsWaitForWork_ && pendingLoad_) pendingLoad_->join();
     if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation)
         return;
     PendingLoad load = std::move(*pendingLoad_);
     pendingLoad_.reset();
-    if (load.worker.joinable()) load.worker.join();
+    load.join();
     // A failed preparation leaves the old scene as it is.
     if (load.operation->failed()) return;
     buildScene(load.index, *load.prepared);

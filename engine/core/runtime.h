@@ -5,12 +5,16 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/async_operation.h"
+#include "engine/core/component_index.h"
+#include "engine/core/components_of_type.h"
 #include "engine/core/entity.h"
+#include "engine/core/load_pacer.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_builder.h"
@@ -80,22 +84,28 @@ class Runtime {
     /// First active entity with the tag in creation order, or nullptr.
     Entity* findWithTag(const std::string& tag) const;
     std::vector<Entity*> findAllWithTag(const std::string& tag) const;
-    /// First component of type T on an active entity, in creation order.
+    /// The live components of type T (or derived from it), kept current by the runtime: a visit
+    /// costs the number of such components, never a search of the scene. Valid for the
+    /// runtime's life; the first ask for a type builds its list in one pass.
+    template <class T>
+        requires std::is_base_of_v<Component, T>
+    ComponentsOfType<T> objectsOfType() const {
+        return ComponentsOfType<T>(componentIndex_.list(
+            typeQueryId<T>(), [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; },
+            entities_));
+    }
+    /// First component of type T on an active entity (or any entity with includeInactive) in
+    /// creation order, or nullptr.
     template <class T>
     T* findObjectOfType(bool includeInactive = false) const {
-        for (auto& e : entities_) {
-            if (e->destroyRequested_ || (!includeInactive && !e->activeInHierarchy_)) continue;
-            if (T* t = e->getComponent<T>()) return t;
-        }
-        return nullptr;
+        return objectsOfType<T>().first(includeInactive);
     }
+    /// Every component of type T on active entities (or all entities with includeInactive), in
+    /// creation order. One allocation for the answer; objectsOfType visits without any.
     template <class T>
     std::vector<T*> findObjectsOfType(bool includeInactive = false) const {
         std::vector<T*> out;
-        for (auto& e : entities_) {
-            if (e->destroyRequested_ || (!includeInactive && !e->activeInHierarchy_)) continue;
-            for (T* t : e->getComponents<T>()) out.push_back(t);
-        }
+        objectsOfType<T>().forEach([&out](T& t) { out.push_back(&t); }, includeInactive);
         return out;
     }
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
@@ -146,6 +156,10 @@ class Runtime {
     /// one that started it, so that frame still draws (the loading bar at 0); when loads wait
     /// for their work, at the end of the starting frame, exactly as a worker that is joined there.
     void setWorkerThreads(bool on) { workerThreads_ = on; }
+    /// With true, an asynchronous load's worker waits at every progress step it reports until
+    /// a whole frame has run with it (LoadPacer), so a loading bar shows each step whatever the
+    /// machine's speed (pictures of a load). Loads started later take it.
+    void setLoadsShowEveryStep(bool show) { loadsShowEveryStep_ = show; }
     /// Builds the scene at once, outside any frame (start-up and tests); false as loadScene.
     bool loadSceneNow(int index);
     int activeSceneIndex() const { return activeScene_; }
@@ -160,13 +174,26 @@ class Runtime {
         std::shared_ptr<AsyncOperation> operation;
         std::shared_ptr<std::any> prepared;
         std::shared_ptr<std::atomic<bool>> ready;
+        std::shared_ptr<LoadPacer> pacer;
         std::thread worker;
         /// The work to run on the game thread, and the frame that started it (no worker threads).
         std::function<void()> onGameThread;
         uint64_t startFrame = 0;
+        /// Lets a paced worker through and waits for it.
+        void join() {
+            if (pacer) pacer->release();
+            if (worker.joinable()) worker.join();
+        }
     };
 
+    using EntitiesByKey = std::unordered_map<std::string, OrderedSlots<Entity>>;
+
     void registerComponent(Component& c);
+    void unregisterComponent(Component& c);
+    void entityRenamed(Entity& e, const std::string& oldName);
+    void entityRetagged(Entity& e, const std::string& oldTag);
+    static void unindex(EntitiesByKey& index, const std::string& key, const Entity& e);
+    static Entity* firstActive(const EntitiesByKey& index, const std::string& key, bool rootsOnly = false);
     void activateComponent(Component& c);
     void deactivateComponent(Component& c);
     void runStarts();
@@ -187,6 +214,10 @@ class Runtime {
     TaskQueue tasks_;
     std::vector<std::unique_ptr<Entity>> entities_;
     uint64_t nextCreationOrder_ = 0;
+    uint64_t nextComponentOrder_ = 0;
+    // Built lazily by const lookups, so mutable; the game thread alone touches it.
+    mutable ComponentIndex componentIndex_;
+    EntitiesByKey entitiesByName_, entitiesByTag_;
     std::vector<Component*> fixedList_, frameList_, lateList_;
     std::vector<Component*> startQueue_;
     std::vector<Component*> deferredWakes_;
@@ -203,6 +234,7 @@ class Runtime {
     bool inFrame_ = false;
     bool loadsWaitForWork_ = false;
     bool workerThreads_ = true;
+    bool loadsShowEveryStep_ = false;
 };
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -36,12 +37,15 @@ constexpr mode_t kFolderMode = 0700;
 constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm"};
 constexpr std::size_t kMaxReportLength = 200;
 
-// Results that say nothing about the file itself: the file must not be set aside for these.
-constexpr int kEnvironmentCodes[] = {SQLITE_BUSY, SQLITE_LOCKED, SQLITE_NOMEM, SQLITE_FULL, SQLITE_INTERRUPT};
+// The only results that blame the file itself (not a database, damaged, a layout that is not
+// ours): such a file is set aside. Every other result - permission, read-only, full disk, I/O,
+// busy, out of memory - is the machine's trouble, and the file is kept as it is.
+constexpr int kFileFaultCodes[] = {SQLITE_CORRUPT, SQLITE_NOTADB, SQLITE_FORMAT, SQLITE_ERROR, SQLITE_SCHEMA,
+                                   SQLITE_MISMATCH};
 
 bool fileAtFault(int code) {
-    return std::find(std::begin(kEnvironmentCodes), std::end(kEnvironmentCodes), code & 0xff) ==
-           std::end(kEnvironmentCodes);
+    return std::find(std::begin(kFileFaultCodes), std::end(kFileFaultCodes), code & 0xff) !=
+           std::end(kFileFaultCodes);
 }
 
 fs::path withSuffix(const fs::path& file, std::string_view suffix) {
@@ -50,8 +54,13 @@ fs::path withSuffix(const fs::path& file, std::string_view suffix) {
     return result;
 }
 
+// Appends rather than `"\"" + text`: GCC 12 at -O3 reads that operator+ as an overlapping copy
+// (-Wrestrict), a false alarm that breaks warning-free builds.
 std::string quoted(const fs::path& path) {
-    return "\"" + path.string() + "\"";
+    std::string text = "\"";
+    text += path.string();
+    text += '"';
+    return text;
 }
 
 std::string systemError(const std::string& what) {
@@ -90,7 +99,11 @@ fs::path asideName(const fs::path& file) {
                                             [&](const char* s) { return pathExists(withSuffix(p, s)); });
     };
     fs::path candidate = base;
-    for (int n = 2; taken(candidate); ++n) candidate = withSuffix(base, "-" + std::to_string(n));
+    for (int n = 2; taken(candidate); ++n) {
+        std::string suffix = "-";
+        suffix += std::to_string(n);
+        candidate = withSuffix(base, suffix);
+    }
     return candidate;
 }
 
@@ -108,10 +121,38 @@ std::optional<std::string> moveAside(const fs::path& file, fs::path& aside) {
     return std::nullopt;
 }
 
+// Sets the mode of an open file to 0600 and closes it.
+void makePrivate(int fd, const fs::path& file) {
+    if (::fchmod(fd, kFileMode) != 0)
+        Log::warning(systemError("Preference store " + quoted(file) + ": cannot make it private"));
+    ::close(fd);
+}
+
 void logMemoryOnly(const fs::path& file, const std::string& reason) {
     Log::error("Preference store " + quoted(file) + ": " + reason +
-               "; preferences are kept in memory only for this run");
+               "; preferences are kept in memory only until they can be saved (retried every few seconds)");
 }
+
+// SQLite's URI form of a path: every byte outside the unreserved set percent-encoded, so that
+// a '?' or '#' in a folder name stays part of the name.
+std::string uriOf(const fs::path& file) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (const unsigned char c : file.string()) {
+        if (std::isalnum(c) || std::strchr("/-._~", c)) {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri;
+}
+
+// Ways to read a store that cannot be opened for writing, best first: read-only with its
+// write-ahead log, then the main file alone (a folder where not even the log's index can be made).
+constexpr const char* kReadOnlyQueries[] = {"?mode=ro", "?immutable=1"};
 
 using Decoder = std::optional<PreferenceValue> (*)(sqlite3_stmt*);
 
@@ -175,33 +216,46 @@ void PreferenceDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement)
     sqlite3_finalize(statement);
 }
 
-std::unique_ptr<PreferenceDatabase> PreferenceDatabase::openOrRecover(const fs::path& file,
-                                                                      PreferenceMap& values) {
+PreferenceDatabase::Opened PreferenceDatabase::open(const fs::path& file, bool log) {
+    Opened opened;
+    auto memoryOnly = [&](std::string problem) {
+        if (log) logMemoryOnly(file, problem);
+        opened.problem = std::move(problem);
+        return std::move(opened);
+    };
     if (auto failure = createFolder(file.parent_path())) {
-        logMemoryOnly(file, *failure);
-        return nullptr;
+        opened.readAll = true;  // no folder, so no file to read
+        return memoryOnly(*failure);
     }
     Failure failure;
-    if (auto database = tryOpen(file, values, failure)) return database;
-    if (!failure.fileAtFault) {
-        logMemoryOnly(file, failure.reason);
-        return nullptr;
+    if ((opened.database = tryOpen(file, opened.values, failure))) {
+        opened.readAll = true;
+        return opened;
     }
+    if (!failure.fileAtFault) {
+        // Kept where it is: the game reads what the file holds and saves into it once it can.
+        opened.readAll = true;
+        if (!pathExists(file)) return memoryOnly(failure.reason);
+        const std::optional<std::string> unread = readOnly(file, opened.values);
+        opened.readAll = !unread;
+        const std::string read = unread ? "; its preferences could not be read either (" + *unread + ")"
+                                        : " and read its " + std::to_string(opened.values.size()) + " preferences";
+        return memoryOnly(failure.reason + "; kept the file as it is" + read);
+    }
+    opened.readAll = true;  // nothing of a file that is not ours is read
     fs::path aside;
     if (auto moveFailure = moveAside(file, aside)) {
-        logMemoryOnly(file, failure.reason + ", and it could not be set aside (" + *moveFailure + ")");
-        return nullptr;
+        return memoryOnly(failure.reason + ", and it could not be set aside (" + *moveFailure + ")");
     }
     Log::error("Preference store " + quoted(file) + " is unusable (" + failure.reason + "); moved it to " +
                quoted(aside) + " and started a fresh store");
-    if (auto database = tryOpen(file, values, failure)) return database;
-    logMemoryOnly(file, "cannot create a fresh store (" + failure.reason + ")");
-    return nullptr;
+    if ((opened.database = tryOpen(file, opened.values, failure))) return opened;
+    return memoryOnly("cannot create a fresh store (" + failure.reason + ")");
 }
 
 std::unique_ptr<PreferenceDatabase> PreferenceDatabase::tryOpen(const fs::path& file, PreferenceMap& values,
                                                                 Failure& failure) {
-    static constexpr Step kSteps[] = {&PreferenceDatabase::createFile,     &PreferenceDatabase::connect,
+    static constexpr Step kSteps[] = {&PreferenceDatabase::examineFile,    &PreferenceDatabase::connect,
                                       &PreferenceDatabase::checkIntegrity, &PreferenceDatabase::checkLayout,
                                       &PreferenceDatabase::configure,      &PreferenceDatabase::createLayout};
     std::unique_ptr<PreferenceDatabase> database(new PreferenceDatabase(file));
@@ -213,7 +267,34 @@ std::unique_ptr<PreferenceDatabase> PreferenceDatabase::tryOpen(const fs::path& 
     if (!stepFailure) return database;
     values.clear();
     failure = std::move(*stepFailure);
+    if (database->created_) {
+        // A fresh file that could not be laid out (a full disk) would read as empty next time.
+        database.reset();
+        for (const char* suffix : {"", "-wal", "-shm"}) ::unlink(withSuffix(file, suffix).c_str());
+    }
     return nullptr;
+}
+
+std::optional<std::string> PreferenceDatabase::readOnly(const fs::path& file, PreferenceMap& values) {
+    std::optional<std::string> problem;
+    for (const char* query : kReadOnlyQueries) {
+        PreferenceDatabase reader(file);
+        if (!(problem = reader.readWith(uriOf(file) + query, values))) return std::nullopt;
+        values.clear();
+    }
+    return problem;
+}
+
+std::optional<std::string> PreferenceDatabase::readWith(const std::string& uri, PreferenceMap& values) {
+    constexpr int kFlags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW;
+    const int code = sqlite3_open_v2(uri.c_str(), &db_, kFlags, nullptr);
+    std::optional<Failure> failed;
+    if (code != SQLITE_OK) failed = failure(code);
+    if (!failed) sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (!failed) failed = checkLayout();
+    if (!failed && !fresh_) failed = load(values);
+    if (failed) return failed->reason;
+    return std::nullopt;
 }
 
 PreferenceDatabase::~PreferenceDatabase() {
@@ -222,24 +303,39 @@ PreferenceDatabase::~PreferenceDatabase() {
     sqlite3_close_v2(db_);
 }
 
-// Created here rather than by SQLite so that the file is private to its user from the first
-// byte; SQLite gives the write-ahead log and index the mode of the main file.
-std::optional<PreferenceDatabase::Failure> PreferenceDatabase::createFile() {
-    const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
-    if (fd < 0) return Failure{systemError("cannot open the file"), pathExists(file_)};
-    const bool privateMode = ::fchmod(fd, kFileMode) == 0;
-    ::close(fd);
-    if (!privateMode)
-        Log::warning(systemError("Preference store " + quoted(file_) + ": cannot make it private"));
+// Made here rather than by SQLite so that a new file is private to its user from the first byte
+// (SQLite gives the write-ahead log and index the mode of the main file), and so that only a
+// regular file of ours is opened: a symbolic link is never followed, an empty file is not taken
+// for a new store.
+std::optional<PreferenceDatabase::Failure> PreferenceDatabase::examineFile() {
+    struct stat info {};
+    if (::lstat(file_.c_str(), &info) != 0) {
+        if (errno != ENOENT) return Failure{systemError("cannot look at the file"), false};
+        const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
+        if (fd < 0) return Failure{systemError("cannot create the file"), false};
+        created_ = true;
+        makePrivate(fd, file_);
+        return std::nullopt;
+    }
+    if (S_ISLNK(info.st_mode)) return Failure{"it is a symbolic link, which is never followed", true};
+    if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file", true};
+    if (info.st_size == 0) return Failure{"it is empty (0 bytes)", true};
+    const int fd = ::open(file_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return Failure{systemError("cannot open it for writing"), false};
+    makePrivate(fd, file_);
+    // A read-only reading of the file may have left its log and index with the file's read-only
+    // mode; now that the file is writable they must be too.
     for (const char* suffix : kCompanionSuffixes) {
         const fs::path companion = withSuffix(file_, suffix);
-        if (pathExists(companion)) ::chmod(companion.c_str(), kFileMode);
+        struct stat companionInfo {};
+        if (::lstat(companion.c_str(), &companionInfo) == 0 && S_ISREG(companionInfo.st_mode))
+            ::chmod(companion.c_str(), kFileMode);
     }
     return std::nullopt;
 }
 
 std::optional<PreferenceDatabase::Failure> PreferenceDatabase::connect() {
-    const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE, nullptr);
+    const int code = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (code != SQLITE_OK) return failure(code);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     return std::nullopt;
@@ -348,7 +444,10 @@ bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error) {
     if (!exec("BEGIN IMMEDIATE", error)) return false;
     const bool written = std::all_of(batch.begin(), batch.end(),
                                      [&](const auto& entry) { return saveEntry(entry.first, entry.second); });
-    if (written && exec("COMMIT", error)) return true;
+    if (written && exec("COMMIT", error)) {
+        noteJournal();
+        return true;
+    }
     if (!written) error = sqlite3_errmsg(db_);
     std::string ignored;
     exec("ROLLBACK", ignored);
@@ -363,6 +462,24 @@ bool PreferenceDatabase::saveEntry(const std::string& key, const PreferenceValue
         sqlite3_bind_int(statement, 2, static_cast<int>(value.index())) == SQLITE_OK &&
         bindValue(statement, value) == SQLITE_OK;
     return bound && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+// A write-ahead log deleted under a running store keeps taking commits into a file that no
+// longer has a name: they vanish with the process. Its identity after each commit tells.
+bool PreferenceDatabase::journalVanished() const {
+    if (!journal_) return false;
+    struct stat info {};
+    const bool present = ::stat(withSuffix(file_, "-wal").c_str(), &info) == 0;
+    return !present || info.st_dev != journal_->device || info.st_ino != journal_->inode;
+}
+
+void PreferenceDatabase::noteJournal() {
+    struct stat info {};
+    if (::stat(withSuffix(file_, "-wal").c_str(), &info) == 0) {
+        journal_ = FileId{info.st_dev, info.st_ino};
+    } else {
+        journal_.reset();
+    }
 }
 
 }  // namespace engine

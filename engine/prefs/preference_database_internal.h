@@ -1,4 +1,6 @@
 #pragma once
+#include <sys/types.h>
+
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -15,11 +17,20 @@ namespace engine {
 /// After open it is used by the store's writer thread alone.
 class PreferenceDatabase {
   public:
-    /// Opens `file` as PreferenceStore::open documents (folder and file creation, setting a bad file
-    /// aside, logging) and fills `values` with its contents. Null when the store has to run in
-    /// memory only; the reason has been logged.
-    static std::unique_ptr<PreferenceDatabase> openOrRecover(const std::filesystem::path& file,
-                                                             PreferenceMap& values);
+    /// What opening gave: the database (null: the store runs in memory only for now), the values
+    /// that could be read, whether that is every value of the file, and why it is null.
+    struct Opened {
+        std::unique_ptr<PreferenceDatabase> database;
+        PreferenceMap values;
+        bool readAll = false;
+        std::string problem;
+    };
+
+    /// Opens `file` as PreferenceStore::open documents: creates the folder and the file, sets a
+    /// file aside only when it is not a store of ours (malformed, empty, not a regular file), and
+    /// on any other failure (permission, read-only, full disk, I/O) keeps the file and reads what
+    /// it can. With `log`, every problem is logged; without, it is only returned (retries).
+    static Opened open(const std::filesystem::path& file, bool log);
 
     /// Closes the connection; SQLite folds the write-ahead log back into the file.
     ~PreferenceDatabase();
@@ -29,6 +40,10 @@ class PreferenceDatabase {
     /// Writes every entry of `batch` in one transaction. False, with SQLite's message in `error`,
     /// when the transaction was rolled back.
     bool save(const PreferenceMap& batch, std::string& error);
+
+    /// True when the write-ahead log this connection writes to was deleted or replaced since the
+    /// last commit: what it held is no longer safe on disk and must be written again.
+    bool journalVanished() const;
 
     /// The store file.
     const std::filesystem::path& file() const { return file_; }
@@ -47,7 +62,10 @@ class PreferenceDatabase {
     explicit PreferenceDatabase(std::filesystem::path file) : file_(std::move(file)) {}
     static std::unique_ptr<PreferenceDatabase> tryOpen(const std::filesystem::path& file,
                                                        PreferenceMap& values, Failure& failure);
-    std::optional<Failure> createFile();
+    static std::optional<std::string> readOnly(const std::filesystem::path& file, PreferenceMap& values);
+    std::optional<std::string> readWith(const std::string& uri, PreferenceMap& values);
+    void noteJournal();
+    std::optional<Failure> examineFile();
     std::optional<Failure> connect();
     std::optional<Failure> checkIntegrity();
     std::optional<Failure> configure();
@@ -65,7 +83,13 @@ class PreferenceDatabase {
     sqlite3* db_ = nullptr;
     Statement load_;
     Statement upsert_;
-    bool fresh_ = false;  // the file holds no tables yet: ours to lay out
+    bool fresh_ = false;    // the file holds no tables yet: ours to lay out
+    bool created_ = false;  // this open made the file: removed again if laying it out fails
+    struct FileId {
+        dev_t device;
+        ino_t inode;
+    };
+    std::optional<FileId> journal_;  // the write-ahead log as the last commit left it
 };
 
 }  // namespace engine

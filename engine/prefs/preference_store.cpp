@@ -9,6 +9,8 @@ namespace {
 // Longest a written value stays in memory only, while the writer gathers more writes into the
 // same transaction.
 constexpr auto kCommitDelay = std::chrono::milliseconds(500);
+// While the disk refuses, how often the writer tries again (a flush tries at once).
+constexpr auto kRetryDelay = std::chrono::seconds(5);
 
 void assign(PreferenceMap& map, std::string_view key, PreferenceValue value) {
     auto it = map.find(key);
@@ -33,22 +35,29 @@ void logSaveOutcome(const std::filesystem::path& file, bool saved, bool wasFaili
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(nullptr, PreferenceMap{}, Writer::Caller));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, PreferenceMap{}, true, Writer::Caller));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Writer writer) {
-    PreferenceMap values;
-    auto database = PreferenceDatabase::openOrRecover(file, values);
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(std::move(database), std::move(values), writer));
+    PreferenceDatabase::Opened opened = PreferenceDatabase::open(file, true);
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, std::move(opened.database),
+                                                                std::move(opened.values), opened.readAll, writer));
 }
 
-PreferenceStore::PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values, Writer writer)
-    : database_(std::move(database)), values_(std::move(values)), writerKind_(writer) {
-    if (database_ && writer == Writer::Thread) writer_ = std::thread([this] { runWriter(); });
+PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
+                                 PreferenceMap values, bool readAll, Writer writer)
+    : file_(std::move(file)),
+      database_(std::move(database)),
+      readAll_(readAll),
+      writerKind_(writer),
+      values_(std::move(values)) {
+    lastAttempt_ = std::chrono::steady_clock::now();
+    failing_ = !database_;
+    if (!file_.empty() && writer == Writer::Thread) writer_ = std::thread([this] { runWriter(); });
 }
 
 PreferenceStore::~PreferenceStore() {
-    if (database_ && writerKind_ == Writer::Caller) {
+    if (!file_.empty() && writerKind_ == Writer::Caller) {
         std::unique_lock lock(mutex_);
         commitPending(lock, true);
         return;
@@ -112,7 +121,7 @@ void PreferenceStore::set(std::string_view key, PreferenceValue value) {
     {
         std::lock_guard lock(mutex_);
         ++writeCount_;
-        if (database_) {
+        if (!file_.empty()) {
             wakeWriter = pending_.empty();
             if (wakeWriter) pendingSince_ = std::chrono::steady_clock::now();
             assign(pending_, key, value);
@@ -122,9 +131,10 @@ void PreferenceStore::set(std::string_view key, PreferenceValue value) {
     if (wakeWriter) writerWake_.notify_one();
 }
 
-bool PreferenceStore::flush() {
+template <typename Wait>
+bool PreferenceStore::flushAndWait(Wait wait) {
     std::unique_lock lock(mutex_);
-    if (!database_) return false;
+    if (file_.empty()) return false;
     const std::uint64_t target = writeCount_;
     const std::uint64_t ticket = ++flushTicket_;
     if (writerKind_ == Writer::Caller) {
@@ -132,23 +142,72 @@ bool PreferenceStore::flush() {
         return committedCount_ >= target;
     }
     writerWake_.notify_one();
-    flushDone_.wait(lock, [&] { return servedTicket_ >= ticket; });
+    if (!wait(lock, [&] { return servedTicket_ >= ticket; })) return false;
     return committedCount_ >= target;
+}
+
+bool PreferenceStore::flush() {
+    return flushAndWait([this](auto& lock, auto served) {
+        flushDone_.wait(lock, served);
+        return true;
+    });
+}
+
+bool PreferenceStore::flushWithin(std::chrono::milliseconds limit) {
+    return flushAndWait([this, limit](auto& lock, auto served) { return flushDone_.wait_for(lock, limit, served); });
 }
 
 void PreferenceStore::requestFlush() {
     {
         std::lock_guard lock(mutex_);
-        if (!database_) return;
+        if (file_.empty()) return;
         ++flushTicket_;
     }
     writerWake_.notify_one();
 }
 
+void PreferenceStore::waitForWork(std::unique_lock<std::mutex>& lock, bool failing) {
+    writerWake_.wait(lock, [&] { return stopping_ || flushWanted() || !pending_.empty(); });
+    auto due = pendingSince_ + kCommitDelay;
+    if (failing) due = std::max(due, lastAttempt_ + kRetryDelay);
+    writerWake_.wait_until(lock, due, [&] { return stopping_ || flushWanted(); });
+}
+
+// Takes in what a file that opens only now holds. Keys the game never wrote are taken as they
+// are; for keys it did write, the game's values win only when the file's were read at the start
+// (they were written knowing them); otherwise the file's values are older progress that the
+// game never saw, and they win.
+void PreferenceStore::adopt(PreferenceMap loaded, bool readAll) {
+    std::lock_guard lock(mutex_);
+    for (auto& [key, value] : loaded) {
+        auto it = values_.find(key);
+        if (it == values_.end()) {
+            values_.emplace(key, std::move(value));
+        } else if (!readAll_) {
+            it->second = std::move(value);
+            pending_.erase(key);
+        }
+    }
+    readAll_ = readAll_ || readAll;
+}
+
+bool PreferenceStore::reconnect(std::string& error) {
+    PreferenceDatabase::Opened opened = PreferenceDatabase::open(file_, false);
+    if (!opened.database) {
+        error = opened.problem;
+        return false;
+    }
+    database_ = std::move(opened.database);
+    adopt(std::move(opened.values), opened.readAll);
+    return true;
+}
+
 void PreferenceStore::pump() {
-    if (!database_ || writerKind_ != Writer::Caller) return;
+    if (file_.empty() || writerKind_ != Writer::Caller) return;
     std::unique_lock lock(mutex_);
-    const bool due = !pending_.empty() && std::chrono::steady_clock::now() >= pendingSince_ + kCommitDelay;
+    const auto now = std::chrono::steady_clock::now();
+    const bool due = !pending_.empty() && now >= pendingSince_ + kCommitDelay &&
+                     (!failing_ || now >= lastAttempt_ + kRetryDelay);
     if (due || flushWanted()) commitPending(lock, false);
 }
 
@@ -160,9 +219,7 @@ void PreferenceStore::setCommitListener(std::function<void()> listener) {
 void PreferenceStore::runWriter() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        writerWake_.wait(lock, [&] { return stopping_ || flushWanted() || !pending_.empty(); });
-        writerWake_.wait_until(lock, pendingSince_ + kCommitDelay,
-                               [&] { return stopping_ || flushWanted(); });
+        waitForWork(lock, failing_);
         const bool last = stopping_;
         commitPending(lock, last);
         if (last) return;
@@ -171,17 +228,34 @@ void PreferenceStore::runWriter() {
 
 void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool last) {
     const std::uint64_t ticket = flushTicket_;
-    const std::uint64_t covered = writeCount_;
-    PreferenceMap batch;
-    batch.swap(pending_);
-    const std::function<void()> listener = batch.empty() ? nullptr : commitListener_;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    const std::function<void()> listener = commitListener_;
     lock.unlock();
 
     std::string error;
-    const bool saved = batch.empty() || database_->save(batch, error);
-    logSaveOutcome(database_->file(), saved, failing_, last, batch.size(), error);
+    bool rewrite = database_ && database_->journalVanished();
+    if (rewrite) {
+        Log::warning("Preference store \"" + file_.string() +
+                     "\": its write-ahead log vanished; reopened the store and wrote every value again");
+        database_.reset();
+    }
+    const bool ready = database_ || reconnect(error);
+
+    lock.lock();
+    const std::uint64_t covered = writeCount_;
+    PreferenceMap batch;
+    if (ready && rewrite) {
+        batch = values_;
+        pending_.clear();
+    } else {
+        batch.swap(pending_);
+    }
+    lock.unlock();
+
+    const bool saved = ready && (batch.empty() || database_->save(batch, error));
+    logSaveOutcome(file_, saved, failing_, last, batch.size(), error);
     failing_ = !saved;
-    if (saved && listener) listener();
+    if (saved && !batch.empty() && listener) listener();
 
     lock.lock();
     if (saved) {

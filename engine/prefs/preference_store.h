@@ -45,10 +45,17 @@ class PreferenceStore {
     enum class Writer { Thread, Caller };
 
     /// Opens the store kept in `file`, creating it and its folder (mode 0700, file mode 0600) when
-    /// missing, and loads every value. Never fails: a file that is unreadable, not a database,
-    /// damaged or of another layout is renamed to `<name>.corrupt-<UTC time>` and a fresh store is
-    /// created in its place; if that fails too, the store keeps its values in memory only for this
-    /// run. Both cases are logged as errors. Blocks on disk I/O; call once at start-up.
+    /// missing, and loads every value. Never fails, and says what happened in one logged error:
+    /// - a file that is not a store of ours (not a database, damaged, another layout, empty, a
+    ///   symbolic link - never followed - or not a regular file) is renamed to
+    ///   `<name>.corrupt-<UTC time>` and a fresh store is created in its place;
+    /// - a file that cannot be opened for writing (permission, read-only file or folder, full disk,
+    ///   I/O error) is kept as it is and read as far as it can be; the store then keeps its values
+    ///   in memory and retries saving every few seconds while it has unsaved values;
+    /// - where neither works, the store keeps its values in memory only and retries the same way.
+    /// A write-ahead log deleted while the store runs is noticed at the next commit, logged, and
+    /// every value is written again. Blocks on disk I/O; call once at start-up.
+    /// `writer`: the store's own writer thread, or the caller through pump().
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, Writer writer = Writer::Thread);
     /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
     static std::unique_ptr<PreferenceStore> inMemory();
@@ -83,12 +90,16 @@ class PreferenceStore {
     /// the writer retries those values later).
     bool flush();
 
-    /// Asks the writer to commit now without waiting for it (scene change, pause, quit). A
-    /// caller-committed store commits at its next pump().
+    /// As flush(), waiting at most `limit`: true when every value written before the call is
+    /// committed within it. For the pause and quit handlers, which must not hang the game.
+    bool flushWithin(std::chrono::milliseconds limit);
+
+    /// Asks the writer to commit now without waiting for it (scene change).
     void requestFlush();
 
     /// A caller-committed store commits here what is due: a requested flush, or writes whose first
-    /// is 0.5 s old. Call once a frame, on one thread. A store with its own writer does nothing.
+    /// is 0.5 s old (failed commits are retried as the writer would). Call once a frame, on one
+    /// thread. A store with its own writer does nothing.
     void pump();
     /// `listener` runs after each commit that saved values (on the committing thread: the writer's,
     /// or the caller's), e.g. to copy the file to storage that only syncs by hand. Set it before
@@ -96,16 +107,28 @@ class PreferenceStore {
     void setCommitListener(std::function<void()> listener);
 
   private:
-    PreferenceStore(std::unique_ptr<PreferenceDatabase> database, PreferenceMap values, Writer writer);
+    PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database, PreferenceMap values,
+                    bool readAll, Writer writer);
     void set(std::string_view key, PreferenceValue value);
     template <typename T>
     T get(std::string_view key, T def) const;
+    template <typename Wait>
+    bool flushAndWait(Wait wait);
     void runWriter();
-    /// Commits the pending batch with the lock held on entry and on return (dropped for the disk).
+    /// One commit of the pending batch: the lock held on entry and on return, dropped for the disk.
     void commitPending(std::unique_lock<std::mutex>& lock, bool last);
+    void waitForWork(std::unique_lock<std::mutex>& lock, bool failing);
+    bool reconnect(std::string& error);
+    void adopt(PreferenceMap loaded, bool readAll);
     bool flushWanted() const { return flushTicket_ > servedTicket_; }
 
-    std::unique_ptr<PreferenceDatabase> database_;  // null: memory only
+    const std::filesystem::path file_;  // empty: a store in memory by design, never saved
+    std::unique_ptr<PreferenceDatabase> database_;  // the writer's alone; null while it cannot save
+    bool readAll_;  // every value of the file was read; false: the file's values win when it opens
+    Writer writerKind_;
+    bool failing_ = false;  // the last commit failed (the committing thread's alone)
+    std::function<void()> commitListener_;
+    std::chrono::steady_clock::time_point lastAttempt_;
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;
     std::condition_variable flushDone_;
@@ -117,9 +140,6 @@ class PreferenceStore {
     std::uint64_t flushTicket_ = 0;
     std::uint64_t servedTicket_ = 0;
     bool stopping_ = false;
-    bool failing_ = false;  // the last commit failed (touched by the committing thread only)
-    Writer writerKind_;
-    std::function<void()> commitListener_;
     std::thread writer_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -23,8 +24,13 @@ public:
     static void setFloat(std::string_view key, float value);
     static void setString(std::string_view key, std::string_view value);
     static bool hasKey(std::string_view key);
-    /// Asks for a commit now without waiting (scene change, pause, quit).
+    /// Asks for a commit now without waiting (scene change).
     static void requestFlush();
+    /// Commits every write made so far and waits for it, at most kSuspendSaveLimit: for going to
+    /// the background and quitting, after which the process may be killed without warning.
+    /// True when everything is on disk.
+    static bool saveBeforeSuspend();
+    static constexpr std::chrono::milliseconds kSuspendSaveLimit{100};
     /// Replaces the in-memory store by an empty one: each test starts from a fresh install.
     static void resetMemoryStore();
 };

@@ -308,12 +308,16 @@ void Renderer::onRender(Runtime& runtime) {
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    std::vector<Camera*> cameras = runtime.findObjectsOfType<Camera>();
-    std::erase_if(cameras, [](const Camera* c) { return !c->enabled(); });
+    std::vector<Camera*> cameras;
+    runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
+        if (c.enabled()) cameras.push_back(&c);
+    });
     std::stable_sort(cameras.begin(), cameras.end(),
                      [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
-    const std::vector<MeshRenderer*> renderers = runtime.findObjectsOfType<MeshRenderer>();
-    for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers);
+    // Refilled from the runtime's index of renderers, keeping its storage from frame to frame.
+    renderers_.clear();
+    runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
+    for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers_);
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));

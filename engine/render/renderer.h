@@ -87,6 +87,7 @@ class Renderer : public System {
     DebugLines debugLines_;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
+    std::vector<MeshRenderer*> renderers_;
     std::vector<Matrix4> instanceData_;
     Painter2D painter_;
     std::vector<Overlay> overlays_;

@@ -47,11 +47,11 @@ void UiSystem::setScreenSize(Vector2 pixels) {
 
 std::vector<RectTransform*> UiSystem::drawOrder() const {
     std::vector<Canvas*> roots;
-    for (Canvas* c : runtime_.findObjectsOfType<Canvas>()) {
-        const Transform* parent = c->transform().parent();
+    runtime_.objectsOfType<Canvas>().forEach([&roots](Canvas& c) {
+        const Transform* parent = c.transform().parent();
         const bool nested = parent && parent->entity().getComponentInParent<Canvas>();
-        if (!nested && c->isActiveAndEnabled()) roots.push_back(c);
-    }
+        if (!nested && c.isActiveAndEnabled()) roots.push_back(&c);
+    });
     std::stable_sort(roots.begin(), roots.end(),
                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     std::vector<RectTransform*> out;

@@ -56,14 +56,14 @@ ScreenOverlayPainter::Shape ScreenOverlayPainter::shapeOf(std::string_view textu
 
 void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter) {
     const float w = painter.width(), h = painter.height();
-    for (const ScreenOverlay* o : runtime.findObjectsOfType<ScreenOverlay>()) {
-        if (!o->enabled()) continue;
-        const PixelRect bottomUp = o->screenRect(w, h);
+    runtime.objectsOfType<ScreenOverlay>().forEach([&](const ScreenOverlay& o) {
+        if (!o.enabled()) return;
+        const PixelRect bottomUp = o.screenRect(w, h);
         // The overlay counts from the bottom; the painter from the top.
         const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width,
                                   bottomUp.height};
-        const engine::Color c = o->color.clamped();
-        switch (shapeOf(o->texture)) {
+        const engine::Color c = o.color.clamped();
+        switch (shapeOf(o.texture)) {
             case Shape::Cross:
                 cross(painter, r, c);
                 break;
@@ -77,7 +77,7 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
                 painter.rect(r, c);
                 break;
         }
-    }
+    });
 }
 
 }  // namespace fw

@@ -24,14 +24,14 @@ engine::PixelRect ScreenTextPainter::lineBox(const ScreenText& text, float w, fl
 
 void ScreenTextPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter) {
     const float w = painter.width(), h = painter.height();
-    for (const ScreenText* t : runtime.findObjectsOfType<ScreenText>()) {
-        if (!t->enabled() || t->text.empty()) continue;
+    runtime.objectsOfType<ScreenText>().forEach([&](const ScreenText& t) {
+        if (!t.enabled() || t.text.empty()) return;
         engine::TextStyle style;
-        style.size = t->fontSize * h / kReferenceHeight;
-        style.color = t->color.clamped();
+        style.size = t.fontSize * h / kReferenceHeight;
+        style.color = t.color.clamped();
         style.wrap = false;
-        painter.text(lineBox(*t, w, h), t->text, style);
-    }
+        painter.text(lineBox(t, w, h), t.text, style);
+    });
 }
 
 }  // namespace fw

@@ -1,7 +1,8 @@
 #include "game/ads/ad_reward_payment.h"
 
-#include "engine/prefs/prefs.h"
-#include "game/menu/main_menue.h"
+#include "engine/core/log.h"
+#include "game/data/coin_balance.h"
+#include "game/data/coin_figures.h"
 
 std::unordered_set<std::uint64_t>& AdRewardPayment::paid() {
     static std::unordered_set<std::uint64_t> ids;
@@ -9,11 +10,10 @@ std::unordered_set<std::uint64_t>& AdRewardPayment::paid() {
 }
 
 void AdRewardPayment::Pay(std::uint64_t completionId) {
-    if (!paid().insert(completionId).second) return;
-    if (MainMenue* menu = MainMenue::instance()) {
-        menu->Coins += kRewardCoins;
-        menu->CoinsTextFunc();
+    if (completionId == 0) {
+        engine::Log::error("Rewarded video: a completion was reported with no completion id; not paid");
         return;
     }
-    engine::Prefs::setInt("PlayerCoins", engine::Prefs::getInt("PlayerCoins") + kRewardCoins);
+    if (!paid().insert(completionId).second) return;
+    CoinBalance::add(CoinFigures::kRewardedVideo);
 }

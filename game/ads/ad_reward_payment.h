@@ -2,15 +2,13 @@
 #include <cstdint>
 #include <unordered_set>
 
-/// Pays a watched rewarded video, the same way for every network: 100 coins into the menu's
-/// balance, saved at once. Game thread only.
+/// Pays a watched rewarded video, the same way for every network: the rewarded-video coins
+/// into the balance, saved at once and shown by every scene that holds it. Game thread only.
 class AdRewardPayment {
   public:
-    static constexpr int kRewardCoins = 100;
-
     /// Pays once per completion id; a network that reports the same completion again is not
-    /// paid again. With no menu alive (a video finishing while a level runs) the coins go
-    /// straight into the saved "PlayerCoins", so they are not lost.
+    /// paid again. A report with no id (0) is refused with a logged error: it cannot be told
+    /// from any other completion. A video finishing while a level runs is paid all the same.
     static void Pay(std::uint64_t completionId);
 
   private:

@@ -7,6 +7,8 @@
 #include "engine/nav/nav_agent.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
+#include "game/data/coin_balance.h"
+#include "game/data/coin_figures.h"
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
 
@@ -27,7 +29,7 @@ void CharacterDamage::onEnable() {
 }
 
 void CharacterDamage::onStart() {
-    CoinsPerHead = 10;
+    CoinsPerHead = CoinFigures::kKill;
     if (engine::Entity* player = runtime().find("FPS Player")) FPSPlayerInstance = player->getComponent<FPSPlayer>();
     TotalEnemiesTextInstance = runtime().findWithTag("TotalEnemies");
     showRemaining();
@@ -74,9 +76,9 @@ void CharacterDamage::countedKill() {
     if (!p) return;
     const int l = level();
     --p->TotalEnemies.at(l);
-    p->PlayerCoins += CoinsPerHead;
-    if (p->PlayerCoinsText) p->PlayerCoinsText->text = std::to_string(p->PlayerCoins);
-    engine::Prefs::setInt("PlayerCoins", p->PlayerCoins);
+    // Added to the saved figure, not written over it, so a payment made meanwhile is kept; the
+    // player follows the balance and shows it.
+    CoinBalance::add(CoinsPerHead);
     removeMarker("Head");
     removeMarker("arrow");
     showRemaining();

@@ -11,6 +11,7 @@
 #include "framework/player/fps_walker.h"
 #include "framework/player/mouse_look.h"
 #include "game/ads/ads_manager.h"
+#include "game/data/coin_figures.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
@@ -52,8 +53,8 @@ void FPSPlayer::CurrentStatusOfGame() {
     for (size_t i = 0; i < kWeaponKeys.size(); ++i) {
         if (Prefs::getInt(kWeaponKeys[i]) == 1 && i < UnEquipeButtons.size()) setActive(UnEquipeButtons[i], false);
     }
-    PlayerCoins = Prefs::getInt("PlayerCoins");
-    if (PlayerCoinsText) PlayerCoinsText->text = std::to_string(PlayerCoins);
+    showCoins(CoinBalance::stored());
+    coinHolder_.follow([this](int figure) { showCoins(figure); });
     WinMissions = Prefs::getInt("LevelCompletes");
 
     const float sound = Prefs::getFloat("SoundValue");
@@ -86,8 +87,7 @@ void FPSPlayer::MissionCompleteFunc() {
     const int completes = Prefs::getInt("LevelCompletes");
     if (Prefs::getInt("SelectLevel") == completes) {
         Prefs::setInt("LevelCompletes", completes + 1);
-        PlayerCoins += 300;
-        Prefs::setInt("PlayerCoins", PlayerCoins);
+        CoinBalance::add(CoinFigures::kCompletion);
     }
     invoke("TimeStop", 0);
     if (!isActive(GameOverPanelInstace)) {
@@ -104,6 +104,11 @@ void FPSPlayer::GameOverFunc() {
     }
     setActive(GameOverPanelInstace, true);
     runtime().setTimeScale(0);
+}
+
+void FPSPlayer::showCoins(int figure) {
+    PlayerCoins = figure;
+    if (PlayerCoinsText) PlayerCoinsText->text = std::to_string(PlayerCoins);
 }
 
 void FPSPlayer::TimeStop() {

@@ -11,6 +11,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/prefs.h"
 #include "game/ads/ads_manager.h"
+#include "game/data/coin_figures.h"
 
 using engine::Prefs;
 
@@ -149,16 +150,17 @@ void MainMenue::click() {
 
 void MainMenue::onWake() {
     if (!instance_) instance_ = this;
+    coinHolder_.follow([this](int figure) {
+        Coins = figure;
+        CoinsTextFunc();
+    });
 }
 
 void MainMenue::onStart() {
     show(PlayButton, false);
     delayInVantorRewarded = Prefs::getFloat("DelayTime");
     // A balance of exactly 0 counts as a first start.
-    if (Prefs::getInt("PlayerCoins") == 0) {
-        Coins = 200;
-        Prefs::setInt("PlayerCoins", 200);
-    }
+    if (CoinBalance::stored() == 0) Coins = CoinBalance::add(CoinFigures::kSeed);
     if (Prefs::getFloat("GameSensitivityFinal") <= 0.5f) Prefs::setFloat("GameSensitivityFinal", 1.0f);
     runtime().setTimeScale(1);
     DefaulPlayerWeapon();

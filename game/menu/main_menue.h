@@ -14,6 +14,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "game/data/coin_balance.h"
 
 /// The main menu: every panel of the menu scene and the moves between them, the coin balance,
 /// the weapon store and the vault, the level selection and the loading screen, the settings and
@@ -136,6 +137,8 @@ class MainMenue : public engine::Behavior {
 
   private:
     static engine::Handle<MainMenue> instance_;
+    /// Keeps `Coins` and its texts on the balance when a payment arrives from elsewhere.
+    CoinBalance::Holder coinHolder_;
 
     void click();
     void openAddress(const std::string& address);

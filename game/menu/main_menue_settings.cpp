@@ -1,6 +1,7 @@
 // The settings panel and the progress reset of the main menu.
 #include "engine/core/entity.h"
 #include "engine/prefs/prefs.h"
+#include "game/data/coin_figures.h"
 #include "game/menu/main_menue.h"
 
 using engine::Prefs;
@@ -87,7 +88,7 @@ void MainMenue::setMusicAndSound(float music, float sound) {
 
 void MainMenue::ResetFunc() {
     // The balance is written twice: the last write, the menu's own balance, is the one kept.
-    Prefs::setInt("PlayerCoins", 200);
+    Prefs::setInt("PlayerCoins", CoinFigures::kSeed);
     Prefs::setInt("M1911", 1);
     Prefs::setInt("Shotgun", 0);
     Prefs::setInt("MP5", 0);

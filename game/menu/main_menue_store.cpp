@@ -7,6 +7,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
+#include "game/data/coin_balance.h"
 #include "game/data/weapon_slots.h"
 #include "game/menu/main_menue.h"
 #include "game/wildlife/weapons_rotation.h"
@@ -155,9 +156,8 @@ void MainMenue::WeaponBuyFunc() {
         engine::Log::error("MainMenue: no price for store slot " + std::to_string(WeaponIndex));
         return;
     }
-    Coins -= WeaponPrices[static_cast<size_t>(WeaponIndex)];
-    Prefs::setInt("PlayerCoins", Coins);
-    CoinsTextFunc();
+    // The balance's holder (this menu among them) takes the new figure and shows it.
+    CoinBalance::add(-WeaponPrices[static_cast<size_t>(WeaponIndex)]);
 }
 
 void MainMenue::EquipedWeaponsFunc(int Index) {

@@ -21,6 +21,7 @@
 #include "framework/hud/screen_text.h"
 #include "framework/hud/thirst_readout.h"
 #include "framework/player/fps_player_base.h"
+#include "game/data/coin_balance.h"
 
 namespace fw {
 class FPSWalker;
@@ -272,7 +273,10 @@ class FPSPlayer : public fw::FPSPlayerBase {
     void AutomaticFiringPlayerPref();
 
   private:
+    /// Keeps `PlayerCoins` and its text on the balance, whoever pays into it.
+    CoinBalance::Holder coinHolder_;
     // status half
+    void showCoins(int figure);
     void pauseInputs();
     void backKey();
     void menuInput();

@@ -302,17 +302,17 @@ void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work)
 
 // --- HUD and panels ------------------------------------------------------------------------
 
-void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work) {
+void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene::Clips& clips) {
     Entity& audio = rt.createEntity("Level Audio");
-    auto& music = audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
+    auto& music = audio.addComponentWith<engine::AudioSource>([&clips](engine::AudioSource& s) {
         s.playOnWake = false;
         s.loop = true;
-        s.clip = engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f);
+        s.clip = clips.music;
     });
     auto& effects =
         audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
     p.SoundMusicAudioSource = {&music, &effects};
-    p.SoundMusicAudioClip = {engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+    p.SoundMusicAudioClip = {clips.click};
     work.SoundMusicAudioClip = &music;
 }
 
@@ -513,7 +513,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     });
     b.timeScript = &b.scriptManager->addComponent<TimeScript>();
     rt.createEntity("NPC Manager").addComponent<fw::NPCRegistry>();
-    buildAudio(rt, *b.rig.fps, *b.extraWork);
+    buildAudio(rt, *b.rig.fps, *b.extraWork, prepared.clips);
     Entity& hud = rt.createEntity("HUD Canvas");
     hud.addComponent<engine::Canvas>();
     buildHud(rt, hud, b, settings);
@@ -533,7 +533,8 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
 
 }  // namespace
 
-GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError) {
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError,
+                                               const engine::ProgressSink& eachFile) {
     const std::filesystem::path dir =
         folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
@@ -544,14 +545,58 @@ GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::
             if (firstError && firstError->empty()) *firstError = r.error;
         }
         levels[static_cast<size_t>(i)] = std::move(r.level);
+        if (eachFile) eachFile(static_cast<float>(i + 1) / static_cast<float>(kLevelCount));
     }
     return levels;
 }
 
-GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
+namespace {
+
+/// The steps of the scene's preparation and the share of the bar each one fills, in order:
+/// measured on a debug build (levels 60 ms, map 85 ms, navmesh 225 ms, sounds 10 ms).
+enum class Step { Levels, Map, NavMesh, Clips };
+struct StepShare {
+    Step step;
+    float share;
+};
+constexpr StepShare kSteps[] = {
+    {Step::Levels, 0.15f}, {Step::Map, 0.22f}, {Step::NavMesh, 0.6f}, {Step::Clips, 0.03f}};
+
+/// Turns each step's own progress (0..1) into the whole preparation's.
+class StepProgress {
+  public:
+    explicit StepProgress(engine::ProgressSink sink) : sink_(std::move(sink)) {}
+    void report(Step step, float done) const {
+        if (!sink_) return;
+        float before = 0;
+        for (const StepShare& s : kSteps) {
+            if (s.step == step) {
+                sink_(before + s.share * std::clamp(done, 0.0f, 1.0f));
+                return;
+            }
+            before += s.share;
+        }
+    }
+    engine::ProgressSink of(Step step) const {
+        return [this, step](float done) { report(step, done); };
+    }
+
+  private:
+    engine::ProgressSink sink_;
+};
+
+}  // namespace
+
+GameplayScene::Clips GameplayScene::synthesiseClips() {
+    return {engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f),
+            engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+}
+
+GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const engine::ProgressSink& progress) {
+    const StepProgress steps(progress);
     Prepared p;
     std::string levelError;
-    p.levels = readLevels(settings.levelFolder, &levelError);
+    p.levels = readLevels(settings.levelFolder, &levelError, steps.of(Step::Levels));
     // Every level lives in this one scene and the next-level button walks into the others, so
     // one faulty file keeps the whole scene from loading; the loading screen shows why.
     if (!levelError.empty()) throw std::runtime_error(levelError);
@@ -561,12 +606,16 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings) {
         engine::Log::error(error + "; the hunt goes on in an open field");
         p.map = GameMap::openField();
     }
+    steps.report(Step::Map, 1);
     p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    steps.report(Step::NavMesh, 1);
+    p.clips = synthesiseClips();
+    steps.report(Step::Clips, 1);
     return p;
 }
 
 engine::SceneBuilder GameplayScene::builder(Settings settings) {
-    return {"Gameplay", [settings](engine::ProgressSink) { return std::any(prepare(settings)); },
+    return {"Gameplay", [settings](engine::ProgressSink progress) { return std::any(prepare(settings, progress)); },
             [settings](Runtime& rt, std::any& prepared) {
                 auto* ready = std::any_cast<Prepared>(&prepared);
                 build(rt, ready ? *ready : prepare(settings), settings);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "engine/audio/audio_clip.h"
 #include "engine/core/scene_builder.h"
 #include "game/ads/ad_settings.h"
 #include "game/data/level_catalogue.h"
@@ -40,11 +41,18 @@ class GameplayScene {
     /// its error was logged.
     using Levels = std::array<std::optional<LevelData>, kLevelCount>;
 
-    /// What prepare hands to build: the levels, the generated map and its navmesh.
+    /// The level's own sounds: its music and the click of its buttons.
+    struct Clips {
+        std::shared_ptr<const engine::AudioClip> music;
+        std::shared_ptr<const engine::AudioClip> click;
+    };
+
+    /// What prepare hands to build: the levels, the generated map, its navmesh and the sounds.
     struct Prepared {
         Levels levels;
         std::shared_ptr<const GameMap> map;
         std::shared_ptr<const engine::NavMesh> navMesh;
+        Clips clips;
     };
 
     /// The scene's build-list entry. prepare reads and checks the level files, generates the map
@@ -53,11 +61,14 @@ class GameplayScene {
     /// one.
     static engine::SceneBuilder builder(Settings settings);
     /// Reads every level file, logging each fault with file, level and field; the first fault
-    /// also goes to `firstError` when given.
-    static Levels readLevels(const std::string& folder, std::string* firstError = nullptr);
+    /// also goes to `firstError` when given. `eachFile` hears the share of the files read so far.
+    static Levels readLevels(const std::string& folder, std::string* firstError = nullptr,
+                             const engine::ProgressSink& eachFile = {});
+    static Clips synthesiseClips();
     /// Everything build needs that can be made off the game thread. A level file that is missing
     /// or faulty throws (std::runtime_error, with its file, level and field), which fails the
     /// scene's load. A map file that cannot be read is logged as an error and the scene stands on
-    /// GameMap::openField().
-    static Prepared prepare(const Settings& settings);
+    /// GameMap::openField(). `progress` hears how far it is, 0..1, rising step by step: the level
+    /// files one by one, then the map, its navmesh and the sounds.
+    static Prepared prepare(const Settings& settings, const engine::ProgressSink& progress = {});
 };

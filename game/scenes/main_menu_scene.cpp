@@ -300,6 +300,8 @@ class MenuBuilder {
         label("Loading Title", p, {0, 80}, {600, 80}, "Loading...", 48);
         engine::Slider& bar = slider("Sliderbar", p, {0, -10}, 0, 1);
         bar.interactable = false;
+        // Not a control the player moves, but it must read at full strength.
+        bar.disabledColor = Color::white();
         menu_->Sliderbar = &bar;
         menu_->LoadingText = &label("LoadingText", p, {0, -80}, {300, 56}, "0 %", 34);
         // Hidden until a load fails.

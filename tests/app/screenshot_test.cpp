@@ -193,6 +193,24 @@ TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
     EXPECT_LT(share(p, {0.05f, 0.45f, 0.35f, 0.65f}, khaki), 0.01f) << "the khaki is his alone";
 }
 
+// The menu starts level 0; a picture of every other frame of the loading screen shows the bar
+// growing through the preparation's steps.
+TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
+    shot("--scene 'Main Menue' --press 'Play Button' --press 'Play Button' --press 'Level 1 Button' "
+         "--press 'Play Button' --frames 40 --screenshot-every 2",
+         "loading.png");
+    // The bar's middle row on the loading panel, from its left end to its right end.
+    constexpr Region kBarRow{0.336f, 0.513f, 0.664f, 0.515f};
+    std::set<int> lengths;
+    for (int frame = 0; frame < 40; frame += 2) {
+        const auto p = PixelImage::readPng(kShots / ("loading-" + std::to_string(frame) + ".png"));
+        ASSERT_TRUE(p) << frame;
+        const float filled = share(*p, kBarRow, accent);
+        if (filled > 0) lengths.insert(static_cast<int>(std::lround(filled * 420)));
+    }
+    EXPECT_GE(lengths.size(), 3u) << "fill lengths seen: " << lengths.size();
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",

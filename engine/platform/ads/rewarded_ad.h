@@ -11,7 +11,8 @@ namespace engine {
 class AdBackend;
 
 /// What the network reports when the player has watched a rewarded ad to the end. The id
-/// names that one completion: a network that reports it again sends the same id.
+/// names that one completion and is made where the completion is reported: a network that
+/// reports it again sends the same id. 0 means no id; the game refuses such a report.
 struct AdReward {
     std::string type;
     double amount = 0;

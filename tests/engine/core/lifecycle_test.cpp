@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
 #include <stdexcept>
 #include <string>
@@ -304,6 +306,38 @@ TEST_F(LifecycleTest, WithoutWorkerThreadsTheWorkRunsOnTheGameThreadAFrameLater)
         EXPECT_TRUE(op->isDone());
         EXPECT_EQ(r.find("menu"), nullptr);
         EXPECT_NE(r.find("terrain"), nullptr);
+    }
+}
+
+// Pictures of a load: every step the work reports is what a whole frame sees, however fast the
+// work runs, so a loading bar grows through each of them.
+TEST_F(LifecycleTest, ALoadThatShowsEveryStepHoldsEachStepForAFrame) {
+    struct ProgressReader : System {
+        std::shared_ptr<AsyncOperation> op;
+        std::vector<float> seen;
+        void onFrame(Runtime&) override {
+            if (op) seen.push_back(op->progress());
+        }
+    };
+    auto& reader = rt.addSystem(std::make_unique<ProgressReader>());
+    rt.setLoadsShowEveryStep(true);
+    rt.addScene({"Menu", nullptr, [](Runtime& r, std::any&) { r.createEntity("menu"); }});
+    rt.addScene({"Game",
+                 [](ProgressSink progress) -> std::any {
+                     for (float p : {0.25f, 0.5f, 0.75f}) progress(p);
+                     return {};
+                 },
+                 [](Runtime& r, std::any&) { r.createEntity("terrain"); }});
+    ASSERT_TRUE(rt.loadSceneNow(0));
+    reader.op = rt.loadSceneAsync(1);
+    for (int frame = 0; frame < 200 && !reader.op->isDone(); ++frame) {
+        rt.step(0.1f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(reader.op->isDone());
+    EXPECT_NE(rt.find("terrain"), nullptr);
+    for (float step : {0.25f, 0.5f, 0.75f}) {
+        EXPECT_NE(std::find(reader.seen.begin(), reader.seen.end(), step * 0.9f), reader.seen.end()) << step;
     }
 }
 

@@ -57,10 +57,32 @@ TEST(RandomRange, IntExcludesItsMaximumAndCoversEveryValue) {
     }
 }
 
-TEST(RandomRange, IntWithEmptyRangeGivesItsMinimum) {
+TEST(RandomRange, IntWithEqualBoundsGivesThatBound) {
     Random rng(5);
     EXPECT_EQ(rng.range(3, 3), 3);
-    EXPECT_EQ(rng.range(3, -4), 3);
+    EXPECT_EQ(rng.range(-7, -7), -7);
+}
+
+// The first bound is always the one included and the second the one left out, whichever is
+// larger: reversed bounds draw from (second, first].
+TEST(RandomRange, IntWithReversedBoundsDrawsEveryValueBetweenThem) {
+    struct Case {
+        int first, second;
+    };
+    const Case cases[] = {{100, -100}, {3, -4}, {1, 0}, {-5, -9}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.first << ", " << c.second);
+        Random rng(99);
+        std::vector<int> hits(static_cast<std::size_t>(c.first - c.second), 0);
+        for (int i = 0; i < kDraws; ++i) {
+            int v = rng.range(c.first, c.second);
+            ASSERT_LE(v, c.first);
+            ASSERT_GT(v, c.second);
+            ++hits[static_cast<std::size_t>(v - c.second - 1)];
+        }
+        // 200 values get some 500 draws each: three quarters of that is far outside chance.
+        for (int h : hits) EXPECT_GT(h, kDraws / static_cast<int>(hits.size()) * 3 / 4);
+    }
 }
 
 TEST(RandomRange, FullIntRangeStaysInBounds) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/prefs/preference_store.h"
+#include "engine/prefs/prefs.h"
 #include "engine/prefs/prefs_test_support.h"
 
 extern char** environ;
@@ -96,23 +97,35 @@ bool readIndex(int fd, int& index) {
     return read(fd, &index, sizeof index) == sizeof index;
 }
 
-TEST_F(ProcessTest, AKilledGameKeepsEverythingItFlushed) {
+struct Child {
+    pid_t pid = -1;
+    int reports = -1;  // the read end of the child's report pipe
+};
+
+// Forks a child that runs `body` with the write end of a report pipe; body never returns.
+template <class Body>
+Child forkChild(Body body) {
     int pipeFds[2];
-    ASSERT_EQ(pipe(pipeFds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    if (pipe(pipeFds) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
         close(pipeFds[0]);
-        writeUntilKilled(storePath(), pipeFds[1]);
+        body(pipeFds[1]);
     }
     close(pipeFds[1]);
+    return {pid, pipeFds[0]};
+}
+
+TEST_F(ProcessTest, AKilledGameKeepsEverythingItFlushed) {
+    const auto [child, reportFd] = forkChild([&](int report) { writeUntilKilled(storePath(), report); });
+    ASSERT_GE(child, 0);
     int flushed = -1;
     int reports = 0;
-    for (int index = 0; reports < kReportsBeforeKill && readIndex(pipeFds[0], index); ++reports)
+    for (int index = 0; reports < kReportsBeforeKill && readIndex(reportFd, index); ++reports)
         flushed = index;
     kill(child, SIGKILL);
-    for (int index = 0; readIndex(pipeFds[0], index);) flushed = index;  // sent before it died
-    close(pipeFds[0]);
+    for (int index = 0; readIndex(reportFd, index);) flushed = index;  // sent before it died
+    close(reportFd);
     int status = 0;
     waitpid(child, &status, 0);
     ASSERT_TRUE(WIFSIGNALED(status)) << "the child must die mid-stream; status " << status;
@@ -127,6 +140,47 @@ TEST_F(ProcessTest, AKilledGameKeepsEverythingItFlushed) {
     EXPECT_GE(store->getInt("newest", -1), flushed);
     // Whatever was committed after the last report must be whole values, never torn ones.
     for (int i = flushed + 1; store->hasKey(keyFor(i)); ++i) ASSERT_EQ(store->getInt(keyFor(i)), i);
+}
+
+constexpr int kPauseKillRuns = 200;
+constexpr int kWritesBeforePause = 20;
+
+std::string pauseKey(int run, int i) {
+    return "run " + std::to_string(run) + " key " + std::to_string(i);
+}
+
+// The child: what the game does when it goes to the background, then it carries on writing
+// until the parent kills it, right after the pause handler returned.
+[[noreturn]] void pauseThenRunOn(const std::filesystem::path& file, int run, int report) {
+    auto store = PreferenceStore::open(file);
+    engine::Prefs::install(store.get());
+    for (int i = 0; i < kWritesBeforePause; ++i) engine::Prefs::setInt(pauseKey(run, i), i);
+    engine::Prefs::saveBeforeSuspend();
+    const char paused = 'p';
+    if (write(report, &paused, 1) != 1) _exit(4);
+    for (int i = kWritesBeforePause; i < kChildWriteLimit; ++i) engine::Prefs::setInt(pauseKey(run, i), i);
+    _exit(2);
+}
+
+TEST_F(ProcessTest, AGameKilledRightAfterGoingToTheBackgroundKeepsEveryWrite) {
+    int lostRuns = 0;
+    for (int run = 0; run < kPauseKillRuns; ++run) {
+        const auto [child, reportFd] = forkChild([&](int report) { pauseThenRunOn(storePath(), run, report); });
+        ASSERT_GE(child, 0);
+        char paused = 0;
+        const bool reported = read(reportFd, &paused, 1) == 1;
+        kill(child, SIGKILL);
+        close(reportFd);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(reported && WIFSIGNALED(status)) << "run " << run << ": status " << status;
+
+        auto store = PreferenceStore::open(storePath());
+        int held = 0;
+        for (int i = 0; i < kWritesBeforePause; ++i) held += store->getInt(pauseKey(run, i), -1) == i;
+        lostRuns += held != kWritesBeforePause;
+    }
+    EXPECT_EQ(lostRuns, 0) << "of " << kPauseKillRuns << " runs lost writes made before the pause";
 }
 
 }  // namespace

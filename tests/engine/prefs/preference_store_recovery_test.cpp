@@ -61,6 +61,8 @@ struct DamageCase {
 };
 
 const DamageCase kDamageCases[] = {
+    // Never taken for a new store: that would start the player's progress afresh without a word.
+    {"empty file", [](const fs::path& f) { writeFile(f, ""); }, "empty (0 bytes)"},
     {"garbage bytes", [](const fs::path& f) { writeFile(f, garbage(10000)); }, "not a database"},
     {"garbage after a real header",
      [](const fs::path& f) { writeFile(f, std::string("SQLite format 3\0", 16) + garbage(8000)); },
@@ -176,17 +178,6 @@ TEST_F(StoreFileTest, AFolderInThePlaceOfTheStoreIsSetAside) {
     store->setInt("PlayerCoins", 200);
     EXPECT_TRUE(store->flush());
     EXPECT_EQ(asideFiles().size(), 1u);
-}
-
-// An empty file is what a crash between creating the file and writing its layout leaves.
-TEST_F(StoreFileTest, AnEmptyFileIsAFreshStoreNotADamagedOne) {
-    writeFile(storePath(), "");
-    engine::LogCapture log;
-    auto store = PreferenceStore::open(storePath());
-    EXPECT_EQ(log.count(LogLevel::Error), 0);
-    EXPECT_TRUE(asideFiles().empty());
-    store->setInt("PlayerCoins", 200);
-    EXPECT_TRUE(store->flush());
 }
 
 mode_t permissions(const fs::path& p) {

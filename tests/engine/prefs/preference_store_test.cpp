@@ -221,6 +221,21 @@ TEST_F(StoreTest, FlushReportsARefusedCommitAndTheValuesAreSavedLater) {
     EXPECT_EQ(PreferenceStore::open(storePath())->getInt("PlayerCoins"), 300);
 }
 
+// The pause handler's flush: it must come back within its limit even while the disk is held.
+TEST_F(StoreTest, FlushWithinGivesUpAtItsLimitAndTheValuesAreSavedLater) {
+    auto store = PreferenceStore::open(storePath());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(storePath().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    store->setInt("PlayerCoins", 300);
+    EXPECT_FALSE(store->flushWithin(std::chrono::milliseconds(100))) << "the write lock is held for longer";
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+    EXPECT_TRUE(store->flushWithin(std::chrono::seconds(10)));
+    EXPECT_EQ(PreferenceStore::open(storePath())->getInt("PlayerCoins"), 300);
+}
+
 TEST_F(StoreTest, WritesFromManyThreadsAllLand) {
     constexpr int kThreads = 4;
     constexpr int kWrites = 1000;

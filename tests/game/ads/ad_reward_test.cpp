@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/log.h"
 #include "game/ads/ad_reward_payment.h"
 #include "tests/game/ads/ad_scene.h"
 
@@ -42,6 +43,29 @@ TEST(AdReward, TheSameCompletionReportedAgainPaysOnce) {
     scene.run(0.1f);
     EXPECT_EQ(MainMenue::instance()->Coins, AdScene::kStartCoins + 100);
     EXPECT_EQ(AdScene::storedCoins(), AdScene::kStartCoins + 100);
+}
+
+// A completion is paid by its id; a report that carries none cannot be told from another, so it
+// is refused out loud rather than paid once and then dropped silently.
+TEST(AdReward, AReportWithoutACompletionIdIsRefusedWithAnErrorEveryTime) {
+    AdScene scene;
+    scene.settle();
+    struct Report {
+        std::uint64_t id;
+        int paidAfter;  // coins above the start once this report is handled
+        bool refused;
+    };
+    const std::uint64_t fresh = engine::AdPlatform::newCompletionId();
+    const Report reports[] = {{0, 0, true}, {0, 0, true}, {fresh, 100, false}, {fresh, 100, false}, {0, 100, true}};
+    for (const Report& r : reports) {
+        SCOPED_TRACE(r.id);
+        engine::LogCapture log;
+        scene.admob().rewardedAd->reportEarnedReward({"coins", 10, r.id});
+        scene.rt.step(AdScene::kFrame);
+        EXPECT_EQ(AdScene::storedCoins(), AdScene::kStartCoins + r.paidAfter);
+        EXPECT_EQ(MainMenue::instance()->Coins, AdScene::kStartCoins + r.paidAfter);
+        EXPECT_EQ(log.containsFragment(engine::LogLevel::Error, "no completion id"), r.refused);
+    }
 }
 
 struct TwiceCase {

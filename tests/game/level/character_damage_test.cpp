@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/platform/ads/ad_platform.h"
+#include "game/ads/ad_reward_payment.h"
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/game_world.h"
@@ -151,4 +153,32 @@ TEST_F(CharacterDamageTest, NegativeDamageHealsWithTheHitReactionAndMissingMarke
     hit(a, 80);
     EXPECT_EQ(player->TotalEnemies[1], 0);
     EXPECT_EQ(player->PlayerCoins, 10);
+}
+
+// A rewarded video can finish at any moment of a level; its coins must survive the kill and the
+// completion that follow, in the store and on the player's own display.
+TEST_F(CharacterDamageTest, ARewardPaidDuringALevelIsKeptByTheKillsAndTheCompletionAfterIt) {
+    enum class PaidWhen { BeforeTheKill, BetweenKillAndCompletion, AfterTheCompletion };
+    const PaidWhen cases[] = {PaidWhen::BeforeTheKill, PaidWhen::BetweenKillAndCompletion,
+                              PaidWhen::AfterTheCompletion};
+    for (PaidWhen when : cases) {
+        SCOPED_TRACE(static_cast<int>(when));
+        Prefs::setInt("PlayerCoins", 200);
+        build(3, 1);
+        Prefs::setInt("LevelCompletes", 3);
+        CharacterDamage& deer = animal("Flesh");
+        world.frames(1);
+        auto pay = [] { AdRewardPayment::Pay(engine::AdPlatform::newCompletionId()); };
+        if (when == PaidWhen::BeforeTheKill) pay();
+        hit(deer, 100);
+        if (when == PaidWhen::BetweenKillAndCompletion) pay();
+        world.seconds(3.1f);
+        ASSERT_TRUE(won());
+        if (when == PaidWhen::AfterTheCompletion) pay();
+        EXPECT_EQ(Prefs::getInt("PlayerCoins"), 200 + 100 + 10 + 300);
+        EXPECT_EQ(player->PlayerCoins, 610);
+        EXPECT_EQ(player->PlayerCoinsText->text, "610");
+        for (auto& e : world.rt.entities()) world.rt.destroy(*e);
+        world.frames(1);
+    }
 }

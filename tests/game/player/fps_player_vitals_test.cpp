@@ -98,3 +98,21 @@ TEST_F(PlayerVitalsTest, BulletTimeEasesDownAndBackToFullSpeed) {
     EXPECT_FALSE(p->bulletTimeActive);
     EXPECT_EQ(world.rt.time().timeScale, 1);
 }
+
+// Each hit jolts the view by its own random offsets: hits taken from a level view land the
+// camera on many different rotations, each turned far enough to be felt.
+TEST_F(PlayerVitalsTest, EveryHitKicksTheViewByItsOwnRandomOffsets) {
+    ASSERT_TRUE(p->mainCamTransform);
+    engine::Transform& cam = p->mainCamTransform->transform();
+    std::vector<engine::Quaternion> kicks;
+    for (int i = 0; i < 24; ++i) {
+        cam.setLocalRotation(engine::Quaternion::identity());
+        p->hitPoints = 100;
+        p->ApplyDamage(5, nullptr, false);
+        const engine::Quaternion q = cam.localRotation();
+        bool seen = false;
+        for (const engine::Quaternion& k : kicks) seen |= engine::Quaternion::angle(k, q) < 0.01f;
+        if (!seen) kicks.push_back(q);
+    }
+    EXPECT_GT(kicks.size(), 12u);
+}

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 #include "engine/core/log.h"
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
@@ -163,4 +167,17 @@ TEST_F(GameplaySceneTest, LevelFiveStartsWithItsWarningImageHidden) {
     ASSERT_TRUE(work->WarningPanel);
     EXPECT_EQ(work->WarningPanel->sprite, "warning_too_close");
     EXPECT_FALSE(work->WarningPanel->enabled());
+}
+
+// The loading bar follows the preparation: it hears one rise per level file and one per later
+// step, never falls back, and ends full.
+TEST(GameplayScenePreparation, ReportsItsProgressStepByStepUpToTheEnd) {
+    std::vector<float> heard;
+    const GameplayScene::Prepared p = GameplayScene::prepare({}, [&](float at) { heard.push_back(at); });
+    ASSERT_TRUE(p.map && p.navMesh && p.clips.music && p.clips.click);
+    ASSERT_GE(heard.size(), static_cast<size_t>(kLevelCount) + 3);
+    EXPECT_TRUE(std::is_sorted(heard.begin(), heard.end()));
+    EXPECT_GT(heard.front(), 0.0f);
+    EXPECT_FLOAT_EQ(heard.back(), 1.0f);
+    EXPECT_GE(std::set<float>(heard.begin(), heard.end()).size(), static_cast<size_t>(kLevelCount) + 3);
 }

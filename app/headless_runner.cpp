@@ -5,16 +5,11 @@
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
-#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_system.h"
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
-#include "engine/ui/ui_system.h"
+#include "game/scenes/game_systems.h"
 
 int HeadlessRunner::run() {
     std::string error;
@@ -32,17 +27,9 @@ int HeadlessRunner::run() {
     runtime.random().reseed(session->seed());
     const AdSettings ads = session->adSettings();
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
-    runtime.addSystem(engine::AdPlatform::forRuntime(runtime, ads.effectiveSimulation(),
-                                                     engine::AdEventLoop::Mode::Manual));
-    auto& platform = runtime.addSystem(std::make_unique<engine::Platform>());
+    engine::Platform& platform = *GameSystems::add(runtime, {.ads = ads}).platform;
     // Quitting from the menu ends the loop below, which then commits the store.
     platform.addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
-    runtime.addSystem(std::make_unique<engine::PhysicsWorld>());
-    // The deer walk their paths and the bot plans its own on the level's navmesh.
-    runtime.addSystem(std::make_unique<engine::NavWorld>());
-    runtime.addSystem(std::make_unique<engine::InputSystem>());
-    runtime.addSystem(std::make_unique<engine::UiSystem>(runtime));
-    runtime.addSystem(std::make_unique<engine::AudioSystem>());
     GameBuildList::add(runtime, options_, ads, false);
     if (!session->start(runtime, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

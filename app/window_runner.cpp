@@ -14,16 +14,11 @@
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
-#include "engine/anim/animation_system.h"
 #include "engine/audio/audio_system.h"
-#include "engine/core/debug_shapes.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
-#include "engine/nav/nav_world.h"
-#include "engine/physics/physics_world.h"
-#include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio_device.h"
@@ -41,6 +36,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "game/scenes/game_systems.h"
 
 namespace {
 
@@ -102,31 +98,22 @@ struct Session {
     }
 };
 
-// The systems in frame order: devices first, then the touch controls reading them, then the UI
-// taking its pointers; the game's physics, navigation and animation as headless runs have them;
-// the renderer draws last.
+// The game's one list of systems, with what a display adds; then the window's own devices.
 void addSystems(Session& s, const AdSettings& ads, bool timed) {
-    engine::Runtime& r = *s.runtime;
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
-    r.addSystem(engine::AdPlatform::forRuntime(
-        r, ads.effectiveSimulation(),
-        timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded));
-    auto& input = r.addSystem(std::make_unique<engine::InputSystem>());
-    engine::TouchControls::bindDesktopKeys(input.virtualInput());
-    s.touch = &r.addSystem(std::make_unique<engine::TouchControls>(input.devices(), input.virtualInput()));
-    s.ui = &r.addSystem(std::make_unique<engine::UiSystem>(r));
-    s.platform = &r.addSystem(std::make_unique<engine::Platform>());
+    const GameSystems systems = GameSystems::add(
+        *s.runtime, {.ads = ads,
+                     .adClock = timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded,
+                     .display = true});
+    engine::TouchControls::bindDesktopKeys(systems.input->virtualInput());
+    s.touch = systems.touch;
+    s.ui = systems.ui;
+    s.platform = systems.platform;
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
-    r.addSystem(std::make_unique<engine::PhysicsWorld>());
-    r.addSystem(std::make_unique<engine::NavWorld>());
-    r.addSystem(std::make_unique<engine::AnimationSystem>());
-    // Where components leave the markers the debug overlay draws.
-    r.addSystem(std::make_unique<engine::DebugShapes>());
-    auto& audio = r.addSystem(std::make_unique<engine::AudioSystem>());
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
-    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(audio);
-    s.renderer = &r.addSystem(std::make_unique<engine::Renderer>());
-    s.events = std::make_unique<engine::SdlEventMapper>(input.devices(), s.ui);
+    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    s.renderer = systems.renderer;
+    s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
 
 // The benchmark's camera: one slow lap round the level's clearing at eye height, 22 m out from

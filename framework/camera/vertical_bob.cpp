@@ -4,7 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "framework/camera/bob_strength.h"
-#include "framework/camera/camera_control_base.h"
+#include "framework/player/camera_control_base.h"
 #include "framework/player/fps_walker.h"
 
 namespace fw {

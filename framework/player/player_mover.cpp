@@ -3,7 +3,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
-#include "framework/camera/camera_control_base.h"
+#include "framework/player/camera_control_base.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/mouse_look.h"
 

@@ -11,4 +11,7 @@ struct GameLayers {
     static constexpr int kHead = 15;
     /// Bodies that hurt whoever shoots them.
     static constexpr int kPlayerHurting = 16;
+    /// The leaning player's upper body: NPCs see and shoot at it, while the player's own
+    /// movement, casts and orbiting camera pass through it.
+    static constexpr int kPlayerLean = 11;
 };

@@ -36,7 +36,7 @@ class WeaponBehavior;
 /// ai_perception.cpp, routines in ai_routines.cpp, commands, speed and waypoints in
 /// ai_commands.cpp. The fields the framework's NPC pieces share are in fw::NPCBrainBase.
 class AI : public fw::NPCBrainBase {
-public:
+  public:
     // --- wiring ----------------------------------------------------------------------------
     engine::Handle<engine::Entity> playerObj;
     engine::Handle<engine::Entity> NPCMgrObj;
@@ -134,6 +134,8 @@ public:
     bool heardTarget = false;
     /// Until when the NPC keeps searching for a target it cannot see.
     float timeout = 0;
+    /// The last sight was of the leaning player's upper body: aim where it now is.
+    bool pursueTarget = false;
     /// Cleared when a search is given up; nothing sets it.
     bool damaged = false;
     /// Not used by the brain.
@@ -165,7 +167,7 @@ public:
     engine::Vector3 post() const { return startPosition; }
     const engine::Entity* currentWaypoint() const { return curWayPoint.get(); }
 
-private:
+  private:
     // set-up (ai.cpp)
     void addAudioSources();
     void setUpAnimation();
@@ -181,7 +183,8 @@ private:
     bool isLean(const engine::Handle<engine::Entity>& t) const;
     AI* targetAI() const;
     void say(const std::shared_ptr<const engine::AudioClip>& clip);
-    void sayOneOf(const std::shared_ptr<const engine::AudioClip>& a, const std::shared_ptr<const engine::AudioClip>& b);
+    void sayOneOf(const std::shared_ptr<const engine::AudioClip>& a,
+                  const std::shared_ptr<const engine::AudioClip>& b);
     bool jokePlayingNow() const;
     // perception (ai_perception.cpp)
     void CanSeeTarget();
@@ -242,5 +245,4 @@ private:
     engine::Vector3 targetDirection;
     std::vector<engine::RaycastHit> hits;
     bool sightBlocked = false;
-    bool pursueTarget = false;
 };

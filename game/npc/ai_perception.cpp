@@ -33,7 +33,8 @@ void AI::CanSeeTarget() {
     }
     const bool hostileToPlayer = factionNum != 1 || playerAttacked;
     if (hostileToPlayer && FPSWalker && FPSWalker->capsule && playerTransform) {
-        const engine::Vector3 body = playerTransform->transform().position() + engine::Vector3::up() * playerEyeHeight();
+        const engine::Vector3 body =
+            playerTransform->transform().position() + engine::Vector3::up() * playerEyeHeight();
         const float d = engine::Vector3::distance(eyePoint(), body);
         if (listen(d)) return;
         if (huntPlayer) {
@@ -62,9 +63,11 @@ void AI::CanSeeTarget() {
     if (!physics) {
         hits.clear();
     } else if (isPlayer(target)) {
-        hits = physics->sphereCastAll(eye, 0.35f * agentRadius, targetDirection, targetDistance, searchMask, false);
+        hits = physics->sphereCastAll(eye, 0.35f * agentRadius, targetDirection, targetDistance, searchMask,
+                                      false);
     } else if (isLean(target)) {
-        hits = physics->sphereCastAll(eye, 0.1f * agentRadius, targetDirection, targetDistance, searchMask, false);
+        hits = physics->sphereCastAll(eye, 0.1f * agentRadius, targetDirection, targetDistance, searchMask,
+                                      false);
     } else {
         hits = physics->raycastAll(eye, targetDirection, targetDistance, searchMask, false);
     }
@@ -87,7 +90,8 @@ void AI::CanSeeTarget() {
 bool AI::listen(float d) {
     const float t = now();
     const bool targetMayBePlayer = !target || isPlayer(target) || isLean(target);
-    WeaponBehavior* w = PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get() : nullptr;
+    WeaponBehavior* w =
+        PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get() : nullptr;
     if (heardPlayer || huntPlayer || t <= FPSWalker->dropTime + kDropDeafness || d >= listenRange ||
         !targetMayBePlayer || !w) {
         return false;
@@ -132,7 +136,8 @@ bool AI::sightBehind() const {
 bool AI::examineHits() {
     const engine::Transform& self = transform();
     const engine::Transform& aimed = target->transform();
-    const engine::Collider* capsule = FPSWalker ? static_cast<const engine::Collider*>(FPSWalker->capsule.get()) : nullptr;
+    const engine::Collider* capsule =
+        FPSWalker ? static_cast<const engine::Collider*>(FPSWalker->capsule.get()) : nullptr;
     const engine::Collider* leanCollider = FPSWalker ? FPSWalker->leanCol.get() : nullptr;
     const bool friendly = !playerAttacked && factionNum == 1;
     for (const engine::RaycastHit& h : hits) {
@@ -169,7 +174,7 @@ void AI::SearchTarget(engine::Vector3) {
         timeout = 0;
         return;
     }
-    if (huntPlayer) return;
+    if (huntPlayer || !target) return;
     speedAmt = runSpeed;
     TravelToPoint(target->transform().position());
 }

@@ -20,8 +20,8 @@ constexpr float kAlertSeconds = 6;
 /// Degrees per second the model's yaw offset eases by.
 constexpr float kModelYawSpeed = 180;
 
-const std::shared_ptr<const engine::AudioClip>& pick(engine::Random& random,
-                                                     const std::vector<std::shared_ptr<const engine::AudioClip>>& clips) {
+const std::shared_ptr<const engine::AudioClip>& pick(
+    engine::Random& random, const std::vector<std::shared_ptr<const engine::AudioClip>>& clips) {
     return clips[static_cast<size_t>(random.range(0, static_cast<int>(clips.size())))];
 }
 
@@ -61,7 +61,8 @@ bool AI::attackDue() const {
 
 void AI::searchForTarget() {
     if (NPCRegistryComponent) {
-        NPCRegistryComponent->FindClosestTarget(entity(), *this, transform().position(), attackRangeAmt, factionNum);
+        NPCRegistryComponent->FindClosestTarget(entity(), *this, transform().position(), attackRangeAmt,
+                                                factionNum);
     }
 }
 
@@ -77,7 +78,8 @@ void AI::stop() {
 }
 
 void AI::followPlayerStep(bool runWhenFar) {
-    const float d = engine::Vector3::distance(playerTransform->transform().position(), transform().position());
+    const float d =
+        engine::Vector3::distance(playerTransform->transform().position(), transform().position());
     if (d <= pickNextDestDist) {
         stop();
         return;
@@ -150,7 +152,8 @@ engine::Routine AI::Patrol() {
         }
         if (arrived && !(patrolOnce && last)) {
             curWayPoint = PickNextWaypoint(curWayPoint.get(), i);
-            if (spawned && engine::Vector3::distance(w, transform().position()) < pickNextDestDist) walkOnPatrol = true;
+            if (spawned && engine::Vector3::distance(w, transform().position()) < pickNextDestDist)
+                walkOnPatrol = true;
         }
         if (!passStart()) co_return;
         if (attackDue()) {
@@ -196,7 +199,8 @@ engine::Routine AI::AttackTarget() {
         }
         taunt();
         if (!target) co_return;
-        const float distance = engine::Vector3::distance(transform().position(), target->transform().position());
+        const float distance =
+            engine::Vector3::distance(transform().position(), target->transform().position());
         if (huntPlayer) {
             target = playerTransform;
             speedAmt = runSpeed;
@@ -260,6 +264,9 @@ engine::Routine AI::AttackTarget() {
             } else {
                 speedAmt = runSpeed;
                 SetSpeed(runSpeed);
+                // The search goes to the target's position: with the target dropped (the chase
+                // left it out of range) there is nowhere to go, and the attack ends here.
+                if (!target) co_return;
                 SearchTarget(lastVisibleTargetPosition);
             }
         }
@@ -278,8 +285,8 @@ void AI::taunt() {
         vocalFx->play();
         lastTauntTime = now();
     };
-    if (now() > lastTauntTime + tauntDelay && random.value() < tauntChance && (alertTaunt || alertSnds.empty()) &&
-        !tauntSnds.empty()) {
+    if (now() > lastTauntTime + tauntDelay && random.value() < tauntChance &&
+        (alertTaunt || alertSnds.empty()) && !tauntSnds.empty()) {
         voice(tauntSnds, tauntVol);
     }
     if (!alertTaunt && !alertSnds.empty()) {
@@ -319,7 +326,8 @@ engine::Routine AI::Shoot() {
 
 // --- turn ------------------------------------------------------------------------------------
 
-engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer, bool attacking) {
+engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed, float turnTimer,
+                                  bool attacking) {
     const float start = now();
     SetSpeed(0);
     if (agent) agent->stop();
@@ -338,7 +346,8 @@ engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed,
         // Only a point straight above or below gives no way to face.
         if (v.x == 0 && v.z == 0) break;
         const engine::Quaternion goal = engine::Quaternion::lookRotation({v.x, 0, v.z});
-        const engine::Quaternion turned = engine::Quaternion::slerp(transform().rotation(), goal, rotationSpeed * time().deltaTime);
+        const engine::Quaternion turned =
+            engine::Quaternion::slerp(transform().rotation(), goal, rotationSpeed * time().deltaTime);
         transform().setRotation(engine::Quaternion::euler(0, turned.eulerAngles().y, 0));
         co_await engine::NextFrame{};
     }
@@ -352,7 +361,8 @@ engine::Routine AI::UpdateModelYaw() {
     for (;;) {
         const float goal = stepInterval > 0 ? movingYaw : idleYaw;
         yawAmt = engine::Mathf::moveTowards(yawAmt, goal, kModelYawSpeed * time().deltaTime);
-        if (objectWithAnims) objectWithAnims->transform().setLocalRotation(engine::Quaternion::euler(0, yawAmt, 0));
+        if (objectWithAnims)
+            objectWithAnims->transform().setLocalRotation(engine::Quaternion::euler(0, yawAmt, 0));
         co_await engine::NextFrame{};
     }
 }

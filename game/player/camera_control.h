@@ -6,7 +6,7 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 #include "engine/physics/physics_world.h"
-#include "framework/camera/camera_control_base.h"
+#include "framework/player/camera_control_base.h"
 
 namespace engine {
 class ClipPlayer;

@@ -39,9 +39,24 @@
 namespace {
 
 /// Deer and their head hit boxes walk through the orbiting camera's line of sight.
-constexpr engine::LayerMask kCameraClipMask = engine::PhysicsWorld::kDefaultLayers &
-                                              ~(engine::LayerMask{1} << GameLayers::kFlesh) &
-                                              ~(engine::LayerMask{1} << GameLayers::kHead);
+/// The player's own leaning upper body does not pull it in either.
+constexpr engine::LayerMask kCameraClipMask =
+    engine::PhysicsWorld::kDefaultLayers & ~(engine::LayerMask{1} << GameLayers::kFlesh) &
+    ~(engine::LayerMask{1} << GameLayers::kHead) & ~(engine::LayerMask{1} << GameLayers::kPlayerLean);
+/// A head-sized ball where the walker holds the upper body.
+constexpr float kLeanRadius = 0.15f;
+
+/// The upper body the walker leans out: NPCs perceive and shoot at it. On a layer of its own
+/// that the player's layer passes through, so the walker's own moves and casts ignore it.
+void addLean(engine::Runtime& rt, engine::Entity& player, fw::FPSWalker& walker) {
+    engine::Entity& lean = rt.createEntity("Lean", &player.transform());
+    lean.setLayer(GameLayers::kPlayerLean);
+    walker.leanObj = &lean;
+    walker.leanCol = &lean.addComponentWith<engine::SphereCollider>(
+        [](engine::SphereCollider& c) { c.setRadius(kLeanRadius); });
+    if (auto* physics = rt.getSystem<engine::PhysicsWorld>())
+        physics->ignoreLayerCollision(player.layer(), GameLayers::kPlayerLean);
+}
 
 engine::Entity& templateEntity(engine::Runtime& rt, const std::string& name) {
     engine::Entity& e = rt.createEntity(name);
@@ -165,7 +180,9 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     auto& input = rig.player->addComponent<InputControl>();
     rig.player->addComponent<engine::CharacterMover>();
     engine::Entity& body = visibleBody(rt, *rig.player);
-    rig.player->addComponentWith<fw::FPSWalker>([&](fw::FPSWalker& w) { w.visibleBodyObj = &body; });
+    auto& walker =
+        rig.player->addComponentWith<fw::FPSWalker>([&](fw::FPSWalker& w) { w.visibleBodyObj = &body; });
+    addLean(rt, *rig.player, walker);
     // Before the camera, so it places the eye with this frame's bob.
     rig.player->addComponent<fw::VerticalBob>();
     rig.player->addComponent<fw::HorizontalBob>();

@@ -6,6 +6,9 @@
 #           whole limit (-DSECONDS) of play
 #   replay  the bot's run of LEVEL is recorded, then replayed on another fresh store: the same
 #           outcome line, state hash included
+#   window  the bot's run of LEVEL is recorded headless, then replayed headless and replayed in
+#           the window under a virtual display (xvfb-run), both on the recorded frame time: the
+#           same outcome line, state hash included, all three times
 #   menu    a hand-written timeline drives the menu into level 0 by its buttons and confirms the
 #           briefing: the level runs
 #   threadless  the bot's run of LEVEL, recorded with worker threads, replays without them
@@ -16,6 +19,13 @@ cmake_minimum_required(VERSION 3.19)
 
 function(run_game out_var code_var)
   execute_process(COMMAND "${APP}" --headless ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
+  set(${out_var} "${out}${err}" PARENT_SCOPE)
+  set(${code_var} "${code}" PARENT_SCOPE)
+endfunction()
+
+function(run_window out_var code_var)
+  execute_process(COMMAND xvfb-run -a -s "-screen 0 1280x720x24" "${APP}" --width 640 --height 360 ${ARGN}
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
   set(${out_var} "${out}${err}" PARENT_SCOPE)
   set(${code_var} "${code}" PARENT_SCOPE)
 endfunction()
@@ -107,6 +117,27 @@ elseif(MODE STREQUAL "threadless")
   message(STATUS "menu with threads:    ${menu}\nmenu without threads: ${menu--no-threads}")
   if(NOT code EQUAL 0 OR NOT menu STREQUAL "${menu--no-threads}")
     message(FATAL_ERROR "the menu timeline without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
+elseif(MODE STREQUAL "window")
+  fresh_store(recorded first)
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  outcome_line("${out}" recorded)
+  fresh_store(headless second)
+  run_game(out code --replay "${WORK}/run.json" --data-dir "${second}")
+  outcome_line("${out}" headless)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "the headless replay ended otherwise (exit ${code}):\n${out}")
+  endif()
+  # The window runs until told to stop: the recorded run's length.
+  file(READ "${WORK}/run.json" run)
+  string(JSON frames GET "${run}" frames)
+  fresh_store(window third)
+  run_window(out code --replay "${WORK}/run.json" --frames ${frames} --data-dir "${third}")
+  outcome_line("${out}" windowed)
+  message(STATUS "recorded: ${recorded}\nheadless: ${headless}\nwindow:   ${windowed}")
+  if(NOT code EQUAL 0 OR NOT recorded STREQUAL headless OR NOT recorded STREQUAL windowed OR
+     NOT recorded MATCHES " state=[0-9a-f]+$")
+    message(FATAL_ERROR "the window's replay ended otherwise (exit ${code}):\n${out}")
   endif()
 elseif(MODE STREQUAL "menu")
   fresh_store(store data)

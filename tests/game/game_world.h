@@ -10,24 +10,22 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/ui_system.h"
 #include "game/ads/ad_settings.h"
+#include "game/scenes/game_systems.h"
 
 namespace gametest {
 
-/// A runtime with the systems the game's components reach (physics, sound, input, UI, platform, ads), a fresh
-/// preference store, and a fixed 1/60 s frame.
+/// A runtime with the game's systems as every headless run has them (ads, input, UI, platform,
+/// physics, navigation, animation, sound), a fresh preference store, and a fixed 1/60 s frame.
 class GameWorld {
 public:
     static constexpr float kFrame = 1.0f / 60;
 
     GameWorld() {
         engine::Prefs::resetMemoryStore();
-        rt.addSystem(std::make_unique<engine::PhysicsWorld>());
-        rt.addSystem(std::make_unique<engine::AudioSystem>());
-        input = &rt.addSystem(std::make_unique<engine::InputSystem>());
-        rt.addSystem(std::make_unique<engine::UiSystem>(rt));
-        platform = &rt.addSystem(std::make_unique<engine::Platform>());
-        ads = &rt.addSystem(engine::AdPlatform::forRuntime(rt, AdSettings{}.effectiveSimulation(),
-                                                           engine::AdEventLoop::Mode::Manual));
+        const GameSystems systems = GameSystems::add(rt, {});
+        input = systems.input;
+        platform = systems.platform;
+        ads = systems.ads;
     }
 
     /// Banner loads so far: each banner request of the game makes one.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "framework/camera/camera_control_base.h"
+#include "framework/player/camera_control_base.h"
 #include "framework/camera/horizontal_bob.h"
 #include "framework/camera/vertical_bob.h"
 #include "tests/framework/player/walker_fixture.h"

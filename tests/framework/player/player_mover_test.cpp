@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/log.h"
-#include "framework/camera/camera_control_base.h"
+#include "framework/player/camera_control_base.h"
 #include "tests/framework/player/walker_fixture.h"
 
 using namespace engine;

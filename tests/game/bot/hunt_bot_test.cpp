@@ -83,7 +83,6 @@ class HuntBotTest : public ::testing::Test {
         std::ofstream(LevelDataLoader::fileFor(folder, level))
             << R"({"level": )" << level << R"(, "start": {"position": )" << point(kStart)
             << R"(}, "animals": [)" << list << R"(], "markers": [], "barrels": [], "props": []})";
-        world.rt.addSystem(std::make_unique<engine::NavWorld>());
         engine::Prefs::setInt("SelectLevel", level);
         engine::Prefs::setFloat("GameSensitivityFinal", 4);
         engine::Prefs::setString("CurrentWeapon", "M1911");  // as the menu leaves it

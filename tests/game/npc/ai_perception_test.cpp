@@ -140,5 +140,31 @@ TEST_F(AiPerception, TheRegistryGivesThePlayerWhenNearerThanAnyEnemyAndWithinRan
     walker().crouched = false;
 }
 
+// The scene's player leans through his walker; an alerted NPC then aims at the upper body that
+// leans out, and at the player again once he stands straight.
+TEST_F(AiPerception, AnAlertedNpcTargetsTheLeaningUpperBodyOfTheScenesPlayer) {
+    ASSERT_TRUE(walker().leanObj) << "the rig gives the walker its lean object";
+    ASSERT_TRUE(walker().leanCol);
+    struct Case {
+        bool leaning;
+        bool upperBodyTargeted;
+    };
+    for (const Case c : {Case{true, true}, Case{false, false}}) {
+        SCOPED_TRACE(c.leaning);
+        world.input->virtualInput().setButton("Lean Right", c.leaning);
+        NpcRig r = npc(poacher({0, 0, 8}));
+        r.brain->attackedTime = now();
+        bool upperBody = false;
+        for (int i = 0; i < 120; ++i) {
+            frames(1);
+            upperBody |= r.brain->target.get() == walker().leanObj.get() && r.brain->targetEyeHeight == 0;
+        }
+        EXPECT_EQ(upperBody, c.upperBodyTargeted);
+        world.input->virtualInput().setButton("Lean Right", false);
+        world.rt.destroy(*r.npc);
+        frames(30);
+    }
+}
+
 }  // namespace
 }  // namespace gametest

@@ -123,5 +123,26 @@ TEST_F(AiRoutines, ADeadNpcStopsForGood) {
     EXPECT_EQ(r.attack->lastShotTime, shot);
 }
 
+// An NPC target that falls out of range is dropped by the chase; the attack then ends where it
+// has no target to go to, whether or not the NPC was pursuing a leaning player before.
+TEST_F(AiRoutines, AnNpcTargetDroppedForRangeEndsTheAttackWithoutATarget) {
+    for (bool pursuing : {true, false}) {
+        SCOPED_TRACE(pursuing);
+        NpcRig hunter = npc(poacher({0, 0, 20}));
+        NpcRig quarry = npc(ranger({5, 0, 20}));
+        seconds(1.2f);
+        ASSERT_EQ(hunter.brain->TargetAIComponent.get(), quarry.brain);
+        hunter.brain->pursueTarget = pursuing;
+        hunter.brain->timeout = now() + 6;  // still searching when the target is dropped
+        hunter.brain->attackRange = hunter.brain->attackRangeAmt = 3;
+        seconds(1.5f);
+        EXPECT_EQ(hunter.brain->target.get(), nullptr);
+        EXPECT_TRUE(hunter.brain->enabled());
+        world.rt.destroy(*hunter.npc);
+        world.rt.destroy(*quarry.npc);
+        frames(1);
+    }
+}
+
 }  // namespace
 }  // namespace gametest

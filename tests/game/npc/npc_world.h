@@ -32,8 +32,7 @@ class NpcWorld : public ::testing::Test {
   protected:
     void SetUp() override {
         auto& rt = world.rt;
-        rt.addSystem(std::make_unique<engine::NavWorld>()).setNavMesh(fieldMesh());
-        rt.addSystem(std::make_unique<engine::AnimationSystem>());
+        rt.getSystem<engine::NavWorld>()->setNavMesh(fieldMesh());
         engine::Prefs::setInt("SelectLevel", 0);
         {
             engine::Runtime::WakeBatch batch(rt);

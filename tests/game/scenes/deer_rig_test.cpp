@@ -25,8 +25,6 @@ class SceneDeerTest : public ::testing::Test {
         // The stag grazes within pistol range of the start: no automatic shot may startle it here.
         engine::Prefs::setInt("AutomaticFiringbool", 0);
         auto& rt = world.rt;
-        rt.addSystem(std::make_unique<engine::NavWorld>());
-        rt.addSystem(std::make_unique<engine::AnimationSystem>());
         rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         rt.addScene(GameplayScene::builder({}));
         ASSERT_TRUE(rt.loadSceneNow(1));

@@ -39,8 +39,6 @@ class GameplayDressingTest : public ::testing::Test {
   protected:
     void SetUp() override {
         engine::Prefs::setInt("SelectLevel", levelPlayed());
-        world.rt.addSystem(std::make_unique<engine::NavWorld>());
-        world.rt.addSystem(std::make_unique<engine::AnimationSystem>());
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         GameplayScene::Settings settings;
         settings.dress = GameplayDressing::dress;

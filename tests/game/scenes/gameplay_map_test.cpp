@@ -21,7 +21,7 @@ class GameplayMapTest : public ::testing::Test {
 protected:
     void load(GameplayScene::Settings settings = {}) {
         engine::Prefs::setInt("SelectLevel", 0);
-        nav = &world.rt.addSystem(std::make_unique<engine::NavWorld>());
+        nav = world.rt.getSystem<engine::NavWorld>();
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         world.rt.addScene(GameplayScene::builder(std::move(settings)));
         ASSERT_TRUE(world.rt.loadSceneNow(1));

@@ -21,7 +21,6 @@ class NpcScenarioTest : public ::testing::Test {
   protected:
     void play(int level, GameplayScene::Settings settings = {}) {
         engine::Prefs::setInt("SelectLevel", level);
-        world.rt.addSystem(std::make_unique<engine::NavWorld>());
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         world.rt.addScene(GameplayScene::builder(std::move(settings)));
         ASSERT_TRUE(world.rt.loadSceneNow(1));

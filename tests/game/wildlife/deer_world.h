@@ -38,9 +38,8 @@ class DeerWorld : public ::testing::Test {
 protected:
     void SetUp() override {
         auto& rt = world.rt;
-        nav = &rt.addSystem(std::make_unique<engine::NavWorld>());
+        nav = rt.getSystem<engine::NavWorld>();
         nav->setNavMesh(fieldMesh());
-        rt.addSystem(std::make_unique<engine::AnimationSystem>());
         engine::Runtime::WakeBatch batch(rt);
         playerObject = &rt.createEntity("FPS Player");
         playerObject->transform().setPosition({1000, 0, 1000});  // nowhere near a deer

@@ -5,7 +5,9 @@
 namespace fw {
 
 /// What the framework's bob components and scripted player mover write on the game's camera
-/// controller. The game's camera component derives from it; the framework never sees it.
+/// controller. The game's camera component derives from it; the framework never sees it. It
+/// lives with the player, not the camera, because the scripted mover writes it: the camera's
+/// bobs read the player, never the other way round.
 class CameraControlBase : public engine::Behavior {
 public:
     /// Bob angles in degrees (x pitch, y yaw, z roll), written every frame by the vertical bob.

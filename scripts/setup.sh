@@ -9,6 +9,7 @@ PACKAGES=(
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
+  sox
 )
 
 missing=()

@@ -1,6 +1,5 @@
 // The level status and outcome half of the player: targets and remaining counts, coins, the
 // end-of-level and pause panels and their buttons, the pause inputs.
-#include <array>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -12,6 +11,7 @@
 #include "framework/player/mouse_look.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/coin_figures.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
@@ -19,10 +19,6 @@
 using engine::Prefs;
 
 namespace {
-
-/// The weapons' owned flags, in slot order: the vault covers follow this order.
-constexpr std::array<const char*, 7> kWeaponKeys = {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper",
-                                                    "Frag Grenade"};
 
 /// Ad requests go to the one ad manager; a fixture without one shows none.
 void requestAd(void (AdsManager::*show)()) {
@@ -50,8 +46,10 @@ void FPSPlayer::enemiesByLevel() {
 }
 
 void FPSPlayer::CurrentStatusOfGame() {
-    for (size_t i = 0; i < kWeaponKeys.size(); ++i) {
-        if (Prefs::getInt(kWeaponKeys[i]) == 1 && i < UnEquipeButtons.size()) setActive(UnEquipeButtons[i], false);
+    // A weapon's owned flag is saved under its name; the vault covers follow the slots.
+    for (size_t i = 0; i < WeaponCatalogue::kWeapons.size(); ++i) {
+        if (Prefs::getInt(WeaponCatalogue::kWeapons[i].name) == 1 && i < UnEquipeButtons.size())
+            setActive(UnEquipeButtons[i], false);
     }
     showCoins(CoinBalance::stored());
     coinHolder_.follow([this](int figure) { showCoins(figure); });

@@ -2,6 +2,7 @@
 #include "engine/core/entity.h"
 #include "engine/prefs/prefs.h"
 #include "game/data/coin_figures.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/menu/main_menue.h"
 
 using engine::Prefs;
@@ -89,14 +90,11 @@ void MainMenue::setMusicAndSound(float music, float sound) {
 void MainMenue::ResetFunc() {
     // The balance is written twice: the last write, the menu's own balance, is the one kept.
     Prefs::setInt("PlayerCoins", CoinFigures::kSeed);
-    Prefs::setInt("M1911", 1);
-    Prefs::setInt("Shotgun", 0);
-    Prefs::setInt("MP5", 0);
-    Prefs::setInt("AK47", 0);
-    Prefs::setInt("M4", 0);
-    Prefs::setInt("Sniper", 0);
-    Prefs::setInt("Frag Grenade", 0);
-    Prefs::setString("CurrentWeapon", "M1911");
+    // Only the starter weapon stays owned, and it is the one equipped.
+    for (const WeaponEntry& w : WeaponCatalogue::kWeapons) {
+        Prefs::setInt(w.name, &w == &WeaponCatalogue::at(WeaponCatalogue::kStarterSlot) ? 1 : 0);
+    }
+    Prefs::setString("CurrentWeapon", WeaponCatalogue::at(WeaponCatalogue::kStarterSlot).name);
     Prefs::setInt("PlaymodeStore", 0);
     Prefs::setInt("PlayerCoins", Coins);
     Prefs::setInt("LevelCompletes", 0);

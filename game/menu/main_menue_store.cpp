@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "game/data/coin_balance.h"
-#include "game/data/weapon_slots.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/menu/main_menue.h"
 #include "game/wildlife/weapons_rotation.h"
 
@@ -25,15 +25,16 @@ T entry(const std::vector<T>& v, int i) {
 
 // The slot whose weapon name the object carries, or -1.
 int slotNamed(const engine::Entity* object) {
-    if (!object) return -1;
-    for (int k = 0; k < WeaponSlots::kCount; ++k) {
-        if (object->name() == WeaponSlots::kNames[static_cast<size_t>(k)]) return k;
-    }
-    return -1;
+    return object ? WeaponCatalogue::slotNamed(object->name()) : -1;
+}
+
+// A weapon's owned flag is saved under its name.
+std::string_view ownedKey(int slot) {
+    return WeaponCatalogue::at(slot).name;
 }
 
 bool owned(int slot) {
-    return Prefs::getInt(WeaponSlots::kNames[static_cast<size_t>(slot)]) == 1;
+    return Prefs::getInt(ownedKey(slot)) == 1;
 }
 
 void setText(const engine::Handle<engine::Text>& t, std::string s) {
@@ -52,7 +53,7 @@ void MainMenue::setModelBought(int slot) {
 
 void MainMenue::DefaulPlayerWeapon() {
     show(entry(UnEquipeButtons, 0), false);
-    Prefs::setInt("M1911", 1);
+    Prefs::setInt(ownedKey(WeaponCatalogue::kStarterSlot), 1);
     show(entry(Lock, 0), false);
     if (const Object first = entry(AllWeapons, 0)) {
         Prefs::setString("CurrentWeapon", first->name());
@@ -65,13 +66,13 @@ void MainMenue::DefaulPlayerWeapon() {
 }
 
 void MainMenue::ownershipPass() {
-    if (Prefs::getInt("M1911") == 1) {
+    if (owned(WeaponCatalogue::kStarterSlot)) {
         show(entry(UnEquipeButtons, 0), false);
         setModelBought(0);
         show(BuyButton, false);
         show(entry(Lock, 0), false);
     }
-    for (int slot = 1; slot < WeaponSlots::kCount; ++slot) {
+    for (int slot = 1; slot < WeaponCatalogue::kCount; ++slot) {
         if (!owned(slot)) continue;
         show(entry(UnEquipeButtons, slot), false);
         setModelBought(slot);
@@ -131,7 +132,7 @@ void MainMenue::buyOnDisplay() {
     }
     const WeaponsRotation* onDisplay = turntable(model);
     if (onDisplay && onDisplay->Buy) return;
-    Prefs::setInt(WeaponSlots::kNames[static_cast<size_t>(k)], 1);
+    Prefs::setInt(ownedKey(k), 1);
     show(entry(UnEquipeButtons, k), false);
     show(entry(Lock, k), false);
     setModelBought(k);
@@ -143,7 +144,7 @@ void MainMenue::storeDisplayRefresh() {
     show(BuyButton, false);
     const Object model = entry(WeaponsArray, WeaponIndex);
     const int k = slotNamed(model.get());
-    if (k >= 0 && Prefs::getInt(WeaponSlots::kNames[static_cast<size_t>(k)]) == 0) {
+    if (k >= 0 && Prefs::getInt(ownedKey(k)) == 0) {
         show(entry(Lock, WeaponIndex), true);
         show(BuyButton, true);
     }

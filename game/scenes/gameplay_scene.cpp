@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synth.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -25,8 +24,10 @@
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
@@ -41,7 +42,6 @@
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/touch_hold_button.h"
 #include "game/weapons/weapon_behavior.h"
-#include "game/weapons/weapon_table.h"
 #include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
@@ -442,8 +442,8 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
     label(rt, "Vault Title", vault, kCentre, {0, 260}, "Choose your weapon", 40);
     p.EquipeButtons.clear();
     p.UnEquipeButtons.clear();
-    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
-        const std::string name(kWeaponTable[slot].name);
+    for (size_t slot = 0; slot < WeaponCatalogue::kWeapons.size(); ++slot) {
+        const std::string name(WeaponCatalogue::kWeapons[slot].name);
         const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
         engine::Button& equip =
             button(rt, vault, name, {at}, p, "EquipedWeaponsFunc", static_cast<int>(slot));
@@ -587,9 +587,9 @@ class StepProgress {
 
 }  // namespace
 
-GameplayScene::Clips GameplayScene::synthesiseClips() {
-    return {engine::AudioSynth::tone("level music", engine::Waveform::Triangle, 110, 4, 0.2f),
-            engine::AudioSynth::tone("click", engine::Waveform::Square, 880, 0.05f, 0.3f)};
+GameplayScene::Clips GameplayScene::loadClips() {
+    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    return {library->clip("Level Music"), library->clip("Button Click")};
 }
 
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const engine::ProgressSink& progress) {
@@ -609,7 +609,7 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const e
     steps.report(Step::Map, 1);
     p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
     steps.report(Step::NavMesh, 1);
-    p.clips = synthesiseClips();
+    p.clips = loadClips();
     steps.report(Step::Clips, 1);
     return p;
 }

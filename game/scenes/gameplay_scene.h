@@ -64,7 +64,8 @@ class GameplayScene {
     /// also goes to `firstError` when given. `eachFile` hears the share of the files read so far.
     static Levels readLevels(const std::string& folder, std::string* firstError = nullptr,
                              const engine::ProgressSink& eachFile = {});
-    static Clips synthesiseClips();
+    /// The level music and the click, from the build's sounds (SoundLibrary::shared).
+    static Clips loadClips();
     /// Everything build needs that can be made off the game thread. A level file that is missing
     /// or faulty throws (std::runtime_error, with its file, level and field), which fails the
     /// scene's load. A map file that cannot be read is logged as an error and the scene stands on

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "engine/audio/audio_synth.h"
+#include "game/audio/sound_library.h"
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
@@ -18,6 +18,8 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/ads_manager.h"
+#include "game/data/level_catalogue.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/menu/main_menue.h"
 #include "game/wildlife/weapons_rotation.h"
 
@@ -33,24 +35,11 @@ struct MenuSounds {
     std::shared_ptr<const engine::AudioClip> click;
 };
 
-// A calm arpeggio in A minor, one pass of about seven seconds.
-std::shared_ptr<const engine::AudioClip> menuMusic() {
-    constexpr float kNotes[] = {220.0f,  261.63f, 329.63f, 440.0f,  329.63f, 261.63f, 196.0f,  246.94f,
-                                293.66f, 392.0f,  293.66f, 246.94f, 174.61f, 220.0f,  261.63f, 349.23f};
-    std::vector<float> samples;
-    for (float hz : kNotes) {
-        const auto note = engine::AudioSynth::tone("note", engine::Waveform::Triangle, hz, 0.44f, 0.35f);
-        samples.insert(samples.end(), note->samples().begin(), note->samples().end());
-    }
-    return std::make_shared<engine::AudioClip>("Menu Music", engine::AudioSynth::kSampleRate, 1,
-                                               std::move(samples));
-}
-
-MenuSounds synthesiseSounds(engine::ProgressSink progress) {
-    MenuSounds sounds;
-    sounds.click = engine::AudioSynth::tone("Button Click", engine::Waveform::Square, 1800, 0.05f, 0.3f);
-    progress(0.2f);
-    sounds.music = menuMusic();
+// Loaded off the game thread while the menu's scene is prepared.
+MenuSounds loadSounds(engine::ProgressSink progress) {
+    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    progress(0.5f);
+    MenuSounds sounds{library->clip("Menu Music"), library->clip("Button Click")};
     progress(1.0f);
     return sounds;
 }
@@ -201,8 +190,9 @@ class MenuBuilder {
         menu_->VaultPanel = &p;
         label("Vault Title", p, {0, 270}, {600, 80}, "Choose your weapon", 48);
         coinsText(p, kTopRight);
-        for (int slot = 0; slot < static_cast<int>(MainMenuScene::kStoreWeapons.size()); ++slot) {
-            const std::string name(MainMenuScene::kStoreWeapons[static_cast<size_t>(slot)].name);
+        for (int slot = 0; slot < WeaponCatalogue::kCount; ++slot) {
+            const WeaponEntry& w = WeaponCatalogue::at(slot);
+            const std::string name(w.name);
             const Vector2 at{-540.0f + 180.0f * static_cast<float>(slot), 30};
             Entity& equip = element(name + " Button", p, at, {164, 220});
             image(equip, kButton);
@@ -211,7 +201,7 @@ class MenuBuilder {
             });
             Entity& weapon = element(name, equip, {0, 30}, {130, 100});
             image(weapon, Color::grey()).raycastTarget = false;
-            weapon.getComponent<engine::Image>()->sprite = name;
+            weapon.getComponent<engine::Image>()->sprite = w.picture;
             Entity& cover = element("Cover " + name, equip, {0, 0}, {164, 220});
             image(cover, kCover);
             cover.addComponentWith<engine::Button>([&](engine::Button& b) {
@@ -237,16 +227,16 @@ class MenuBuilder {
         button("Previous", p, {-290, 0}, "StoreBuyingFunc", 2, {130, 100});
         button("Next", p, {290, 0}, "StoreBuyingFunc", 1, {130, 100});
         menu_->BuyButton = &button("Buy", p, {0, -200}, "StoreBuyingFunc", 3, {260, 80}, kAccent).entity();
-        for (const MainMenuScene::StoreWeapon& w : MainMenuScene::kStoreWeapons) {
+        for (const WeaponEntry& w : WeaponCatalogue::kWeapons) {
             const std::string name(w.name);
             Entity& lock = element("Lock " + name, p, {0, 200}, {420, 70});
             image(lock, kCover).sprite = "Lock";
             label("Price " + name, lock, {0, 0}, {400, 60},
-                  name + ": " + engine::NumberFormat::integer(w.price) + " coins", 28);
+                  name + ": " + engine::NumberFormat::integer(w.store.price) + " coins", 28);
             lock.setActive(false);
             menu_->Lock.push_back(&lock);
-            menu_->WeaponPrices.push_back(w.price);
-            menu_->WeaponInfoValues.push_back({w.damage, w.speed, w.accuracy});
+            menu_->WeaponPrices.push_back(w.store.price);
+            menu_->WeaponInfoValues.push_back({w.store.damage, w.store.speed, w.store.accuracy});
         }
         using Figure = engine::Handle<engine::Text> MainMenue::*;
         const std::pair<const char*, Figure> figures[] = {
@@ -273,7 +263,7 @@ class MenuBuilder {
         label("Levels Title", p, {0, 300}, {500, 70}, "Choose a level", 44);
         coinsText(p, kTopRight);
         constexpr int kColumns = 6;
-        for (int level = 0; level < MainMenuScene::kLevelCount; ++level) {
+        for (int level = 0; level < kLevelCount; ++level) {
             const std::string number = engine::NumberFormat::integer(level + 1);
             const Vector2 at{-500.0f + 200.0f * static_cast<float>(level % kColumns),
                              170.0f - 150.0f * static_cast<float>(level / kColumns)};
@@ -391,7 +381,7 @@ class MenuBuilder {
     void turntable() {
         Entity& display = rt_.createEntity("WeaponDisplay");
         display.transform().setPosition({0, 1.2f, 2.5f});
-        for (const MainMenuScene::StoreWeapon& w : MainMenuScene::kStoreWeapons) {
+        for (const WeaponEntry& w : WeaponCatalogue::kWeapons) {
             Entity& model = rt_.createEntity(std::string(w.name), &display.transform());
             model.addComponent<WeaponsRotation>();
             if (settings_.dressWeaponModel) settings_.dressWeaponModel(model);
@@ -413,7 +403,7 @@ engine::SceneBuilder MainMenuScene::builder(Settings settings) {
     auto shared = std::make_shared<const Settings>(std::move(settings));
     return {
         std::string(kName),
-        [](engine::ProgressSink progress) { return std::any(synthesiseSounds(std::move(progress))); },
+        [](engine::ProgressSink progress) { return std::any(loadSounds(std::move(progress))); },
         [shared](Runtime& rt, std::any& prepared) {
             const auto* sounds = std::any_cast<MenuSounds>(&prepared);
             const MenuSounds none;

@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <string_view>
 
@@ -20,25 +19,6 @@ class MainMenuScene {
   public:
     static constexpr std::string_view kName = "Main Menue";
 
-    /// A weapon as the store sells it: price in coins and the figures it shows.
-    struct StoreWeapon {
-        std::string_view name;
-        int price;
-        float damage, speed, accuracy;
-    };
-    /// In slot order. A weapon every other level or so: a first completion pays 300 and every
-    /// kill 10, so the shotgun is in reach after the first level and the sniper, the dearest,
-    /// about when the head-shot levels come.
-    static constexpr std::array<StoreWeapon, 7> kStoreWeapons = {{
-        {"M1911", 0, 25, 45, 60},
-        {"Shotgun", 300, 70, 30, 35},
-        {"MP5", 600, 30, 90, 55},
-        {"AK47", 1000, 45, 75, 60},
-        {"M4", 1500, 42, 80, 75},
-        {"Sniper", 2500, 95, 15, 98},
-        {"Frag Grenade", 800, 100, 10, 30},
-    }};
-    static constexpr int kLevelCount = 17;
 
     struct Settings {
         AdSettings ads;

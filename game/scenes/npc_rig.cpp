@@ -12,7 +12,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "framework/npc/npc_attack.h"
 #include "framework/npc/waypoint_group.h"
-#include "game/audio/sound_bank.h"
+#include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/npc/ai.h"
@@ -47,9 +47,9 @@ constexpr ClipSpec kClips[] = {
 };
 // clang-format on
 
-const SoundBank& sounds() {
-    static const SoundBank bank;
-    return bank;
+const SoundLibrary& sounds() {
+    static const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    return *library;
 }
 
 void addClips(engine::ClipPlayer& player) {
@@ -64,8 +64,8 @@ void addClips(engine::ClipPlayer& player) {
 
 /// The friendly ranger answers the player; the hostile ones shout and taunt.
 void addVoice(AI& ai, bool friendly) {
-    const SoundBank& bank = sounds();
-    ai.footSteps = {bank.clip("Footstep")};
+    const SoundLibrary& bank = sounds();
+    ai.footSteps = {bank.clip("Step Grass")};
     if (friendly) {
         ai.followFx1 = ai.followFx2 = bank.clip("Ranger Follow");
         ai.stayFx1 = ai.stayFx2 = bank.clip("Ranger Stay");

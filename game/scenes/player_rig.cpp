@@ -103,11 +103,11 @@ void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
     });
     weapons.aSource = &rig.weaponObj->addComponent<engine::AudioSource>();
     engine::Entity& thrown = thrownGrenadeTemplate(rt);
-    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
+    for (size_t slot = 0; slot < WeaponCatalogue::kWeapons.size(); ++slot) {
         // The pickup's name tells the firing rules which weapon is in hand.
-        engine::Entity& pickup = templateEntity(rt, std::string(kWeaponTable[slot].pickupName));
+        engine::Entity& pickup = templateEntity(rt, std::string(WeaponCatalogue::kWeapons[slot].pickupName));
         engine::Entity& weapon =
-            rt.createEntity(std::string(kWeaponTable[slot].name), &rig.weaponObj->transform());
+            rt.createEntity(std::string(WeaponCatalogue::kWeapons[slot].name), &rig.weaponObj->transform());
         auto& behavior = weapon.addComponentWith<WeaponBehavior>([&](WeaponBehavior& b) {
             b.InputComponent = &input;
             b.FPSPlayerComponent = rig.fps;

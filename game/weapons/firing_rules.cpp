@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/level/extra_work.h"
 #include "game/wildlife/dear_controller_script.h"
 
@@ -62,5 +63,5 @@ bool isBowPickup(const engine::Entity* pickup) {
 }
 
 bool isGrenadePickup(const engine::Entity* pickup) {
-    return hasPickupName(pickup, "Pickup_Grenade");
+    return hasPickupName(pickup, WeaponCatalogue::at(WeaponCatalogue::kGrenadeSlot).pickupName);
 }

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/input_control.h"
@@ -24,9 +25,9 @@ struct AutomaticFiringTuning {
 };
 
 const std::array kAutomaticFiringTunings{
-    AutomaticFiringTuning{"Pickup_Sniper", [](WeaponBehavior& w) { w.fireRate = 1.5f; }},
+    AutomaticFiringTuning{WeaponCatalogue::at(WeaponCatalogue::kSniperSlot).pickupName, [](WeaponBehavior& w) { w.fireRate = 1.5f; }},
     // The pistol fires on its own as an automatic, with burst selectable.
-    AutomaticFiringTuning{"Pickup_M1911",
+    AutomaticFiringTuning{WeaponCatalogue::at(WeaponCatalogue::kStarterSlot).pickupName,
                           [](WeaponBehavior& w) {
                               w.semiAuto = false;
                               w.burstFire = false;

@@ -49,17 +49,16 @@ void PlayerWeapons::onStart() {
     handOffset_ = 1.0f;
     startRoutine(SelectWeapon(firstWeapon, false, false));
     WeaponSelectionFunc();
-    if (kGrenadeSlot < static_cast<int>(weaponBehaviors.size()) && weaponBehaviors[kGrenadeSlot])
-        showGrenadesLeft(weaponBehaviors[kGrenadeSlot]->ammo);
+    constexpr int kGrenade = WeaponCatalogue::kGrenadeSlot;
+    if (kGrenade < static_cast<int>(weaponBehaviors.size()) && weaponBehaviors[kGrenade])
+        showGrenadesLeft(weaponBehaviors[kGrenade]->ammo);
 }
 
 void PlayerWeapons::WeaponSelectionFunc() {
     const std::string saved = engine::Prefs::getString("CurrentWeapon");
-    for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
-        if (kWeaponTable[slot].name != saved) continue;
-        ChangeEquipeButtonColor(static_cast<int>(slot));
-        WeaponIndex = static_cast<int>(slot);
-        break;
+    if (const int slot = WeaponCatalogue::slotNamed(saved); slot >= 0) {
+        ChangeEquipeButtonColor(slot);
+        WeaponIndex = slot;
     }
     GiveAllWeaponsAndAmmo();
     startRoutine(SelectWeapon(WeaponIndex, false, false));
@@ -75,15 +74,16 @@ void PlayerWeapons::ChangeEquipeButtonColor(int Index) {
 
 void PlayerWeapons::GrenadeFireDownFunc() {
     CurrentWeaponIndex = WeaponIndex;
-    const bool carried = kGrenadeSlot < static_cast<int>(weaponOrder.size()) && weaponOrder[kGrenadeSlot];
-    WeaponBehavior* grenade = carried ? weaponOrder[kGrenadeSlot]->getComponent<WeaponBehavior>() : nullptr;
+    constexpr int kGrenade = WeaponCatalogue::kGrenadeSlot;
+    const bool carried = kGrenade < static_cast<int>(weaponOrder.size()) && weaponOrder[kGrenade];
+    WeaponBehavior* grenade = carried ? weaponOrder[kGrenade]->getComponent<WeaponBehavior>() : nullptr;
     if (!grenade || grenade->ammo <= 0) {
         invoke("ActiveWeaponAfterGrenadeAgain", 0);
         return;
     }
     // The framework takes the grenade off the count only as it leaves the hand.
     showGrenadesLeft(grenade->ammo - 1);
-    startRoutine(SelectWeapon(kGrenadeSlot, false, false));
+    startRoutine(SelectWeapon(kGrenade, false, false));
     setFireHold(true);
     invoke("Delay", kHoldFireAgainAfter);
 }

@@ -7,12 +7,12 @@
 #include "game/weapons/weapon_behavior.h"
 
 void applyWeaponFigures(WeaponBehavior& weapon, int slot) {
-    if (slot < 0 || slot >= static_cast<int>(kWeaponTable.size())) {
+    if (!WeaponCatalogue::isSlot(slot)) {
         engine::Log::error("applyWeaponFigures: no weapon in slot " + std::to_string(slot) + " for '" +
                            weapon.entity().name() + "'");
         return;
     }
-    const WeaponFigures& f = kWeaponTable[static_cast<size_t>(slot)];
+    const WeaponCombat& f = WeaponCatalogue::at(slot).combat;
     weapon.range = f.range;
     weapon.fireRate = f.fireRate;
     weapon.damage = f.damage;

@@ -11,7 +11,6 @@
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
-#include "game/audio/sound_bank.h"
 #include "game/wildlife/deer_animation.h"
 
 namespace {
@@ -137,25 +136,6 @@ TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
         << "the same 64 m square";
     EXPECT_FALSE(
         parent.transform().children()[1]->entity().getComponent<engine::MeshRenderer>()->lowDetailMesh);
-}
-
-TEST(SoundBank, HasEveryClipTheGameCallsFor) {
-    const SoundBank bank;
-    for (const char* name : {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade", "Reload",
-                             "Weapon Switch", "Button Click", "Menu Music", "Level Music", "Footstep", "Deer Call",
-                             "Pain", "Death", "Bullet Time Enter", "Bullet Time Exit", "Hit Marker", "NPC Rifle",
-                             "Ranger Follow", "Ranger Stay", "Ranger Move", "Ranger Joke", "Poacher Alert",
-                             "Poacher Taunt"}) {
-        const auto clip = bank.clip(name);
-        ASSERT_TRUE(clip) << name;
-        EXPECT_GT(clip->length(), 0.05f) << name;
-        float peak = 0;
-        for (float s : clip->samples()) peak = std::max(peak, std::abs(s));
-        EXPECT_GT(peak, 0.05f) << name << " is audible";
-        EXPECT_LT(peak, 2.0f) << name;
-    }
-    EXPECT_EQ(bank.clip("Nope"), nullptr);
-    EXPECT_GT(bank.clip("Level Music")->length(), 4.0f) << "a loop long enough not to nag";
 }
 
 }  // namespace

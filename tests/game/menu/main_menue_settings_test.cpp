@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/prefs/prefs.h"
-#include "game/data/weapon_slots.h"
+#include "game/data/weapon_catalogue.h"
 #include "tests/game/menu/menu_fixture.h"
 
 using engine::Prefs;
@@ -50,9 +50,10 @@ TEST(SettingsPass, TheSavedSettingsReachTheSlidersTheSourcesAndTheToggleAtStart)
 TEST(SettingsPass, TheMenuMusicPlaysOnceFromTheStart) {
     MenuFixture f;
     const size_t before = f.audio->mixer().activeVoiceCount();
-    f.start();
+    MainMenue& m = f.start();
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before + 1);
-    f.step(60 * 10);  // longer than the tune
+    ASSERT_FALSE(m.SoundMusicAudioClip.empty());
+    f.step(static_cast<int>(60 * (m.SoundMusicAudioClip[0]->length() + 0.5f)));  // past the tune's end
     EXPECT_EQ(f.audio->mixer().activeVoiceCount(), before);
 }
 
@@ -141,7 +142,7 @@ class ResetTest : public ::testing::Test {
   protected:
     MainMenue& played() {
         Prefs::setInt("PlayerCoins", 750);
-        for (auto name : WeaponSlots::kNames) Prefs::setInt(name, 1);
+        for (const WeaponEntry& w : WeaponCatalogue::kWeapons) Prefs::setInt(w.name, 1);
         Prefs::setString("CurrentWeapon", "Sniper");
         Prefs::setInt("LevelCompletes", 9);
         Prefs::setInt("SelectLevel", 8);
@@ -166,8 +167,8 @@ TEST_F(ResetTest, ClearsTheProgressKeepsTheBalanceAndTheChosenLevelAndRestoresTh
     EXPECT_EQ(Prefs::getInt("PlayerCoins"), 820) << "the menu's balance is written last";
     EXPECT_EQ(m.Coins, 820);
     EXPECT_EQ(Prefs::getInt("M1911"), 1);
-    for (int slot = 1; slot < WeaponSlots::kCount; ++slot) {
-        EXPECT_EQ(Prefs::getInt(WeaponSlots::kNames[static_cast<size_t>(slot)], -1), 0) << slot;
+    for (int slot = 1; slot < WeaponCatalogue::kCount; ++slot) {
+        EXPECT_EQ(Prefs::getInt(WeaponCatalogue::at(slot).name, -1), 0) << slot;
         EXPECT_TRUE(m.UnEquipeButtons[static_cast<size_t>(slot)]->activeSelf()) << slot;
     }
     EXPECT_FALSE(m.UnEquipeButtons[0]->activeSelf());

@@ -8,7 +8,7 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
-#include "game/data/weapon_slots.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/wildlife/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -61,8 +61,8 @@ TEST_P(BuyTest, BuysWhenTheBalanceCoversThePriceAndOtherwiseShowsTheDialog) {
     const BuyCase& c = GetParam();
     MainMenue& m = open(c.coins);
     turnTo(c.slot);
-    const int price = MainMenuScene::kStoreWeapons[static_cast<size_t>(c.slot)].price;
-    const std::string name(WeaponSlots::kNames[static_cast<size_t>(c.slot)]);
+    const int price = WeaponCatalogue::at(c.slot).store.price;
+    const std::string name(WeaponCatalogue::at(c.slot).name);
     ASSERT_TRUE(m.Lock[static_cast<size_t>(c.slot)]->activeSelf());
     ASSERT_TRUE(m.BuyButton->activeSelf());
     EXPECT_EQ(f.clicksDuring([&] { ASSERT_TRUE(f.press("StorePanel/Buy Button")); }), 1);
@@ -106,14 +106,14 @@ TEST_F(StoreTest, BuyingAnOwnedWeaponDoesNothingWhenCoveredAndShowsTheDialogWhen
 
 TEST_F(StoreTest, NextAndPreviousWrapRoundTheSevenModelsShowingOneAtATime) {
     MainMenue& m = open(200);
-    const int last = WeaponSlots::kCount - 1;
+    const int last = WeaponCatalogue::kCount - 1;
     m.StoreBuyingFunc(2);
     EXPECT_EQ(m.WeaponIndex, last);
     EXPECT_EQ(modelsShown(), std::set<std::string>{"Frag Grenade"});
     m.StoreBuyingFunc(1);
     EXPECT_EQ(m.WeaponIndex, 0);
     EXPECT_EQ(modelsShown(), std::set<std::string>{"M1911"});
-    for (int i = 0; i < WeaponSlots::kCount; ++i) m.StoreBuyingFunc(1);
+    for (int i = 0; i < WeaponCatalogue::kCount; ++i) m.StoreBuyingFunc(1);
     EXPECT_EQ(m.WeaponIndex, 0);
     m.StoreBuyingFunc(9);  // not a store step: the display is refreshed and nothing moves
     EXPECT_EQ(m.WeaponIndex, 0);
@@ -123,18 +123,18 @@ TEST_F(StoreTest, NextAndPreviousWrapRoundTheSevenModelsShowingOneAtATime) {
 TEST_F(StoreTest, TheDisplayShowsLockAndBuyOnlyForWeaponsNotOwnedAndTheFiguresOfTheWeapon) {
     Prefs::setInt("AK47", 1);
     MainMenue& m = open(200);
-    for (int slot = 1; slot < WeaponSlots::kCount; ++slot) {
+    for (int slot = 1; slot < WeaponCatalogue::kCount; ++slot) {
         m.StoreBuyingFunc(1);
-        const auto& w = MainMenuScene::kStoreWeapons[static_cast<size_t>(slot)];
+        const WeaponEntry& w = WeaponCatalogue::at(slot);
         const bool owned = slot == 3;
         int locksShown = 0;
         for (const auto& lock : m.Lock) locksShown += lock->activeSelf();
         EXPECT_EQ(locksShown, owned ? 0 : 1) << w.name;
         EXPECT_EQ(m.Lock[static_cast<size_t>(slot)]->activeSelf(), !owned) << w.name;
         EXPECT_EQ(m.BuyButton->activeSelf(), !owned) << w.name;
-        EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(w.damage));
-        EXPECT_EQ(m.Speed->text, engine::NumberFormat::general(w.speed));
-        EXPECT_EQ(m.Accuracy->text, engine::NumberFormat::general(w.accuracy));
+        EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(w.store.damage));
+        EXPECT_EQ(m.Speed->text, engine::NumberFormat::general(w.store.speed));
+        EXPECT_EQ(m.Accuracy->text, engine::NumberFormat::general(w.store.accuracy));
         const int magazine = std::stoi(m.Magazine->text);
         EXPECT_GE(magazine, 10);
         EXPECT_LE(magazine, 99);
@@ -147,7 +147,7 @@ TEST_F(StoreTest, EquippingHighlightsOneButtonAndSavesTheWeaponAtOnce) {
     ASSERT_TRUE(f.press("MainPanel/Play Button"));
     ASSERT_TRUE(f.press("VaultPanel/Sniper Button"));
     EXPECT_EQ(Prefs::getString("CurrentWeapon"), "Sniper");
-    for (int slot = 0; slot < WeaponSlots::kCount; ++slot) {
+    for (int slot = 0; slot < WeaponCatalogue::kCount; ++slot) {
         const engine::Color c =
             m.EquipeButtons[static_cast<size_t>(slot)]->getComponent<engine::Image>()->color;
         const engine::Color expected = slot == 5 ? MainMenue::kEquipHighlight : MainMenue::kEquipNormal;
@@ -187,7 +187,7 @@ TEST_F(StoreTest, ASlotLeftOutsideTheModelsBuysNothingAndTheArrowsBringItBack) {
     EXPECT_EQ(m.WeaponIndex, 0);
     m.UnEquipedWeaponsFunc(40);
     m.StoreBuyingFunc(2);
-    EXPECT_EQ(m.WeaponIndex, WeaponSlots::kCount - 1);
+    EXPECT_EQ(m.WeaponIndex, WeaponCatalogue::kCount - 1);
     EXPECT_EQ(modelsShown(), std::set<std::string>{"Frag Grenade"});
 }
 

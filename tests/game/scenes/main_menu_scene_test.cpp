@@ -11,7 +11,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/data/weapon_slots.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/wildlife/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -95,7 +95,7 @@ TEST(MainMenuScene, TheStoreHasItsSevenPricedWeaponsOnTheTurntableAndSeventeenLo
     const std::vector<int> prices = {0, 300, 600, 1000, 1500, 2500, 800};
     EXPECT_EQ(m.WeaponPrices, prices);
     for (size_t slot = 0; slot < 7; ++slot) {
-        const std::string name(WeaponSlots::kNames[slot]);
+        const std::string name(WeaponCatalogue::kWeapons[slot].name);
         EXPECT_EQ(m.WeaponsArray[slot]->name(), name);
         EXPECT_NE(m.WeaponsArray[slot]->getComponent<WeaponsRotation>(), nullptr);
         EXPECT_EQ(m.AllWeapons[slot]->name(), name);

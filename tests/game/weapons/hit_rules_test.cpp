@@ -136,7 +136,7 @@ TEST_F(HitRulesTest, SwitchingAutomaticFiringOnTunesTheSniperOrPistolInHandOnly)
     const WeaponBehavior& shotgun = weapon(1);
     p->AutomaticFiringToggle->setIsOn(false);
     p->AutomaticFiringToggle->setIsOn(true);
-    EXPECT_FLOAT_EQ(shotgun.fireRate, kWeaponTable[1].fireRate);
+    EXPECT_FLOAT_EQ(shotgun.fireRate, WeaponCatalogue::at(1).combat.fireRate);
     EXPECT_TRUE(shotgun.semiAuto);
 }
 

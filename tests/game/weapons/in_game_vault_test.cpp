@@ -56,12 +56,12 @@ TEST_F(InGameVaultTest, AChoiceIsSavedAtOnceAndTakenIntoTheHandOnPlay) {
     world.seconds(1);
     EXPECT_EQ(weapons->currentWeapon, 0) << "the hand waits for play";
 
-    weapons->weaponBehaviors[kGrenadeSlot]->ammo = 0;
+    weapons->weaponBehaviors[WeaponCatalogue::kGrenadeSlot]->ammo = 0;
     p->VaultPlayFunc("");
     EXPECT_FALSE(p->VaultPanel->activeSelf());
     EXPECT_EQ(world.rt.time().timeScale, 1);
     EXPECT_EQ(weapons->WeaponIndex, 3);
-    EXPECT_EQ(weapons->weaponBehaviors[kGrenadeSlot]->ammo, weapons->weaponBehaviors[kGrenadeSlot]->maxAmmo)
+    EXPECT_EQ(weapons->weaponBehaviors[WeaponCatalogue::kGrenadeSlot]->ammo, weapons->weaponBehaviors[WeaponCatalogue::kGrenadeSlot]->maxAmmo)
         << "play refills every weapon";
     world.seconds(1);
     EXPECT_EQ(weapons->currentWeapon, 3);

@@ -23,8 +23,8 @@ struct InventoryRig : WeaponRig {
         engine::Entity& holder = rt.createEntity("Weapons", &camera.transform());
         auto& source = holder.addComponentWith<engine::AudioSource>(
             [](engine::AudioSource& s) { s.playOnWake = false; });
-        for (size_t slot = 0; slot < kWeaponTable.size(); ++slot) {
-            WeaponBehavior& w = addWeapon(std::string(kWeaponTable[slot].name), static_cast<int>(slot));
+        for (size_t slot = 0; slot < WeaponCatalogue::kWeapons.size(); ++slot) {
+            WeaponBehavior& w = addWeapon(std::string(WeaponCatalogue::kWeapons[slot].name), static_cast<int>(slot));
             w.haveWeapon = slot < 3;
             w.transform().setLocalPosition({0.2f, -0.2f, 0.5f});
             guns.push_back(&w);
@@ -155,7 +155,7 @@ TEST(PlayerWeapons, TheOffhandGrenadeSwitchesSilently) {
     rig.weapons->GiveAllWeaponsAndAmmo();
     rig.seconds(0.6f);
     rig.weapons->aSource->stop();
-    rig.weapons->startRoutine(rig.weapons->SelectWeapon(kGrenadeSlot, true, false));
+    rig.weapons->startRoutine(rig.weapons->SelectWeapon(WeaponCatalogue::kGrenadeSlot, true, false));
     EXPECT_TRUE(rig.weapons->offhandThrowActive);
     EXPECT_FALSE(rig.weapons->aSource->isPlaying());
     rig.seconds(0.6f);
@@ -181,10 +181,10 @@ struct GrenadeRig : InventoryRig {
         weapons->GrenadeCounterText = counter;
         engine::Entity& thrown = rt.createEntity("Thrown Grenade");
         thrown.setActive(false);
-        guns[kGrenadeSlot]->grenadeObj = &thrown;
+        guns[WeaponCatalogue::kGrenadeSlot]->grenadeObj = &thrown;
         seconds(0.6f);
     }
-    WeaponBehavior& grenade() { return *guns[kGrenadeSlot]; }
+    WeaponBehavior& grenade() { return *guns[WeaponCatalogue::kGrenadeSlot]; }
 };
 
 }  // namespace
@@ -203,7 +203,7 @@ TEST(PlayerWeaponsGrenade, TheButtonHoldsFireFromPointSixToPointEightAndReturnsA
 
     rig.seconds(0.55f);
     EXPECT_FALSE(rig.input.fireHold);
-    EXPECT_EQ(rig.weapons->currentWeapon, kGrenadeSlot);
+    EXPECT_EQ(rig.weapons->currentWeapon, WeaponCatalogue::kGrenadeSlot);
     rig.seconds(0.1f);  // 0.65 s
     EXPECT_TRUE(rig.input.fireHold);
     rig.seconds(0.1f);  // 0.75 s
@@ -214,7 +214,7 @@ TEST(PlayerWeaponsGrenade, TheButtonHoldsFireFromPointSixToPointEightAndReturnsA
     EXPECT_EQ(rig.grenade().ammo, 0) << "thrown on the release";
 
     rig.seconds(0.5f);  // 1.35 s
-    EXPECT_EQ(rig.weapons->currentWeapon, kGrenadeSlot);
+    EXPECT_EQ(rig.weapons->currentWeapon, WeaponCatalogue::kGrenadeSlot);
     EXPECT_FALSE(rig.weapons->switching);
     rig.seconds(0.1f);  // 1.45 s
     EXPECT_TRUE(rig.weapons->switching);

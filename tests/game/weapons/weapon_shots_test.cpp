@@ -53,8 +53,8 @@ TEST(WeaponShots, ABulletDamagesTheNearestFleshHitByDamageAmt) {
     RecordingReceiver& behind = rig.deer("Behind", 20);
     rig.shootOnce();
     ASSERT_EQ(near.hits.size(), 1u);
-    EXPECT_FLOAT_EQ(near.hits[0].damage, kWeaponTable[3].damage);
-    EXPECT_FLOAT_EQ(ak.damageAmt, kWeaponTable[3].damage);
+    EXPECT_FLOAT_EQ(near.hits[0].damage, WeaponCatalogue::at(3).combat.damage);
+    EXPECT_FLOAT_EQ(ak.damageAmt, WeaponCatalogue::at(3).combat.damage);
     EXPECT_TRUE(near.hits[0].isPlayer);
     EXPECT_TRUE(behind.hits.empty());
     EXPECT_EQ(rig.fps.hitTimeUpdates, 1);
@@ -70,12 +70,12 @@ TEST(WeaponShots, EachWeaponReachesAsFarAsItsRange) {
     for (const Case& c : cases) {
         ShootingRig rig;
         WeaponBehavior& w =
-            rig.addWeapon(std::string(kWeaponTable[static_cast<size_t>(c.slot)].name), c.slot);
+            rig.addWeapon(std::string(WeaponCatalogue::at(c.slot).name), c.slot);
         w.shotSpread = 0;  // the question is reach, not aim
         RecordingReceiver& target = rig.deer("Target", c.distance);
         rig.shootOnce();
         EXPECT_EQ(!target.hits.empty(), c.hits)
-            << kWeaponTable[static_cast<size_t>(c.slot)].name << " at " << c.distance;
+            << WeaponCatalogue::at(c.slot).name << " at " << c.distance;
     }
 }
 
@@ -108,8 +108,8 @@ TEST(WeaponShots, TheShotgunSpreadsItsPelletsInsideItsCone) {
     for (const auto& e : rig.rt.entities()) {
         if (e->name() == "Mark" && e->activeSelf()) points.push_back(e->transform().position());
     }
-    ASSERT_EQ(points.size(), static_cast<size_t>(kWeaponTable[1].projectileCount));
-    const float coneRadius = 19.5f * std::tan(kWeaponTable[1].shotSpread * engine::Mathf::kDeg2Rad);
+    ASSERT_EQ(points.size(), static_cast<size_t>(WeaponCatalogue::at(1).combat.projectileCount));
+    const float coneRadius = 19.5f * std::tan(WeaponCatalogue::at(1).combat.shotSpread * engine::Mathf::kDeg2Rad);
     float widest = 0;
     for (const Vector3& p : points) {
         const float off = std::hypot(p.x, p.y);
@@ -117,7 +117,7 @@ TEST(WeaponShots, TheShotgunSpreadsItsPelletsInsideItsCone) {
         widest = std::max(widest, off);
     }
     EXPECT_GT(widest, 0.1f) << "pellets all went the same way";
-    EXPECT_EQ(shotgun.bulletsLeft, kWeaponTable[1].bulletsPerClip - 1) << "one shell for all pellets";
+    EXPECT_EQ(shotgun.bulletsLeft, WeaponCatalogue::at(1).combat.bulletsPerClip - 1) << "one shell for all pellets";
 }
 
 TEST(WeaponShots, AGrenadePulledAndLetGoLandsAndExplodesAfterItsFuse) {

@@ -1,0 +1,15 @@
+# Bakes over a copy of the build's sounds twice: as it is (nothing to make), then with one
+# clip's manifest entry spoiled (that clip alone is made again).
+file(REMOVE_RECURSE ${WORK})
+file(COPY ${FROM}/ DESTINATION ${WORK})
+execute_process(COMMAND ${BAKE} --out ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "antler-sound-bake failed: ${rc}")
+endif()
+file(READ ${WORK}/sounds.manifest manifest)
+string(REGEX REPLACE "[0-9a-f]+ deer_grunt.wav" "0000000000000000 deer_grunt.wav" manifest "${manifest}")
+file(WRITE ${WORK}/sounds.manifest "${manifest}")
+execute_process(COMMAND ${BAKE} --out ${WORK} RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "antler-sound-bake failed: ${rc}")
+endif()

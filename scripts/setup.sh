@@ -10,6 +10,7 @@ PACKAGES=(
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
   sox
+  clang libclang-rt-14-dev
 )
 
 missing=()

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace engine {
 namespace {
@@ -23,7 +24,9 @@ void Log::warning(std::string_view text) { write(LogLevel::Warning, text); }
 void Log::error(std::string_view text) { write(LogLevel::Error, text); }
 
 void Log::write(LogLevel level, std::string_view text) {
-    LogRecord record{level, std::string(text)};
+    LogRecord record{level, std::string(text.substr(0, kMaxLineBytes))};
+    if (text.size() > kMaxLineBytes) record.text += " ... (" + std::to_string(text.size()) + " bytes)";
+    text = record.text;
     {
         std::lock_guard lock(gCapturesMutex);
         for (LogCapture* c : gCaptures) c->add(record);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -16,9 +17,12 @@ struct LogRecord {
 };
 
 /// The engine log: thread-safe, written to stderr unless muted, and readable by tests
-/// through a LogCapture. Each call writes exactly the text given (no decoration is stored).
+/// through a LogCapture. Each call writes the text given (no decoration is stored), cut to
+/// kMaxLineBytes with the length it had noted: a line quoting a file's huge field stays short.
 class Log {
 public:
+    static constexpr std::size_t kMaxLineBytes = 2048;
+
     static void info(std::string_view text);
     static void warning(std::string_view text);
     static void error(std::string_view text);

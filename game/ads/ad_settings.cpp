@@ -1,17 +1,22 @@
 #include "game/ads/ad_settings.h"
 
 #include <array>
-#include <fstream>
 #include <functional>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/log.h"
+#include "game/data/json_document.h"
 
 namespace {
 
 using nlohmann::json;
+
+// Ample for the settings of three networks (the shipped file is 1 KB); unit identifiers are
+// some 40 bytes; no simulated delay is longer than an hour.
+constexpr std::size_t kMaxFileBytes = 64 << 10;
+constexpr std::size_t kMaxTextBytes = 256;
+constexpr double kMaxSeconds = 3600;
 
 constexpr std::array<std::string_view, 12> kBannerNames = {
     "BannerTopCenter",    "BannerTopRight",          "BannerTopLeft",          "BannerBottomCenter",
@@ -56,7 +61,7 @@ class FieldReader {
         return nullptr;
     }
     std::string prefix(std::string_view key) const {
-        return "ad settings " + file_ + ": field '" + pathOf(key) + "': ";
+        return "ad settings " + file_ + ": field '" + JsonDocument::shown(pathOf(key)) + "': ";
     }
 
     const std::string& file_;
@@ -69,13 +74,15 @@ FieldReader::Field flag(std::string_view name, bool& out) {
 }
 
 FieldReader::Field text(std::string_view name, std::string& out) {
-    return {name, "a string",
-            [&out](const json& v) { return v.is_string() && (out = v.get<std::string>(), true); }};
+    return {name, "a string of at most 256 bytes", [&out](const json& v) {
+                return v.is_string() && v.get<std::string>().size() <= kMaxTextBytes && (out = v.get<std::string>(), true);
+            }};
 }
 
 FieldReader::Field seconds(std::string_view name, float& out) {
-    return {name, "a number of seconds, at least 0", [&out](const json& v) {
-                return v.is_number() && v.get<double>() >= 0 && (out = v.get<float>(), true);
+    return {name, "a number of seconds, 0..3600", [&out](const json& v) {
+                const bool fits = v.is_number() && v.get<double>() >= 0 && v.get<double>() <= kMaxSeconds;
+                return fits && (out = v.get<float>(), true);
             }};
 }
 
@@ -140,38 +147,35 @@ FieldReader::Field simulationBlock(const FieldReader& top, engine::AdSimulationS
 
 AdSettings AdSettings::parse(std::string_view source, const std::string& fileName) {
     AdSettings s;
-    json root;
-    try {
-        root = json::parse(source);
-    } catch (const json::parse_error& e) {
-        engine::Log::error("ad settings " + fileName + ": not valid JSON (" + e.what() +
-                           "); using the defaults");
+    std::string error;
+    const std::optional<json> root = JsonDocument::parse(source, kMaxFileBytes, error);
+    if (!root) {
+        engine::Log::error("ad settings " + fileName + ": " + error + "; using the defaults");
         return s;
     }
-    if (!root.is_object()) {
+    if (!root->is_object()) {
         engine::Log::error("ad settings " + fileName + ": expected an object at the top; using the defaults");
         return s;
     }
     FieldReader top(fileName, "");
     top.readAll(
-        root, {flag("IsAdmobTestAds", s.IsAdmobTestAds), flag("IsVantorTestAds", s.IsVantorTestAds),
-               bannerType("bannerSizePos", s.bannerSizePos), text("bannerId", s.bannerId),
-               text("interstitialId", s.interstitialId), text("admobRewardedVideoId", s.admobRewardedVideoId),
-               gameId("VantorGameId", s.VantorGameId),
-               text("VantorRewardedVideoPlacementId", s.VantorRewardedVideoPlacementId),
-               text("placementId", s.placementId), simulationBlock(top, s.simulation)});
+        *root, {flag("IsAdmobTestAds", s.IsAdmobTestAds), flag("IsVantorTestAds", s.IsVantorTestAds),
+                bannerType("bannerSizePos", s.bannerSizePos), text("bannerId", s.bannerId),
+                text("interstitialId", s.interstitialId), text("admobRewardedVideoId", s.admobRewardedVideoId),
+                gameId("VantorGameId", s.VantorGameId),
+                text("VantorRewardedVideoPlacementId", s.VantorRewardedVideoPlacementId),
+                text("placementId", s.placementId), simulationBlock(top, s.simulation)});
     return s;
 }
 
 AdSettings AdSettings::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        engine::Log::error("ad settings " + file.string() + ": cannot be read; using the defaults");
+    std::string error;
+    const std::optional<std::string> text = JsonDocument::read(file, kMaxFileBytes, error);
+    if (!text) {
+        engine::Log::error("ad settings " + file.string() + ": " + error + "; using the defaults");
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), file.string());
+    return parse(*text, file.string());
 }
 
 std::optional<AdSettings::Mode> AdSettings::modeNamed(std::string_view name) {

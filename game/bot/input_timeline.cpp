@@ -4,8 +4,11 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "game/data/json_document.h"
+#include "game/data/level_catalogue.h"
 
 using nlohmann::json;
 
@@ -15,6 +18,12 @@ constexpr const char* kFormatKey = "antler-ridge-inputs";
 constexpr int kFormatVersion = 1;
 /// A timeline without a length runs this long past its last event.
 constexpr long long kTailFrames = 60;
+/// As long as a run may be asked to last (--frames), so no sum of frames can overflow.
+constexpr long long kMaxFrames = 100'000'000;
+/// A recorded hunt holds a few events a frame; these bounds leave room for hours of them.
+constexpr std::size_t kMaxEvents = 1'000'000;
+constexpr std::size_t kMaxFileBytes = std::size_t{64} << 20;
+constexpr std::size_t kMaxNameBytes = 64;
 
 /// Floats as the shortest text that reads back as the same float.
 std::string number(float v) {
@@ -59,28 +68,41 @@ float numberAt(const json& object, const char* key, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) throw Fault{where + ": \"" + key + "\" must be a number"};
     const double v = it->get<double>();
-    if (!std::isfinite(v)) throw Fault{where + ": \"" + key + "\" must be finite"};
+    if (!(std::abs(v) <= std::numeric_limits<float>::max())) throw Fault{where + ": \"" + key + "\" must be finite"};
     return static_cast<float>(v);
 }
 
 std::string nameAt(const json& object, const char* key, const std::string& where) {
     const json& v = object.at(key);
-    if (!v.is_string() || v.get<std::string>().empty())
-        throw Fault{where + ": \"" + key + "\" must be a name"};
+    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > kMaxNameBytes)
+        throw Fault{where + ": \"" + key + "\" must be a name of 1.." + std::to_string(kMaxNameBytes) + " bytes"};
     return v.get<std::string>();
 }
 
-long long frameOf(const json& e, float frameSeconds, const std::string& where) {
-    if (e.contains("frame")) {
-        const json& f = e.at("frame");
-        if (!f.is_number_integer() || f.get<long long>() < 0)
-            throw Fault{where + ": \"frame\" must be a whole number >= 0"};
-        return f.get<long long>();
+bool wholeIn(const json& v, long long min, long long max) {
+    if (!v.is_number_integer()) return false;
+    // Numbers of 0 and more read as unsigned, so 2^63 and more cannot wrap round to a small one.
+    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(max) && v.get<long long>() >= min;
+    return v.get<long long>() >= min && v.get<long long>() <= max;
+}
+
+/// A whole number in min..max (max >= 0), or the fault that names `key` and the range.
+long long wholeAt(const json& object, const char* key, const std::string& where, long long min, long long max) {
+    const json& v = object.at(key);
+    if (!wholeIn(v, min, max)) {
+        throw Fault{where + ": \"" + key + "\" must be a whole number in " + std::to_string(min) + ".." +
+                    std::to_string(max)};
     }
+    return v.get<long long>();
+}
+
+long long frameOf(const json& e, float frameSeconds, const std::string& where) {
+    if (e.contains("frame")) return wholeAt(e, "frame", where, 0, kMaxFrames - 1);
     if (e.contains("time")) {
-        const float t = numberAt(e, "time", where);
-        if (t < 0) throw Fault{where + ": \"time\" must be >= 0"};
-        return std::llround(static_cast<double>(t) / static_cast<double>(frameSeconds));
+        const double t = numberAt(e, "time", where);
+        const double lastTime = static_cast<double>(kMaxFrames - 1) * static_cast<double>(frameSeconds);
+        if (t < 0 || t > lastTime) throw Fault{where + ": \"time\" must lie in 0.." + std::to_string(lastTime)};
+        return std::llround(t / static_cast<double>(frameSeconds));
     }
     throw Fault{where + ": needs \"frame\" or \"time\""};
 }
@@ -124,10 +146,7 @@ RunStart readStart(const json& root) {
     if (!root.contains("start")) return start;
     const json& s = root.at("start");
     if (!s.is_object()) throw Fault{"start: must be an object"};
-    if (s.contains("level")) {
-        if (!s.at("level").is_number_integer()) throw Fault{"start.level: must be a whole number"};
-        start.level = s.at("level").get<int>();
-    }
+    if (s.contains("level")) start.level = static_cast<int>(wholeAt(s, "level", "start", 0, kLevelCount - 1));
     if (s.contains("scene")) start.scene = nameAt(s, "scene", "start");
     if (s.contains("offline")) {
         if (!s.at("offline").is_boolean()) throw Fault{"start.offline: must be true or false"};
@@ -151,15 +170,13 @@ InputTimeline readTimeline(const json& root) {
         if (t.frameSeconds <= 0 || t.frameSeconds > 1) throw Fault{"frameSeconds: must lie in (0, 1]"};
     }
     t.start = readStart(root);
-    if (root.contains("frames")) {
-        if (!root.at("frames").is_number_integer() || root.at("frames").get<long long>() < 1) {
-            throw Fault{"frames: must be a whole number >= 1"};
-        }
-        t.frames = root.at("frames").get<long long>();
-    }
+    if (root.contains("frames")) t.frames = wholeAt(root, "frames", "top level", 1, kMaxFrames);
     if (root.contains("endState")) t.endState = nameAt(root, "endState", "top level");
     const auto events = root.find("events");
     if (events == root.end() || !events->is_array()) throw Fault{"events: must be a list"};
+    if (events->size() > kMaxEvents) {
+        throw Fault{"events: has " + std::to_string(events->size()) + " items; at most " + std::to_string(kMaxEvents)};
+    }
     for (size_t i = 0; i < events->size(); ++i) {
         t.events.push_back(readEvent((*events)[i], t.frameSeconds, "events[" + std::to_string(i) + "]"));
     }
@@ -200,25 +217,21 @@ std::string InputTimeline::toJson() const {
 }
 
 std::optional<InputTimeline> InputTimeline::parse(std::string_view text, std::string& error) {
+    const std::optional<json> root = JsonDocument::parse(text, kMaxFileBytes, error);
+    if (!root) return std::nullopt;
     try {
-        return readTimeline(json::parse(text));
+        return readTimeline(*root);
     } catch (const Fault& f) {
         error = f.what;
-    } catch (const json::exception& e) {
-        error = e.what();
+    } catch (const std::exception& e) {
+        error = std::string("cannot be read (") + e.what() + ")";
     }
     return std::nullopt;
 }
 
 std::optional<InputTimeline> InputTimeline::load(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be read";
-        return std::nullopt;
-    }
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    auto timeline = parse(buffer.str(), error);
+    std::optional<std::string> bytes = JsonDocument::read(file, kMaxFileBytes, error);
+    std::optional<InputTimeline> timeline = bytes ? parse(*bytes, error) : std::nullopt;
     if (!timeline) error = file.string() + ": " + error;
     return timeline;
 }

@@ -4,14 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <initializer_list>
-#include <iterator>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/data/field_error.h"
+#include "game/data/json_document.h"
 #include "game/data/level_catalogue.h"
+#include "game/map/scenery_model.h"
 
 using engine::Vector2;
 using nlohmann::json;
@@ -21,6 +21,15 @@ namespace {
 /// Map sizes a phone can hold and a bake can tile (metres).
 constexpr float kMinMapSize = 32;
 constexpr float kMaxMapSize = 4096;
+
+// Far above the map of the game (24 KB, 12 paths of at most 4 points, 2 kinds of tree), low
+// enough that no file can make the map slow to generate or large to hold.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxPaths = 64;
+constexpr std::size_t kMaxPathPoints = 256;
+constexpr std::size_t kMaxTreeKinds = 8;
+constexpr std::size_t kMaxExclusions = 256;
 
 constexpr auto& join = FieldError::join;
 constexpr auto& at = FieldError::at;
@@ -32,7 +41,7 @@ const json& object(const json& v, const std::string& field, std::initializer_lis
     for (const auto& [key, value] : v.items()) {
         bool ok = false;
         for (const char* k : known) ok = ok || key == k;
-        if (!ok) throw FieldError(join(field, key), "not a field of the map");
+        if (!ok) throw FieldError(join(field, JsonDocument::shown(key)), "not a field of the map");
     }
     return v;
 }
@@ -70,10 +79,26 @@ std::string text(const json& o, const std::string& parent, const char* key) {
     return v.get<std::string>();
 }
 
-const json& list(const json& o, const std::string& parent, const char* key) {
+const json& list(const json& o, const std::string& parent, const char* key, std::size_t maxItems) {
     const json& v = member(o, parent, key);
     if (!v.is_array()) throw FieldError(join(parent, key), "expected a list");
+    if (v.size() > maxItems) {
+        throw FieldError(join(parent, key),
+                         "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
+    }
     return v;
+}
+
+/// One of a fixed set of names.
+template <size_t N>
+std::string oneOf(const json& o, const std::string& parent, const char* key, const std::string_view (&names)[N]) {
+    const json& v = member(o, parent, key);
+    for (std::string_view n : names) {
+        if (v.is_string() && v.get<std::string>() == n) return std::string(n);
+    }
+    std::string list;
+    for (std::string_view n : names) list += (list.empty() ? "\"" : ", \"") + std::string(n) + "\"";
+    throw FieldError(join(parent, key), "must be one of " + list);
 }
 
 /// A fixed-length list of numbers, each in min..max.
@@ -142,7 +167,7 @@ MapArea area(const json& v, const std::string& f, size_t index, Vector2 half) {
 }
 
 std::vector<MapArea> areas(const json& root, Vector2 half) {
-    const json& v = list(root, "", "areas");
+    const json& v = list(root, "", "areas", kLevelCount);
     if (v.size() != static_cast<size_t>(kLevelCount))
         throw FieldError("areas", "expected one per level: " + std::to_string(kLevelCount));
     std::vector<MapArea> out;
@@ -158,14 +183,14 @@ std::vector<MapArea> areas(const json& root, Vector2 half) {
 }
 
 std::vector<MapPath> paths(const json& root, Vector2 half) {
-    const json& v = list(root, "", "paths");
+    const json& v = list(root, "", "paths", kMaxPaths);
     std::vector<MapPath> out;
     for (size_t i = 0; i < v.size(); ++i) {
         const std::string f = at("paths", i);
         object(v[i], f, {"width", "points"});
         MapPath p;
         p.width = field(v[i], f, "width", 1, 50);
-        const json& pts = list(v[i], f, "points");
+        const json& pts = list(v[i], f, "points", kMaxPathPoints);
         if (pts.size() < 2) throw FieldError(join(f, "points"), "a path needs at least 2 points");
         for (size_t k = 0; k < pts.size(); ++k)
             p.points.push_back(point(pts[k], at(join(f, "points"), k), half));
@@ -195,7 +220,7 @@ MapLake lake(const json& root, Vector2 half, const std::vector<MapArea>& areas) 
 TreeKind treeKind(const json& v, const std::string& f) {
     object(v, f, {"model", "share", "trunkRadius", "trunkHeight", "scale"});
     TreeKind k;
-    k.model = text(v, f, "model");
+    k.model = oneOf(v, f, "model", kTreeModels);
     k.share = field(v, f, "share", 0.001f, 1000);
     k.trunkRadius = field(v, f, "trunkRadius", 0.02f, 5);
     k.trunkHeight = field(v, f, "trunkHeight", 0.5f, 100);
@@ -215,7 +240,7 @@ ForestData forest(const json& root) {
     d.patchiness = field(v, f, "patchiness", 0, 1);
     d.patchWavelength = field(v, f, "patchWavelength", 1, 10000);
     d.clearance = field(v, f, "clearance", 0, 50);
-    const json& kinds = list(v, f, "kinds");
+    const json& kinds = list(v, f, "kinds", kMaxTreeKinds);
     if (kinds.empty()) throw FieldError(join(f, "kinds"), "a forest needs at least one kind of tree");
     for (size_t i = 0; i < kinds.size(); ++i) d.kinds.push_back(treeKind(kinds[i], at(join(f, "kinds"), i)));
     return d;
@@ -246,7 +271,7 @@ BushData bushes(const json& root) {
 std::vector<MapExclusion> exclusions(const json& root, Vector2 half) {
     std::vector<MapExclusion> out;
     if (!root.contains("exclusions")) return out;
-    const json& v = list(root, "", "exclusions");
+    const json& v = list(root, "", "exclusions", kMaxExclusions);
     for (size_t i = 0; i < v.size(); ++i) {
         const std::string f = at("exclusions", i);
         object(v[i], f, {"centre", "radius"});
@@ -285,6 +310,9 @@ MapData readMap(const json& root) {
             "bushes", "exclusions", "navigation"});
     MapData m;
     m.name = text(root, "", "name");
+    if (m.name.size() > kMaxNameBytes)
+        throw FieldError("name", "is " + std::to_string(m.name.size()) + " bytes long; at most " +
+                                     std::to_string(kMaxNameBytes));
     const auto size = numbers<2>(member(root, "", "size"), "size", kMinMapSize, kMaxMapSize);
     m.size = {size[0], size[1]};
     m.resolution = field(root, "", "resolution", 0.25f, 16);
@@ -316,22 +344,21 @@ std::filesystem::path MapDataLoader::defaultFile() {
 }
 
 MapLoadResult MapDataLoader::load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {std::nullopt, file.string() + ": (file): cannot be read"};
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parse(bytes, file.string());
+    std::string error;
+    const std::optional<std::string> bytes = JsonDocument::read(file, kMaxFileBytes, error);
+    if (!bytes) return {std::nullopt, file.string() + ": (file): " + error};
+    return parse(*bytes, file.string());
 }
 
 MapLoadResult MapDataLoader::parse(std::string_view text, const std::string& fileName) {
-    json root;
+    std::string error;
+    const std::optional<json> root = JsonDocument::parse(text, kMaxFileBytes, error);
+    if (!root) return {std::nullopt, fileName + ": (file): " + error};
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, fileName + ": (file): not valid JSON at byte " + std::to_string(e.byte)};
-    }
-    try {
-        return {readMap(root), {}};
+        return {readMap(*root), {}};
     } catch (const FieldError& e) {
         return {std::nullopt, fileName + ": " + e.field + ": " + e.what()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, fileName + ": (file): cannot be read (" + e.what() + ")"};
     }
 }

@@ -4,13 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/data/field_error.h"
 #include "game/data/game_layers.h"
+#include "game/data/json_document.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
@@ -24,6 +24,27 @@ constexpr int kBodyLayers[] = {GameLayers::kFlesh, 0};
 constexpr std::string_view kNpcModels[] = {"ranger", "poacher"};
 /// Level data stays well inside the map (metres from its centre).
 constexpr float kMapExtent = 1000;
+
+// Bounds far above any level of the game (the largest file is 22 KB, with 17 animals and paths
+// of 9 points), low enough that no file can make the scene slow to build or large to hold.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxPathPoints = 64;
+
+struct ListBound {
+    std::string_view key;
+    std::size_t maxItems;
+};
+constexpr ListBound kListBounds[] = {
+    {"animals", 64}, {"markers", 64}, {"barrels", 64}, {"props", 256}, {"waypointGroups", 32}, {"npcs", 32},
+};
+
+std::size_t maxItemsOf(std::string_view key) {
+    for (const ListBound& b : kListBounds) {
+        if (b.key == key) return b.maxItems;
+    }
+    return 0;
+}
 
 template <size_t N>
 bool isOneOf(const std::string& v, const std::string_view (&set)[N]) {
@@ -53,7 +74,7 @@ const json& member(const json& object, const std::string& parent, const std::str
 float number(const json& v, const std::string& field) {
     if (!v.is_number()) throw FieldError(field, "expected a number");
     const double d = v.get<double>();
-    if (!std::isfinite(d)) throw FieldError(field, "expected a finite number");
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) throw FieldError(field, "expected a finite number");
     return static_cast<float>(d);
 }
 
@@ -68,13 +89,26 @@ std::string text(const json& v, const std::string& field) {
     return v.get<std::string>();
 }
 
+/// A name of the level's own: not empty, and short enough to show in any message.
+std::string name(const json& v, const std::string& field) {
+    std::string n = text(v, field);
+    if (n.empty()) throw FieldError(field, "must not be empty");
+    if (n.size() > kMaxNameBytes)
+        throw FieldError(field, "is " + std::to_string(n.size()) + " bytes long; at most " +
+                                    std::to_string(kMaxNameBytes));
+    return n;
+}
+
 bool flag(const json& v, const std::string& field) {
     if (!v.is_boolean()) throw FieldError(field, "expected true or false");
     return v.get<bool>();
 }
 
-const json& list(const json& v, const std::string& field) {
+const json& list(const json& v, const std::string& field, std::size_t maxItems) {
     if (!v.is_array()) throw FieldError(field, "expected a list");
+    if (v.size() > maxItems) {
+        throw FieldError(field, "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
+    }
     return v;
 }
 
@@ -87,7 +121,7 @@ engine::Vector3 point(const json& v, const std::string& field) {
 }
 
 std::vector<engine::Vector3> path(const json& v, const std::string& field) {
-    list(v, field);
+    list(v, field, kMaxPathPoints);
     if (v.size() < 2) throw FieldError(field, "a path needs at least 2 points");
     std::vector<engine::Vector3> out;
     for (size_t i = 0; i < v.size(); ++i) out.push_back(point(v[i], at(field, i)));
@@ -113,8 +147,7 @@ int bodyLayer(const json& v, const std::string& field) {
 
 AnimalData animal(const json& v, const std::string& f) {
     AnimalData a;
-    a.name = text(member(v, f, "name"), join(f, "name"));
-    if (a.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    a.name = name(member(v, f, "name"), join(f, "name"));
     a.tag = text(member(v, f, "tag"), join(f, "tag"));
     if (!isOneOf(a.tag, kAnimalTags))
         throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
@@ -172,10 +205,9 @@ int wholeIn(const json& v, const std::string& field, int min, int max) {
 
 WaypointGroupData waypointGroup(const json& v, const std::string& f) {
     WaypointGroupData g;
-    g.name = text(member(v, f, "name"), join(f, "name"));
-    if (g.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    g.name = name(member(v, f, "name"), join(f, "name"));
     const std::string points = join(f, "points");
-    const json& p = list(member(v, f, "points"), points);
+    const json& p = list(member(v, f, "points"), points, kMaxPathPoints);
     if (p.empty()) throw FieldError(points, "a group needs at least 1 point");
     for (size_t i = 0; i < p.size(); ++i) g.points.push_back(point(p[i], at(points, i)));
     return g;
@@ -194,8 +226,7 @@ NpcAttackData npcAttack(const json& v, const std::string& f) {
 
 NpcData npc(const json& v, const std::string& f) {
     NpcData n;
-    n.name = text(member(v, f, "name"), join(f, "name"));
-    if (n.name.empty()) throw FieldError(join(f, "name"), "must not be empty");
+    n.name = name(member(v, f, "name"), join(f, "name"));
     n.model = text(member(v, f, "model"), join(f, "model"));
     if (!isOneOf(n.model, kNpcModels))
         throw FieldError(join(f, "model"), "must be one of " + listOf(kNpcModels));
@@ -206,7 +237,7 @@ NpcData npc(const json& v, const std::string& f) {
     n.followOnUse = flag(member(v, f, "followOnUse"), join(f, "followOnUse"));
     n.standWatch = flag(member(v, f, "standWatch"), join(f, "standWatch"));
     const json& group = member(v, f, "waypointGroup");
-    if (!group.is_null()) n.waypointGroup = text(group, join(f, "waypointGroup"));
+    if (!group.is_null()) n.waypointGroup = name(group, join(f, "waypointGroup"));
     n.firstWaypoint = wholeIn(member(v, f, "firstWaypoint"), join(f, "firstWaypoint"), 1, 1000);
     n.attack = npcAttack(member(v, f, "attack"), join(f, "attack"));
     return n;
@@ -232,7 +263,7 @@ void checkPatrols(const LevelData& d) {
 
 template <class T, class F>
 std::vector<T> each(const json& root, const std::string& key, F read) {
-    const json& v = list(member(root, "", key), key);
+    const json& v = list(member(root, "", key), key, maxItemsOf(key));
     std::vector<T> out;
     for (size_t i = 0; i < v.size(); ++i) out.push_back(read(v[i], at(key, i)));
     return out;
@@ -240,7 +271,7 @@ std::vector<T> each(const json& root, const std::string& key, F read) {
 
 template <class T, class F>
 std::vector<T> optionalEach(const json& root, const std::string& key, F read) {
-    if (!root.contains(key)) return {};
+    if (!root.is_object() || !root.contains(key)) return {};
     return each<T>(root, key, read);
 }
 
@@ -280,27 +311,23 @@ std::filesystem::path LevelDataLoader::assetFolder() {
 }
 
 LevelLoadResult LevelDataLoader::load(const std::filesystem::path& file, int level) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return {std::nullopt,
-                file.string() + ": level " + std::to_string(level) + ": (file): cannot be read"};
-    }
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return parse(bytes, file.string(), level);
+    std::string error;
+    const std::optional<std::string> bytes = JsonDocument::read(file, kMaxFileBytes, error);
+    if (!bytes) return {std::nullopt, file.string() + ": level " + std::to_string(level) + ": (file): " + error};
+    return parse(*bytes, file.string(), level);
 }
 
 LevelLoadResult LevelDataLoader::parse(std::string_view text, const std::string& fileName, int level) {
     const std::string where = fileName + ": level " + std::to_string(level) + ": ";
     if (!isLevelIndex(level)) return {std::nullopt, where + "(file): no such level index"};
-    json root;
+    std::string error;
+    const std::optional<json> root = JsonDocument::parse(text, kMaxFileBytes, error);
+    if (!root) return {std::nullopt, where + "(file): " + error};
     try {
-        root = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return {std::nullopt, where + "(file): not valid JSON at byte " + std::to_string(e.byte)};
-    }
-    try {
-        return {readLevel(root, level), {}};
+        return {readLevel(*root, level), {}};
     } catch (const FieldError& e) {
         return {std::nullopt, where + e.field + ": " + e.what()};
+    } catch (const std::exception& e) {
+        return {std::nullopt, where + "(file): cannot be read (" + e.what() + ")"};
     }
 }

@@ -86,14 +86,14 @@ TEST(InputTimeline, FaultsNameTheEventAndTheField) {
         {head + R"("events": {}})", "events: must be a list"},
         {head + R"("seed": -1, "events": []})", "seed: must be a whole number >= 0"},
         {head + R"("frameSeconds": 0, "events": []})", "frameSeconds: must lie in (0, 1]"},
-        {head + R"("start": {"level": "five"}, "events": []})", "start.level: must be a whole number"},
+        {head + R"("start": {"level": "five"}, "events": []})", "start: \"level\" must be a whole number in 0..16"},
         {head +
              R"("events": [{"frame": 1, "axis": "Vertical", "value": 1}, {"frame": 2, "axis": "Vertical"}]})",
          "events[1]: \"value\" must be a number"},
         {head + R"("events": [{"button": "Use"}]})", "events[0]: needs \"frame\" or \"time\""},
         {head + R"("events": [{"frame": -2, "button": "Use"}]})",
-         "events[0]: \"frame\" must be a whole number >= 0"},
-        {head + R"("events": [{"frame": 1, "button": ""}]})", "events[0]: \"button\" must be a name"},
+         "events[0]: \"frame\" must be a whole number in 0..99999999"},
+        {head + R"("events": [{"frame": 1, "button": ""}]})", "events[0]: \"button\" must be a name of 1..64 bytes"},
         {head + R"("events": [{"frame": 1, "button": "Use", "held": 1}]})",
          "events[0]: \"held\" must be true or false"},
         {head + R"("events": [{"frame": 1, "look": {"yaw": 3}}]})",
@@ -102,7 +102,7 @@ TEST(InputTimeline, FaultsNameTheEventAndTheField) {
          "events[0]: needs one of \"button\", \"axis\", \"look\", \"press\""},
     };
     for (const auto& c : cases) EXPECT_EQ(parseError(c.text), c.error) << c.text;
-    EXPECT_NE(parseError("{\"antler-ridge-inputs\": 1,").find("parse error"), std::string::npos);
+    EXPECT_NE(parseError("{\"antler-ridge-inputs\": 1,").find("not valid JSON at byte"), std::string::npos);
 }
 
 TEST(InputTimeline, FileFaultsNameTheFile) {
@@ -114,7 +114,7 @@ TEST(InputTimeline, FileFaultsNameTheFile) {
     const auto bad = dir / "antler-bad-timeline.json";
     std::ofstream(bad) << R"({"antler-ridge-inputs": 1, "events": [{"frame": 1, "press": 7}]})";
     EXPECT_FALSE(InputTimeline::load(bad, error));
-    EXPECT_EQ(error, bad.string() + ": events[0]: \"press\" must be a name");
+    EXPECT_EQ(error, bad.string() + ": events[0]: \"press\" must be a name of 1..64 bytes");
     std::filesystem::remove(bad);
 
     EXPECT_FALSE(everyKind().save(dir / "antler-no-such-folder" / "t.json", error));

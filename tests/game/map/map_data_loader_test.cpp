@@ -46,7 +46,7 @@ const Fault kFaults[] = {
     {"no tree kinds", [](json& m) { m["forest"]["kinds"] = json::array(); },
      "forest.kinds: a forest needs at least one kind of tree"},
     {"tree without model", [](json& m) { m["forest"]["kinds"][1]["model"] = ""; },
-     "forest.kinds[1].model: expected a non-empty string"},
+     "forest.kinds[1].model: must be one of \"conifer\", \"broadleaf\""},
     {"scales reversed", [](json& m) { m["rocks"]["scale"] = {2, 1}; }, "rocks.scale: the smaller scale comes first"},
     {"bush count negative", [](json& m) { m["bushes"]["count"] = -1; }, "bushes.count: expected a whole number in 0..100000"},
     {"exclusion radius zero", [](json& m) { m["exclusions"][0]["radius"] = 0; }, "exclusions[0].radius: must lie in 0.1..1000"},

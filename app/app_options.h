@@ -28,6 +28,9 @@ struct AppOptions {
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
     /// a level's briefing.
     std::vector<std::string> press;
+    /// Objects (by path: a root's name, then child names, "PlayMode/Headshot") activated after
+    /// the first frame: pictures of things that show only for a moment.
+    std::vector<std::string> show;
     /// The object a screenshot frames from a few metres away, from the camera's side.
     std::string lookAt;
     bool fullscreen = false;

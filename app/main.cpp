@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 16));
     cli.add_option("--press", options.press,
                    "Press the button of this object name after the first frame (window; repeatable)");
+    cli.add_option("--show", options.show,
+                   "Show the object at this path (\"PlayMode/Headshot\") after the first frame (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");

@@ -29,6 +29,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
+#include "engine/render/picture_atlas.h"
 #include "engine/render/pixel_image.h"
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
@@ -36,6 +37,7 @@
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "game/art/picture_recipes.h"
 #include "game/scenes/game_systems.h"
 
 namespace {
@@ -69,10 +71,35 @@ std::unique_ptr<engine::Font> loadFont() {
     return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
 }
 
+std::filesystem::path pictureFolder() {
+    // Installed next to the program, or where the build painted them.
+    if (char* base = SDL_GetBasePath()) {
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / "pictures";
+        SDL_free(base);
+        if (std::filesystem::exists(beside)) return beside;
+    }
+    return ANTLER_PICTURE_DIR;
+}
+
+// The pictures the recipes name, from the files the build painted; a picture that cannot be
+// read is reported by name and its images draw their plain colour.
+std::unique_ptr<engine::PictureAtlas> loadPictures() {
+    const auto bytes = engine::AssetReader::read("pictures/pictures.json");
+    if (!bytes) return nullptr;
+    std::string error;
+    const auto recipes = PictureRecipes::parse(std::string(bytes->begin(), bytes->end()), "pictures/pictures.json", error);
+    if (!recipes) {
+        engine::Log::error(error);
+        return nullptr;
+    }
+    return engine::PictureAtlas::load(pictureFolder(), recipes->names());
+}
+
 struct Session {
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::PreferenceStore> store;
     std::unique_ptr<engine::Font> font;
+    std::unique_ptr<engine::PictureAtlas> pictures;
     // The runtime and its renderer go before the GL context does, the sound device before
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
@@ -182,6 +209,21 @@ void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& name
     }
 }
 
+// Activates the objects at the given paths, logging a path that finds none.
+void showObjects(engine::Runtime& runtime, const std::vector<std::string>& paths) {
+    for (const std::string& path : paths) {
+        const size_t slash = path.find('/');
+        engine::Entity* root = runtime.find(path.substr(0, slash));
+        engine::Transform* at = root ? &root->transform() : nullptr;
+        if (at && slash != std::string::npos) at = at->find(std::string_view(path).substr(slash + 1));
+        if (!at) {
+            engine::Log::error("--show: no object at \"" + path + "\"");
+            continue;
+        }
+        at->entity().setActive(true);
+    }
+}
+
 }  // namespace
 
 std::optional<int> WindowRunner::run() {
@@ -208,6 +250,7 @@ std::optional<int> WindowRunner::run() {
 
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
+    s.pictures = loadPictures();
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->random().reseed(play->seed());
     // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
@@ -217,6 +260,7 @@ std::optional<int> WindowRunner::run() {
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
+    s.renderer->setPictures(s.pictures.get());
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
@@ -296,6 +340,7 @@ std::optional<int> WindowRunner::run() {
             // After the first frame every component has started: the level is set up, the
             // player stands at its start.
             pressButtons(*s.runtime, presses);
+            showObjects(*s.runtime, options_.show);
             directCamera(*s.runtime, options_);
         }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/render/font.h"
+#include "engine/render/picture_atlas.h"
 
 namespace engine {
 
@@ -50,6 +51,18 @@ void Painter2D::rect(const PixelRect& r, Color c, float cornerRadius) {
     quad(r.x, r.y, r.x + r.width, r.y + r.height, shapeOf(c, r.width * 0.5f, r.height * 0.5f, radius), 0, 0, 0, 0);
 }
 
+const PictureRegion* Painter2D::findPicture(std::string_view name) const {
+    return pictures_ && !name.empty() ? pictures_->find(name) : nullptr;
+}
+
+void Painter2D::picture(const PixelRect& r, const PictureRegion& region, Color tint, const PixelRect& shown) {
+    if (r.width <= 0 || r.height <= 0 || tint.clamped().a <= 0) return;
+    const float du = region.u1 - region.u0, dv = region.v1 - region.v0;
+    const float u0 = region.u0 + du * shown.x, v0 = region.v0 + dv * shown.y;
+    quad(r.x, r.y, r.x + r.width, r.y + r.height, shapeOf(tint, 0, 0, PainterVertex::kPictureRadius), u0, v0,
+         u0 + du * shown.width, v0 + dv * shown.height);
+}
+
 void Painter2D::frame(const PixelRect& r, Color c, float t) {
     rect({r.x, r.y, r.width, t}, c);
     rect({r.x, r.y + r.height - t, r.width, t}, c);
@@ -91,7 +104,7 @@ PixelRect Painter2D::text(const PixelRect& r, std::string_view utf8, const TextS
     const float top = r.y + (style.alignV == TextAlignV::Top      ? 0
                              : style.alignV == TextAlignV::Middle ? slack * 0.5f
                                                                   : slack);
-    const PainterVertex shape = shapeOf(style.color, 0, 0, -1);
+    const PainterVertex shape = shapeOf(style.color, 0, 0, PainterVertex::kFontRadius);
     PixelRect box{r.x + r.width, top, 0, blockHeight};
     float right = r.x;
     for (size_t i = 0; i < lines.size(); ++i) {

@@ -9,6 +9,8 @@
 namespace engine {
 
 class Font;
+class PictureAtlas;
+struct PictureRegion;
 
 /// A rectangle in window pixels, y down from the top-left corner.
 struct PixelRect {
@@ -34,12 +36,16 @@ struct TextStyle {
 
 /// One corner of a 2-D triangle. Shapes are coverage-tested in the fragment shader: `local` is
 /// the pixel's offset from the shape's centre, `half` its half size, `radius` the corner
-/// radius; a negative radius means "sample the font atlas at uv" instead.
+/// radius; a negative radius samples a texture at uv instead: kFontRadius the font atlas's
+/// coverage, kPictureRadius the picture atlas's colour times the vertex colour.
 struct PainterVertex {
     float x, y;
     float u, v;
     uint8_t r, g, b, a;
     float localX, localY, halfW, halfH, radius;
+
+    static constexpr float kFontRadius = -1;
+    static constexpr float kPictureRadius = -2;
 };
 
 /// Collects the 2-D drawing of a frame (panels, buttons, texts, reticles, fades) as triangles
@@ -51,6 +57,10 @@ public:
     explicit Painter2D(const Font* font = nullptr) : font_(font) {}
     void setFont(const Font* font) { font_ = font; }
     const Font* font() const { return font_; }
+    /// The pictures images and overlays draw from (may be null: none are found).
+    void setPictures(const PictureAtlas* pictures) { pictures_ = pictures; }
+    /// The picture of that name in the atlas set; null without one.
+    const PictureRegion* findPicture(std::string_view name) const;
 
     /// Starts a frame for a target of the given pixel size, dropping what was painted before.
     void begin(float width, float height);
@@ -60,6 +70,10 @@ public:
     /// A filled rectangle with rounded corners (radius in pixels, limited to half the shorter
     /// side), colour clamped to 0..1. Nothing for an empty rectangle or a clear colour.
     void rect(const PixelRect& r, Color c, float cornerRadius = 0);
+    /// A picture stretched over the rectangle, its colours times `tint` (clamped to 0..1).
+    /// `shown` is the part of the picture drawn, as fractions (x, y, width, height) of it,
+    /// so a partly filled image shows its picture cut, not squeezed.
+    void picture(const PixelRect& r, const PictureRegion& region, Color tint, const PixelRect& shown = {0, 0, 1, 1});
     /// A rectangle's outline of the given thickness.
     void frame(const PixelRect& r, Color c, float thickness);
     /// Text laid out in the rectangle by the style. Returns the laid-out lines' bounding box
@@ -75,6 +89,7 @@ private:
               float v1);
 
     const Font* font_;
+    const PictureAtlas* pictures_ = nullptr;
     float width_ = 0, height_ = 0;
     std::vector<PainterVertex> vertices_;
 };

@@ -11,6 +11,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/picture_atlas.h"
 
 namespace engine {
 
@@ -127,8 +128,13 @@ in vec4 vColor;
 in vec4 vShape;
 in float vRadius;
 uniform sampler2D uAtlas;
+uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
+    if (vRadius < -1.5) {
+        fragColor = texture(uPictures, vUv) * vColor;
+        return;
+    }
     float coverage;
     if (vRadius < 0.0) {
         coverage = texture(uAtlas, vUv).r;
@@ -237,6 +243,13 @@ Renderer::Renderer()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &empty);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+
+    glGenTextures(1, &pictureTexture_);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    const uint8_t clear[4] = {0, 0, 0, 0};
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
 }
 
 Renderer::~Renderer() {
@@ -248,6 +261,7 @@ Renderer::~Renderer() {
     glDeleteBuffers(1, &instanceBuffer_);
     glDeleteBuffers(1, &uiBuffer_);
     glDeleteTextures(1, &fontTexture_);
+    glDeleteTextures(1, &pictureTexture_);
 }
 
 void Renderer::setTargetSize(int width, int height) {
@@ -265,6 +279,18 @@ void Renderer::setFont(const Font* font) {
     glGenerateMipmap(GL_TEXTURE_2D);
     // Text is mostly drawn smaller than its baked size; mipmaps keep it from shimmering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+void Renderer::setPictures(const PictureAtlas* pictures) {
+    painter_.setPictures(pictures);
+    if (!pictures) return;
+    const PixelImage& p = pictures->pixels();
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, p.width, p.height, 0, GL_RGBA, GL_UNSIGNED_BYTE, p.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
@@ -446,6 +472,9 @@ void Renderer::drawPainter() {
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
     glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
     glUniform1i(uiProgram_->uniform("uAtlas"), 0);
+    glUniform1i(uiProgram_->uniform("uPictures"), 1);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, pictureTexture_);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glDisable(GL_DEPTH_TEST);

@@ -17,6 +17,7 @@ namespace engine {
 class Font;
 class GlProgram;
 class MeshRenderer;
+class PictureAtlas;
 
 /// What the last frame cost the GPU side.
 struct RenderStats {
@@ -49,6 +50,9 @@ class Renderer : public System {
     RenderSettings& settings() { return settings_; }
     /// The font texts are drawn with (uploaded now); the renderer does not own it.
     void setFont(const Font* font);
+    /// The pictures UI images draw from (uploaded now, drawn without mipmaps: UI pictures are
+    /// shown near their own size); the renderer does not own them. Null: images draw plain.
+    void setPictures(const PictureAtlas* pictures);
     Painter2D& painter() { return painter_; }
     void addOverlay(Overlay overlay) { overlays_.push_back(std::move(overlay)); }
     /// Draws the runtime's DebugShapes each frame (off at first; the window's debug overlay
@@ -80,7 +84,7 @@ class Renderer : public System {
     RenderSettings settings_;
     RenderStats stats_;
     std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_, lineProgram_;
-    unsigned skyVao_ = 0, instanceBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0, fontTexture_ = 0;
+    unsigned skyVao_ = 0, instanceBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0, fontTexture_ = 0, pictureTexture_ = 0;
     unsigned lineVao_ = 0, lineBuffer_ = 0;
     size_t instanceCapacity_ = 0, uiCapacity_ = 0, lineCapacity_ = 0;
     bool debugShapesVisible_ = false;

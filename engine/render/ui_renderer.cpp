@@ -5,6 +5,7 @@
 #include "engine/core/entity.h"
 #include "engine/input/touch_controls.h"
 #include "engine/render/painter_2d.h"
+#include "engine/render/picture_atlas.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -43,25 +44,42 @@ float scaleOf(const RectTransform& rt) {
     return c ? c->scale() : 1.0f;
 }
 
-// The part of the rectangle a partly filled image shows. Radial fills show whole (a pie needs
-// a shape of its own).
-PixelRect filled(PixelRect r, const Image& image) {
+// The part of a unit square a partly filled image shows (x, y, width, height; y down). Radial
+// fills show whole (a pie needs a shape of its own).
+PixelRect shownPart(const Image& image) {
     const float f = image.fillAmount();
-    if (image.fillMethod == ImageFillMethod::Horizontal) r.width *= f;
-    if (image.fillMethod == ImageFillMethod::Vertical) {
-        r.y += r.height * (1 - f);
-        r.height *= f;
-    }
-    return r;
+    if (image.fillMethod == ImageFillMethod::Horizontal) return {0, 0, f, 1};
+    if (image.fillMethod == ImageFillMethod::Vertical) return {0, 1 - f, 1, f};
+    return {0, 0, 1, 1};
 }
 
+PixelRect part(const PixelRect& r, const PixelRect& shown) {
+    return {r.x + r.width * shown.x, r.y + r.height * shown.y, r.width * shown.width, r.height * shown.height};
+}
+
+// The largest rectangle of the picture's proportions inside r, centred.
+PixelRect fitted(const PixelRect& r, const PictureRegion& picture) {
+    if (picture.width <= 0 || picture.height <= 0) return r;
+    const float scale = std::min(r.width / static_cast<float>(picture.width), r.height / static_cast<float>(picture.height));
+    const float w = static_cast<float>(picture.width) * scale, h = static_cast<float>(picture.height) * scale;
+    return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
+}
+
+// An image with a picture draws it tinted by its colour; without one (none named, or its file
+// missing) it draws its plain colour in its sprite's shape.
 void paintImage(const Image& image, const RectTransform& rt, Painter2D& painter) {
     Color colour = image.drawColor();
     if (const auto* control = image.entity().getComponent<Selectable>()) colour = colour * control->tint();
-    float radius = UiRenderer::shapeRadius(image.sprite);
     const PixelRect r = toPixels(rt.screenRect());
+    const PixelRect shown = shownPart(image);
+    if (const PictureRegion* picture = painter.findPicture(image.sprite)) {
+        const PixelRect box = image.preserveAspect ? fitted(r, *picture) : r;
+        painter.picture(part(box, shown), *picture, colour.clamped(), shown);
+        return;
+    }
+    float radius = UiRenderer::shapeRadius(image.sprite);
     radius = radius < 0 ? std::min(r.width, r.height) * 0.5f : radius * scaleOf(rt);
-    painter.rect(filled(r, image), colour.clamped(), radius);
+    painter.rect(part(r, shown), colour.clamped(), radius);
 }
 
 void paintText(const Text& text, const RectTransform& rt, Painter2D& painter) {
@@ -119,6 +137,12 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
             const float k = c.radius * 0.45f;
             const Vector2 at = c.centre + c.knob;
             painter.rect({at.x - k, at.y - k, k * 2, k * 2}, Color{1, 1, 1, 0.6f}, k);
+            continue;
+        }
+        if (const PictureRegion* icon = painter.findPicture("Touch " + c.name)) {
+            const float half = c.radius * 0.55f;
+            painter.picture({c.centre.x - half, c.centre.y - half, half * 2, half * 2}, *icon,
+                            Color{1, 1, 1, c.held ? 0.95f : 0.75f});
             continue;
         }
         TextStyle style;

@@ -13,8 +13,9 @@ class UiSystem;
 /// at its rectangle scaled from the 1280 x 720 reference to the screen. Images fill their
 /// rectangle in their colour clamped to 0..1 (times the state tint of a control on the same
 /// object: a pressed button darkens), texts set in their font size scaled like the canvas,
-/// sliders as a track, a fill and a knob. Pictures are procedural shapes named by the image's
-/// sprite (see shapeRadius); any other name draws a plain rectangle.
+/// sliders as a track, a fill and a knob. An image whose sprite names a picture of the
+/// painter's atlas draws that picture tinted by its colour; other sprites are procedural shapes
+/// (see shapeRadius) or a plain rectangle of the colour.
 class UiRenderer {
 public:
     /// Corner radius in canvas units for an image's sprite name: "rounded" and "panel" get
@@ -23,7 +24,8 @@ public:
     /// Paints the whole UI into the painter (sized to the screen).
     static void paint(const UiSystem& ui, Painter2D& painter);
     /// Paints the on-screen touch controls when they are visible: translucent rings that
-    /// brighten while held, the stick's knob where the thumb has it, and each button's name.
+    /// brighten while held, the stick's knob where the thumb has it, and each button's icon
+    /// (the picture "Touch NAME") or, without one, its name.
     static void paintTouchControls(const TouchControls& controls, Painter2D& painter);
 };
 

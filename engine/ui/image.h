@@ -10,11 +10,15 @@ namespace engine {
 /// How an image shows only a part of itself.
 enum class ImageFillMethod { Horizontal, Vertical, Radial360 };
 
-/// A picture (by name; empty draws a plain rectangle of the colour) filling its rectangle.
+/// A picture (by name; empty draws a plain rectangle of the colour) filling its rectangle,
+/// its colours multiplied by the image's colour.
 class Image : public Graphic {
   public:
     std::string sprite;
     ImageFillMethod fillMethod = ImageFillMethod::Horizontal;
+    /// Draws the picture at its own proportions, as large as fits and centred, instead of
+    /// stretched over the whole rectangle.
+    bool preserveAspect = false;
 
     /// Shown fraction 0..1 from the fill method's start (left, bottom, or twelve o'clock clockwise).
     float fillAmount() const { return fillAmount_; }

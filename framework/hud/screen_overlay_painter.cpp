@@ -4,6 +4,7 @@
 
 #include "engine/core/runtime.h"
 #include "engine/render/painter_2d.h"
+#include "engine/render/picture_atlas.h"
 #include "framework/hud/screen_overlay.h"
 
 namespace fw {
@@ -63,6 +64,10 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
         const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width,
                                   bottomUp.height};
         const engine::Color c = o.color.clamped();
+        if (const engine::PictureRegion* picture = painter.findPicture(o.texture)) {
+            painter.picture(r, *picture, c);
+            return;
+        }
         switch (shapeOf(o.texture)) {
             case Shape::Cross:
                 cross(painter, r, c);

@@ -1,27 +1,14 @@
 #include "game/bot/bot_level_rules.h"
 
-#include <array>
-
-namespace {
-
-struct Row {
-    int level;
-    BotLevelRules rules;
-};
-
-// Levels not listed hunt freely.
-constexpr std::array kRows{
-    Row{4, {.headOnly = true, .bodyHitLoses = true}},
-    Row{5, {.keepAway = 25}},
-    Row{8, {.headOnly = true}},
-    Row{9, {.headOnly = true}},
-};
-
-}  // namespace
+#include "game/data/level_catalogue.h"
+#include "game/wildlife/dear_controller_script.h"
 
 BotLevelRules botRulesFor(int level) {
-    for (const Row& row : kRows) {
-        if (row.level == level) return row.rules;
-    }
-    return {};
+    const LevelRules& rules = levelRules(level);
+    BotLevelRules bot;
+    if (rules.closeWarning) bot.keepAway = DearControllerScript::kStartleDistance;
+    // A level that loses on any body hit leaves only the head to aim at.
+    bot.headOnly = rules.headshotsOnly || rules.loseOnAnimalLayerHit;
+    bot.bodyHitLoses = rules.loseOnAnimalLayerHit;
+    return bot;
 }

@@ -1,10 +1,10 @@
 #pragma once
 
 /// What the hunting bot must respect in a level beyond "hunt the countable deer", by level
-/// index: the rules that lose a level or waste its shots.
+/// index: the rules that lose a level or waste its shots, read from the level catalogue's rows.
 struct BotLevelRules {
-    /// Metres the player keeps from every deer (0: no limit). Level 5 loses when the player
-    /// comes within 25 m of a deer whose startle is armed.
+    /// Metres the player keeps from every deer (0: no limit): where a level warns of closeness,
+    /// coming within a deer's startle distance while its startle is armed loses the level.
     float keepAway = 0;
     /// Only a head hit kills (or may be risked).
     bool headOnly = false;
@@ -13,5 +13,5 @@ struct BotLevelRules {
     bool bodyHitLoses = false;
 };
 
-/// The rules of a level index; an index outside the levels has none.
+/// The rules of a level index, from its catalogue row; an index outside the levels has none.
 BotLevelRules botRulesFor(int level);

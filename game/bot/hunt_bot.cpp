@@ -8,11 +8,11 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
-#include "engine/prefs/prefs.h"
 #include "framework/damage/hit_zone.h"
 #include "framework/player/mouse_look.h"
 #include "game/bot/input_driver.h"
 #include "game/data/game_layers.h"
+#include "game/data/selected_level.h"
 #include "game/level/character_damage.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -162,7 +162,7 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
             view.semiAuto = w->semiAuto;
         }
     }
-    rules_ = botRulesFor(engine::Prefs::getInt("SelectLevel"));
+    rules_ = botRulesFor(SelectedLevel::index());
     hunt(rt, input, view);
 }
 

@@ -11,6 +11,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/selected_level.h"
 #include "game/level/character_damage.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
@@ -94,7 +95,7 @@ RunOutcome RunState::outcome(const engine::Runtime& rt) {
 RunFigures RunState::figures(const engine::Runtime& rt) {
     RunFigures f;
     f.outcome = outcome(rt);
-    f.level = engine::Prefs::getInt("SelectLevel");
+    f.level = SelectedLevel::index();
     const engine::Entity* player = rt.find("FPS Player");
     if (const FPSPlayer* p = player ? player->getComponent<FPSPlayer>() : nullptr) {
         const size_t l = static_cast<size_t>(f.level);

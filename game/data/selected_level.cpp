@@ -7,6 +7,10 @@
 #include "engine/prefs/prefs.h"
 #include "game/data/level_catalogue.h"
 
+int SelectedLevel::index() {
+    return engine::Prefs::getInt("SelectLevel");
+}
+
 int SelectedLevel::mendStored() {
     const int stored = engine::Prefs::getInt("SelectLevel");
     const int mended = std::clamp(stored, 0, kLevelCount - 1);

@@ -5,18 +5,13 @@
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
-#include "engine/prefs/prefs.h"
 #include "engine/ui/text.h"
 #include "game/data/coin_balance.h"
 #include "game/data/coin_figures.h"
+#include "game/data/level_catalogue.h"
+#include "game/data/selected_level.h"
 #include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
-
-namespace {
-/// Level rules on animals that must not be shot.
-constexpr int kKillForbiddenLevel = 5;  // killing one loses the level 2.5 s later
-constexpr int kHitDeadForbiddenLevel = 6;  // shooting one already dead loses at once
-}  // namespace
 
 void CharacterDamage::describe(engine::OperationTable& ops) {
     ops.add("MissionCompleteFunc", &CharacterDamage::MissionCompleteFunc);
@@ -87,7 +82,7 @@ void CharacterDamage::countedKill() {
 
 void CharacterDamage::uncountedKill() {
     removeMarker("Head");
-    if (level() != kKillForbiddenLevel) return;
+    if (!levelRules(level()).loseOnForbiddenKill) return;
     if (engine::Entity* player = runtime().find("FPS Player")) {
         if (auto* p = player->getComponent<FPSPlayer>()) p->invoke("GameOverFunc", 2.5f);
     }
@@ -96,7 +91,7 @@ void CharacterDamage::uncountedKill() {
 void CharacterDamage::hitWhileDead() {
     removeMarker("Head");
     removeMarker("arrow");
-    if (level() != kHitDeadForbiddenLevel || !entity().compareTag("Not Flesh")) return;
+    if (!levelRules(level()).loseOnForbiddenCorpseHit || !entity().compareTag("Not Flesh")) return;
     if (engine::Entity* player = runtime().find("FPS Player")) {
         if (auto* p = player->getComponent<FPSPlayer>()) p->GameOverFunc();
     }
@@ -118,5 +113,5 @@ void CharacterDamage::removeMarker(const char* tag) {
 }
 
 int CharacterDamage::level() const {
-    return engine::Prefs::getInt("SelectLevel");
+    return SelectedLevel::index();
 }

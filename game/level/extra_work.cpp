@@ -4,20 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
-#include "engine/prefs/prefs.h"
 #include "game/data/level_catalogue.h"
+#include "game/data/selected_level.h"
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
 #include "game/player/fps_player.h"
-
-namespace {
-/// The level whose closeness warning starts hidden.
-constexpr int kWarningLevel = 5;
-
-int selectedLevel() {
-    return engine::Prefs::getInt("SelectLevel");
-}
-}  // namespace
 
 ExtraWork* ExtraWork::running(engine::Runtime& rt) {
     engine::Entity* manager = rt.findWithTag("ScriptManager");
@@ -43,17 +34,17 @@ void ExtraWork::describe(engine::OperationTable& ops) {
 }
 
 void ExtraWork::onStart() {
-    const size_t level = static_cast<size_t>(selectedLevel());
+    const size_t level = static_cast<size_t>(SelectedLevel::index());
     engine::Entity& levelObject = *levels.at(level);
     levelObject.setActive(true);
     levelObject.transform().detachChildren();
     if (player)
         player->transform().setPosition(
-            playerPositions.at(static_cast<size_t>(selectedLevel()))->transform().position());
+            playerPositions.at(static_cast<size_t>(SelectedLevel::index()))->transform().position());
     missionTextFunc();
-    LevelNo = selectedLevel();
+    LevelNo = SelectedLevel::index();
     delaying = 1;
-    if (LevelNo == kWarningLevel && WarningPanel) WarningPanel->setEnabled(false);
+    if (levelRules(LevelNo).closeWarning && WarningPanel) WarningPanel->setEnabled(false);
     if (isLevelIndex(LevelNo) && kLevelCatalogue[static_cast<size_t>(LevelNo)].pausedAtStart)
         runtime().setTimeScale(0);
 }
@@ -63,7 +54,7 @@ void ExtraWork::onFrame() {
 }
 
 void ExtraWork::missionTextFunc() {
-    const int level = selectedLevel();
+    const int level = SelectedLevel::index();
     MainMenue::LevelNo = level;
     if (isLevelIndex(level) && missionText)
         missionText->text = kLevelCatalogue[static_cast<size_t>(level)].missionText;

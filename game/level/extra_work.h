@@ -7,6 +7,7 @@
 #include "engine/core/operation_table.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "game/data/level_catalogue.h"
 
 class FPSPlayer;
 
@@ -24,13 +25,13 @@ class ExtraWork : public engine::Behavior {
     engine::Handle<engine::Entity> player;
     /// The running level's number for the level rules (the firing rules lower it to 1 once a
     /// once-per-level rule has fired).
-    int LevelNo = 6;
+    int LevelNo = kLevelNoBeforeStart;
     engine::Handle<FPSPlayer> FPSPlayerInstance;
     /// The second briefing panel.
     engine::Handle<engine::Entity> MissionPanel;
     /// Set to 1 when the level is set up.
     float delaying = 0;
-    /// The closeness warning of level 5.
+    /// The closeness warning of the level whose rules have one.
     engine::Handle<engine::Image> WarningPanel;
     /// The mission briefing: while it is shown the game stays paused.
     engine::Handle<engine::Entity> MissionInfoPanel;

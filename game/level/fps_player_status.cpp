@@ -11,6 +11,7 @@
 #include "framework/player/mouse_look.h"
 #include "game/ads/ads_manager.h"
 #include "game/data/coin_figures.h"
+#include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
@@ -41,7 +42,7 @@ bool isActive(const engine::Handle<engine::Entity>& e) {
 }  // namespace
 
 void FPSPlayer::enemiesByLevel() {
-    const int level = Prefs::getInt("SelectLevel");
+    const int level = SelectedLevel::index();
     TotalEnemies.at(level) = currentEnemies.at(level);
 }
 
@@ -83,7 +84,7 @@ void FPSPlayer::MissionCompleteFunc() {
     stopMusic();
     setActive(MissionCompletePanel, true);
     const int completes = Prefs::getInt("LevelCompletes");
-    if (Prefs::getInt("SelectLevel") == completes) {
+    if (SelectedLevel::index() == completes) {
         Prefs::setInt("LevelCompletes", completes + 1);
         CoinBalance::add(CoinFigures::kCompletion);
     }
@@ -149,7 +150,7 @@ void FPSPlayer::NextFunc() {
     runtime().setTimeScale(1);
     playClick();
     // One past the last level is written as it always was; the gameplay scene mends it on load.
-    Prefs::setInt("SelectLevel", Prefs::getInt("SelectLevel") + 1);
+    Prefs::setInt("SelectLevel", SelectedLevel::index() + 1);
     runtime().loadScene(1);
     if (!isActive(GameOverPanelInstace)) {
         requestAd(&AdsManager::ShowInterstitialAd);

@@ -6,8 +6,8 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
-#include "engine/prefs/prefs.h"
 #include "game/data/level_catalogue.h"
+#include "game/data/selected_level.h"
 #include "game/menu/main_menue.h"
 #include "game/player/fps_player.h"
 
@@ -55,7 +55,7 @@ void TimeScript::onFrame() {
 }
 
 void TimeScript::timeByLevel() {
-    const int level = engine::Prefs::getInt("SelectLevel");
+    const int level = SelectedLevel::index();
     if (!isLevelIndex(level)) return;
     totalTime = initailtime = kLevelCatalogue[static_cast<size_t>(level)].timeLimit;
 }

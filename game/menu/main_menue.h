@@ -15,6 +15,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/data/coin_balance.h"
+#include "game/data/level_catalogue.h"
 
 /// The main menu: every panel of the menu scene and the moves between them, the coin balance,
 /// the weapon store and the vault, the level selection and the loading screen, the settings and
@@ -32,7 +33,7 @@ class MainMenue : public engine::Behavior {
 
     /// The level number of the running level, for the level timer; set by the level set-up.
     /// Process-wide, 1 until first written.
-    static inline int LevelNo = 1;
+    static inline int LevelNo = kMenuLevelNoBeforeStart;
 
     // --- panels (shown means active) -----------------------------------------------------
     Object MainPanel, VaultPanel, StorePanel, UnEquipedPanel, DonotEnoughCoinsPanel, LevelManagerPanel,

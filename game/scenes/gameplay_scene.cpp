@@ -331,7 +331,8 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
     health.entity().setTag("PlayerHealth");
     Entity& warning = element(rt, "Warning", canvas, kCentre, {0, 180}, {420, 60});
     b.extraWork->WarningPanel = &warning.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.8f, 0.1f, 0.05f, 0.8f};
+        // The sign's picture carries its own colours.
+        i.color = {1, 1, 1, 0.95f};
         i.sprite = "warning_too_close";
     });
     b.extraWork->WarningPanel->setEnabled(false);
@@ -409,7 +410,7 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
 
     Entity& fire = element(rt, "Fire Button", canvas, {1, 0}, {-170, 170}, {180, 180});
     fire.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.6f, 0.12f, 0.08f, 0.8f};
+        i.color = {1, 1, 1, 0.85f};
         i.sprite = "button_fire";
     });
     fire.addComponent<TouchHoldButton>();
@@ -429,7 +430,7 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     playMode.setTag("PlayMode");
     Entity& headshot = element(rt, "Headshot", playMode, kCentre, {0, 140}, {360, 90});
     auto& picture = headshot.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {1, 0.85f, 0.1f, 1};
+        i.color = engine::Color::white();
         i.sprite = "headshot";
     });
     headshot.setActive(false);

@@ -104,6 +104,15 @@ class MenuBuilder {
         return e.addComponentWith<engine::Image>([&](engine::Image& i) { i.color = color; });
     }
 
+    // The padlock over something not yet bought or unlocked; the cover under it catches the press.
+    void lockIcon(Entity& cover, Vector2 position, float size) {
+        Entity& icon = element(cover.name() + " Icon", cover, position, {size, size});
+        engine::Image& i = image(icon, Color::white());
+        i.sprite = "Lock";
+        i.preserveAspect = true;
+        i.raycastTarget = false;
+    }
+
     engine::Text& label(const std::string& name, Entity& parent, Vector2 position, Vector2 size,
                         const std::string& text, int fontSize = 28) {
         Entity& e = element(name, parent, position, size);
@@ -200,8 +209,10 @@ class MenuBuilder {
                 b.onClick.push_back({menu_, "EquipedWeaponsFunc", slot});
             });
             Entity& weapon = element(name, equip, {0, 30}, {130, 100});
-            image(weapon, Color::grey()).raycastTarget = false;
-            weapon.getComponent<engine::Image>()->sprite = w.picture;
+            engine::Image& thumbnail = image(weapon, Color::white());
+            thumbnail.raycastTarget = false;
+            thumbnail.sprite = w.picture;
+            thumbnail.preserveAspect = true;
             Entity& cover = element("Cover " + name, equip, {0, 0}, {164, 220});
             image(cover, kCover);
             cover.addComponentWith<engine::Button>([&](engine::Button& b) {
@@ -230,7 +241,8 @@ class MenuBuilder {
         for (const WeaponEntry& w : WeaponCatalogue::kWeapons) {
             const std::string name(w.name);
             Entity& lock = element("Lock " + name, p, {0, 200}, {420, 70});
-            image(lock, kCover).sprite = "Lock";
+            image(lock, kCover);
+            lockIcon(lock, {-175, 0}, 54);
             label("Price " + name, lock, {0, 0}, {400, 60},
                   name + ": " + engine::NumberFormat::integer(w.store.price) + " coins", 28);
             lock.setActive(false);
@@ -269,7 +281,8 @@ class MenuBuilder {
                              170.0f - 150.0f * static_cast<float>(level / kColumns)};
             engine::Button& b = button("Level " + number, p, at, "LevelsFunc", level, {170, 120});
             Entity& lock = element("Level Lock " + number, b.entity(), {0, 0}, {170, 120});
-            image(lock, kCover).sprite = "Lock";
+            image(lock, kCover);
+            lockIcon(lock, {0, 0}, 72);
             lock.addComponentWith<engine::Button>([&](engine::Button& l) {
                 l.onClick.push_back({menu_, "LevelLockFunc", {}});
             });

@@ -1,6 +1,8 @@
 #pragma once
 #include <string_view>
 
+#include "game/data/level_catalogue.h"
+
 namespace engine {
 class Entity;
 class Runtime;
@@ -14,7 +16,8 @@ class ExtraWork;
 /// A deer closer than this many metres to the player is near: the startle rules reach it.
 inline constexpr float kNearDeerDistance = 70;
 
-/// The level set-up's `LevelNo`; -1 without a level set-up, so no level rule applies.
+/// The level set-up's `LevelNo`, the row of the level catalogue whose rules the firing applies;
+/// -1 without a level set-up, so no level rule applies.
 int runningLevelNo(engine::Runtime& rt);
 
 /// The deer behaviour of an object, or none (no object, or not a deer).

@@ -80,12 +80,10 @@ const std::array kPlayerButtons{
 // A trigger resting a little off zero is not a pull.
 constexpr float kTriggerPull = 0.1f;
 
-// Level 6: a player carrying the forbidden tag who fires by hand loses this many seconds later.
+// A player carrying the forbidden tag who fires by hand loses this many seconds later.
 constexpr float kForbiddenFireLoseDelay = 2.5f;
-// Level 7: the startled herd is calmed again this many seconds later.
+// The startled herd is calmed again this many seconds later.
 constexpr float kHerdRelaxDelay = 10;
-// The level number a once-per-level rule leaves behind: no rule tests for it.
-constexpr int kSpentLevelNo = 1;
 
 engine::VirtualInput* virtualInput(engine::Runtime& runtime) {
     auto* system = runtime.getSystem<engine::InputSystem>();
@@ -94,11 +92,11 @@ engine::VirtualInput* virtualInput(engine::Runtime& runtime) {
 
 }  // namespace
 
-const InputControl::ManualFireRule InputControl::kManualFireRules[] = {
-    {6, &InputControl::loseForOwnForbiddenTag},
-    {8, &InputControl::startleNearFirstFiveStags},
-    {9, &InputControl::startleNearSevenStags},
-    {7, &InputControl::startleHerdOnce},
+const InputControl::ManualFireAction InputControl::kManualFireActions[] = {
+    {ManualFireRule::LoseForOwnForbiddenTag, &InputControl::loseForOwnForbiddenTag},
+    {ManualFireRule::StartleFiveNearStags, &InputControl::startleNearFirstFiveStags},
+    {ManualFireRule::StartleSevenNearStags, &InputControl::startleNearSevenStags},
+    {ManualFireRule::StartleHerdOnce, &InputControl::startleHerdOnce},
 };
 
 void InputControl::describe(engine::OperationTable& ops) {
@@ -155,8 +153,9 @@ bool InputControl::fireByHand() const {
 }
 
 void InputControl::applyManualFireRules() {
-    for (const ManualFireRule& rule : kManualFireRules) {
-        if (runningLevelNo(runtime()) == rule.levelNo) (this->*rule.apply)();
+    // Each action reads the running level's rule anew: one that fires once changes `LevelNo`.
+    for (const ManualFireAction& action : kManualFireActions) {
+        if (levelRules(runningLevelNo(runtime())).manualFire == action.rule) (this->*action.apply)();
     }
 }
 

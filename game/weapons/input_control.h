@@ -3,6 +3,7 @@
 #include "engine/core/object.h"
 #include "engine/core/operation_table.h"
 #include "framework/player/fps_player_base.h"
+#include "game/data/level_catalogue.h"
 
 namespace engine {
 class VirtualInput;
@@ -78,11 +79,11 @@ class InputControl : public engine::Behavior {
     static void describe(engine::OperationTable& ops);
 
   private:
-    struct ManualFireRule {
-        int levelNo;
+    struct ManualFireAction {
+        ManualFireRule rule;
         void (InputControl::*apply)();
     };
-    static const ManualFireRule kManualFireRules[];
+    static const ManualFireAction kManualFireActions[];
 
     void readInput(const engine::VirtualInput& input);
     void readFire(const engine::VirtualInput& input);

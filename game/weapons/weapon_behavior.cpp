@@ -18,14 +18,10 @@ namespace {
 // Fire rates below this are treated as this, so a zero rate cannot fire a clip in no time.
 constexpr float kShortestFireRate = 0.001f;
 
-// Level 3: the first automatic shot at a near deer startles these stags, once a level.
-constexpr int kStartleOnAimLevel = 3;
+// Where a level startles on aim, the first automatic shot at a near deer startles these stags.
 constexpr int kStartledOnAimStags = 5;
-// Level 6: aiming at a forbidden animal while firing loses the level this many seconds later.
-constexpr int kForbiddenAimLevel = 6;
+// Where a level forbids it, aiming at a forbidden animal while firing loses this many seconds later.
 constexpr float kForbiddenAimLoseDelay = 2.0f;
-// The level number a once-per-level rule leaves behind: no rule tests for it.
-constexpr int kSpentLevelNo = 1;
 
 void setOverlayEnabled(const engine::Handle<engine::Entity>& e, bool on) {
     if (auto* overlay = e ? e->getComponent<fw::ScreenOverlay>() : nullptr) overlay->setEnabled(on);
@@ -102,7 +98,7 @@ void WeaponBehavior::WeaponAutomaticallyFiringRaycast() {
     const engine::Entity& root = struck->transform().root().entity();
     if (root.compareTag("Flesh") || struck->name() == "ExplosiveBarrel") {
         aimAtTarget();
-    } else if (root.compareTag("Not Flesh") && runningLevelNo(runtime()) == kForbiddenAimLevel) {
+    } else if (root.compareTag("Not Flesh") && levelRules(runningLevelNo(runtime())).loseOnForbiddenAim) {
         showHitMarker(true);
         if (InputComponent->fireHold && FPSPlayerComponent)
             FPSPlayerComponent->invoke("GameOverFunc", kForbiddenAimLoseDelay);
@@ -113,7 +109,7 @@ void WeaponBehavior::WeaponAutomaticallyFiringRaycast() {
 
 void WeaponBehavior::aimAtTarget() {
     DearControllerScript* first = firstFleshDeer(runtime());
-    if (first && isNear(*first) && runningLevelNo(runtime()) == kStartleOnAimLevel) {
+    if (first && isNear(*first) && levelRules(runningLevelNo(runtime())).startleOnAim) {
         startleStags(runtime(), kStartledOnAimStags, false);
         ExtraWork::running(runtime())->LevelNo = kSpentLevelNo;
     }

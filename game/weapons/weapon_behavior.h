@@ -175,7 +175,7 @@ class WeaponBehavior : public engine::Behavior {
     void aimAtNothing();
     void showHitMarker(bool on);
     void applyHitRules(engine::Entity& struck, engine::Vector3 directionArg);
-    void loseOnAnimalHitInLevel4(engine::Entity& struck, engine::Vector3 directionArg);
+    void loseOnAnimalLayerHit(engine::Entity& struck, engine::Vector3 directionArg);
     void headshot(engine::Entity& struck, engine::Vector3 directionArg);
     void hurtPlayerThroughBody(engine::Entity& struck, engine::Vector3 directionArg);
     void showHeadshotPicture();

@@ -21,8 +21,6 @@ constexpr float kHeadshotDamage = 1000;
 constexpr float kPlayerHurtDamage = 1000;
 // Seconds the headshot picture stays on screen.
 constexpr float kHeadshotPictureLife = 0.75f;
-// Level 4: hitting any animal loses the level at once.
-constexpr int kNoAnimalHitLevel = 4;
 // How far in front of the camera a thrown grenade leaves the hand, metres.
 constexpr float kThrowStartDistance = 0.6f;
 // The upward share of a throw, so a grenade thrown level still arcs.
@@ -31,7 +29,7 @@ constexpr float kThrowLift = 0.2f;
 }  // namespace
 
 const WeaponBehavior::HitRule WeaponBehavior::kHitRules[] = {
-    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalHitInLevel4},
+    {GameLayers::kFlesh, &WeaponBehavior::loseOnAnimalLayerHit},
     {GameLayers::kHead, &WeaponBehavior::headshot},
     {GameLayers::kPlayerHurting, &WeaponBehavior::hurtPlayerThroughBody},
 };
@@ -64,8 +62,8 @@ void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 direc
     }
 }
 
-void WeaponBehavior::loseOnAnimalHitInLevel4(engine::Entity&, engine::Vector3) {
-    if (runningLevelNo(runtime()) != kNoAnimalHitLevel) return;
+void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
+    if (!levelRules(runningLevelNo(runtime())).loseOnAnimalLayerHit) return;
     if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
 }
 

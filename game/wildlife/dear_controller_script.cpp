@@ -7,6 +7,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "game/data/level_catalogue.h"
 #include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/player/fps_player.h"
@@ -16,14 +17,10 @@ namespace {
 /// Seconds a dead deer lies before it is removed; the mission-complete call scheduled on its
 /// death blow falls due before this.
 constexpr float kBodyStayTime = 5;
-/// The player this close startles an armed deer; further than kRearmDistance arms it again.
-constexpr float kStartleDistance = 25;
+/// Further than this from the player a startled deer is armed again.
 constexpr float kRearmDistance = 60;
-/// Level 5: the warning shows while a deer is closer than this, and a startle loses the level.
-constexpr int kCloseWarningLevel = 5;
+/// Where a level's rules warn of closeness, the warning shows while a deer is closer than this.
 constexpr float kWarningDistance = 50;
-/// Level 3: a deer hit while its hit points are gone dies in its hit reaction.
-constexpr int kDieOnHitLevel = 3;
 /// The hit reaction holds while `delay` (1.5 on the hit) is above this: half a second.
 constexpr float kReactionEnd = 1.0f;
 /// `delay` once the flight after a hit has begun.
@@ -62,7 +59,7 @@ void DearControllerScript::onFrame() {
     distancecalculator = distanceToPlayer();
     distancemeasur = distancecalculator;
     delay -= time().deltaTime;
-    if (levelNo() == kCloseWarningLevel) showWarning();
+    if (levelRules(levelNo()).closeWarning) showWarning();
     if (die) {
         stopMover();
     } else {
@@ -126,7 +123,7 @@ void DearControllerScript::AwareNow() {
         getHit = false;
         return;
     }
-    if (levelNo() == kDieOnHitLevel) {
+    if (levelRules(levelNo()).dieInHitReaction) {
         auto* hitPoints = entity().getComponent<CharacterDamage>();
         if (hitPoints && hitPoints->hitPoints <= 0) {
             die = true;
@@ -174,7 +171,7 @@ void DearControllerScript::ExecuteNormalBehaviour() {
     const float d = distanceToPlayer();
     if (!NormalBehaviour) return;
     if (d <= kStartleDistance && ijazat) {
-        if (levelNo() == kCloseWarningLevel) {
+        if (levelRules(levelNo()).closeWarning) {
             if (FPSPlayer* p = player()) p->GameOverFunc();
         }
         allow = false;
@@ -225,7 +222,7 @@ void DearControllerScript::dieing() {
     run = false;
     runtime().destroy(entity(), kBodyStayTime);
     if (engine::Entity* h = head.get()) runtime().destroy(*h);
-    if (levelNo() == kCloseWarningLevel) {
+    if (levelRules(levelNo()).closeWarning) {
         ExtraWork* work = ExtraWork::running(runtime());
         if (work && work->WarningPanel) work->WarningPanel->setEnabled(false);
     }

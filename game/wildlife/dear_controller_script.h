@@ -114,6 +114,10 @@ class DearControllerScript : public engine::Behavior {
     /// Runs at flight speed for 10 s, then walks on.
     engine::Routine BeRelaxed();
 
+    /// The player this close startles an armed deer (and, where a level's rules warn of
+    /// closeness, loses the level).
+    static constexpr float kStartleDistance = 25;
+
   private:
     static constexpr float kWalkSpeed = 2;
 

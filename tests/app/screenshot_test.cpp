@@ -193,6 +193,46 @@ TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
     EXPECT_LT(share(p, {0.05f, 0.45f, 0.35f, 0.65f}, khaki), 0.01f) << "the khaki is his alone";
 }
 
+// The headshot badge, shown where a head hit puts it: yellow lettering on a dark red ribbon,
+// and the countdown's white digits stay plain text beside it.
+TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
+    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' --show PlayMode/Headshot ") + kSettled,
+                              "level-0-headshot.png");
+    const Region badge{0.37f, 0.25f, 0.63f, 0.36f};
+    const auto lettering = [](Color c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.35f; };
+    const auto ribbon = [](Color c) { return c.r > 0.45f && c.g < 0.2f && c.b < 0.2f; };
+    const float letters = share(p, badge, lettering);
+    EXPECT_GT(letters, 0.08f) << "the letters";
+    EXPECT_LT(letters, 0.6f) << "letters, not a yellow bar";
+    EXPECT_GT(share(p, badge, ribbon), 0.2f) << "the red ribbon between and round them";
+    EXPECT_GT(share(p, {0.2f, 0.25f, 0.3f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
+}
+
+// Each weapon of the menu's vault shows a picture of its own model.
+TEST_F(Screenshots, TheVaultShowsAPictureOfEachWeapon) {
+    const PixelImage p = shot("--scene 'Main Menue' --frames 30 --press 'Store Button' --press 'Vault Button'",
+                              "menu-vault.png");
+    for (int slot = 0; slot < 7; ++slot) {
+        SCOPED_TRACE(slot);
+        // Slot boxes 180 px apart from x = 100, the thumbnail 130 x 100 px round y = 330.
+        const float x = (100.0f + 180.0f * static_cast<float>(slot)) / 1280.0f;
+        const Region thumb{x - 0.045f, 0.4f, x + 0.045f, 0.52f};
+        std::set<uint32_t> shades;
+        const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+        for (int py = static_cast<int>(thumb.y0 * h); py < static_cast<int>(thumb.y1 * h); ++py) {
+            for (int px = static_cast<int>(thumb.x0 * w); px < static_cast<int>(thumb.x1 * w); ++px) {
+                const Color c = p.at(px, py);
+                shades.insert(static_cast<uint32_t>(c.r * 255) << 16 | static_cast<uint32_t>(c.g * 255) << 8 |
+                              static_cast<uint32_t>(c.b * 255));
+            }
+        }
+        EXPECT_GT(shades.size(), 12u) << "a model in several shades, not a flat box";
+    }
+    const Region pistol{0.03f, 0.4f, 0.13f, 0.52f};
+    EXPECT_GT(share(p, pistol, steel), 0.1f) << "the pistol's dark steel";
+    EXPECT_GT(share(p, pistol, [](Color c) { return c.r > c.g + 0.1f && c.g > c.b; }), 0.03f) << "its wooden grip";
+}
+
 // The menu starts level 0; a picture of every other frame of the loading screen shows the bar
 // growing through the preparation's steps.
 TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {

@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/font.h"
 #include "engine/render/painter_2d.h"
+#include "engine/render/picture_atlas.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -164,6 +165,56 @@ TEST(UiShapes, SpriteNamesPickTheCorners) {
     EXPECT_LT(UiRenderer::shapeRadius("circle"), 0);
     EXPECT_EQ(UiRenderer::shapeRadius(""), 0);
     EXPECT_EQ(UiRenderer::shapeRadius("UISprite"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// The fixture's button given a picture: a 4 x 2 atlas entry "badge".
+class UiPicture : public UiPaint {
+protected:
+    UiPicture() : atlas({{"badge", PixelImage{4, 2, std::vector<uint8_t>(4 * 2 * 4, 255)}}}) {
+        painter.setPictures(&atlas);
+        image->sprite = "badge";
+    }
+    const PainterVertex& first() { return paint().vertices().front(); }
+    PictureAtlas atlas;
+};
+
+TEST_F(UiPicture, AnImageDrawsItsPictureTintedByItsColour) {
+    image->color = {1, 0.5f, 0, 0.5f};
+    const PainterVertex& v = first();
+    EXPECT_FLOAT_EQ(v.radius, PainterVertex::kPictureRadius);
+    EXPECT_EQ(v.g, 128);
+    EXPECT_EQ(v.a, 128);
+    const PictureRegion& r = *atlas.find("badge");
+    EXPECT_FLOAT_EQ(v.u, r.u0);
+    EXPECT_FLOAT_EQ(v.v, r.v0);
+}
+
+TEST_F(UiPicture, FillAndProportionsCutThePictureNotSqueezeIt) {
+    const PictureRegion& r = *atlas.find("badge");
+    image->setFillAmount(0.5f);
+    const auto& half = paint().vertices();
+    EXPECT_FLOAT_EQ(half[2].x - half[0].x, 150) << "half of the 300 px rectangle";
+    EXPECT_FLOAT_EQ(half[2].u, r.u0 + (r.u1 - r.u0) * 0.5f) << "half of the picture";
+    image->setFillAmount(1);
+    image->preserveAspect = true;
+    // 300 x 150 px fits the 2:1 picture exactly; a 200 x 200 unit square would letterbox it.
+    button->getComponent<RectTransform>()->sizeDelta = {200, 200};
+    const auto& kept = paint().vertices();
+    EXPECT_FLOAT_EQ(kept[2].x - kept[0].x, 300);
+    EXPECT_FLOAT_EQ(kept[2].y - kept[0].y, 150);
+    EXPECT_FLOAT_EQ(kept[0].y, 540 - 75) << "centred";
+}
+
+TEST_F(UiPicture, WithoutItsPictureAnImageDrawsItsPlainColour) {
+    image->sprite = "not in the atlas";
+    EXPECT_FLOAT_EQ(first().radius, 0);
+    image->sprite = "badge";
+    painter.setPictures(nullptr);
+    EXPECT_FLOAT_EQ(first().radius, 0);
 }
 
 }  // namespace

@@ -32,5 +32,5 @@ set(STB_INCLUDE_DIR ${dep_include}/stb)
 
 # The C++20 routines' header emscripten's libc++ keeps under std::experimental.
 add_library(antler_web_compat INTERFACE)
-target_include_directories(antler_web_compat SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/engine/platform/web/compat)
+target_include_directories(antler_web_compat SYSTEM INTERFACE ${PROJECT_SOURCE_DIR}/engine/platform/web)
 target_compile_options(antler_web_compat INTERFACE -Wno-deprecated-experimental-coroutine)

@@ -7,6 +7,9 @@
 #include "app/app_options.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 
 namespace {
 
@@ -92,6 +95,9 @@ int main(int argc, char** argv) {
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 
+#ifdef __EMSCRIPTEN__
+    return WebPage::run(options);
+#endif
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;
     if (needsWindow && options.headless) {
         std::fprintf(stderr, "--screenshot and --bench-render draw in a window; they do not run headless\n");

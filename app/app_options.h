@@ -28,6 +28,8 @@ struct AppOptions {
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
     /// a level's briefing.
     std::vector<std::string> press;
+    /// Buttons of the game's input ("Fire2", "Sprint") held from the first frame on.
+    std::vector<std::string> hold;
     /// Objects (by path: a root's name, then child names, "PlayMode/Headshot") activated after
     /// the first frame: pictures of things that show only for a moment.
     std::vector<std::string> show;
@@ -62,4 +64,6 @@ struct AppOptions {
     /// No worker threads: the preference writer and scene loads run on the game thread, as in a
     /// browser page without threads.
     bool noThreads = false;
+    /// Writes the run's mix here as a 16-bit stereo WAV file at the end.
+    std::filesystem::path audioOut;
 };

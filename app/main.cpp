@@ -65,6 +65,8 @@ int main(int argc, char** argv) {
         ->check(CLI::Range(0, 16));
     cli.add_option("--press", options.press,
                    "Press the button of this object name after the first frame (window; repeatable)");
+    cli.add_option("--hold", options.hold,
+                   "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
     cli.add_option("--show", options.show,
                    "Show the object at this path (\"PlayMode/Headshot\") after the first frame (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
@@ -92,6 +94,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
     cli.add_flag("--no-threads", options.noThreads,
                  "Commit the preferences and load scenes on the game thread (as the web build without threads)");
+    cli.add_option("--audio-out", options.audioOut,
+                   "At the end, write the run's mix here (16-bit stereo WAV; headless, on the game clock)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio_out.h"
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
@@ -38,6 +39,7 @@
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
 #include "game/art/picture_recipes.h"
+#include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
 
 namespace {
@@ -104,6 +106,7 @@ struct Session {
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<AudioOut> audioOut;
     std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
     engine::UiSystem* ui = nullptr;
@@ -113,6 +116,8 @@ struct Session {
 
     ~Session() {
         audioDevice.reset();
+        std::string error;
+        if (audioOut && !audioOut->finish(error)) std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
         runtime.reset();
     }
 
@@ -126,7 +131,8 @@ struct Session {
 };
 
 // The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds) {
+void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
+                const std::filesystem::path& audioOut) {
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly;
     // so do runs without threads.
     const bool manual = timed || manualAds;
@@ -141,6 +147,7 @@ void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds) {
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
     s.renderer = systems.renderer;
     s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
@@ -299,7 +306,7 @@ std::optional<int> WindowRunner::start() {
     const bool fixedStep = timed || play->piloted();
     state->fixedStep = fixedStep;
     // Without threads the ad networks' events are stepped with the frames too.
-    addSystems(s, play->adSettings(), fixedStep, options_.noThreads);
+    addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
@@ -307,12 +314,15 @@ std::optional<int> WindowRunner::start() {
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        // The scope belongs to the view, under everything else painted.
+        ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
         fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
-        // Crosshair, hit marker and fades last: a fade to black covers the UI too.
-        fw::ScreenOverlayPainter::paint(runtime, painter);
+        // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
+        // the view hides what aims into it.
+        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
         s.overlay.paint(painter, s.renderer->stats());
     });
 
@@ -388,6 +398,9 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         // player stands at its start.
         pressButtons(*s.runtime, st.presses);
         showObjects(*s.runtime, options_.show);
+        if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
+            for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
+        }
         directCamera(*s.runtime, options_);
     }
 

@@ -9,34 +9,39 @@ namespace engine {
 
 namespace {
 
-/// Where a control sits on the reference screen: x from the left edge (or, when fromRight,
-/// from the right edge), y from the bottom edge; radius in reference pixels.
-struct Placement {
-    const char* name;
-    TouchControls::Kind kind;
-    bool fromRight;
-    float x, y, radius;
-};
-
-constexpr Placement kLayout[] = {
-    {"Move", TouchControls::Kind::Stick, false, 180, 180, 110},
-    {"Sprint", TouchControls::Kind::Button, false, 180, 370, 46},
-    {"Pause", TouchControls::Kind::Button, false, 70, 650, 40},
-    {"Fire", TouchControls::Kind::Button, true, 130, 170, 82},
-    {"Fire2", TouchControls::Kind::Button, true, 290, 110, 52},
-    {"Grenade", TouchControls::Kind::Button, true, 280, 260, 48},
-    {"Jump", TouchControls::Kind::Button, true, 130, 350, 52},
-    {"Crouch", TouchControls::Kind::Button, true, 420, 90, 46},
-    {"Use", TouchControls::Kind::Button, true, 430, 220, 46},
-    {"Toggle Camera", TouchControls::Kind::Button, true, 80, 640, 40},
-};
-
 // A finger slightly outside the stick still takes it: thumbs land loosely.
 constexpr float kStickReach = 1.5f;
 
 }  // namespace
 
-TouchControls::TouchControls(const InputState& devices, VirtualInput& input) : devices_(devices), input_(input) {
+std::vector<TouchControls::Placement> TouchControls::defaultLayout() {
+    constexpr Vector2 kLeft{0, 0}, kRight{1, 0}, kTopLeft{0, 1}, kTopRight{1, 1};
+    return {
+        {"Move", Kind::Stick, kLeft, {180, 180}, 110},
+        {"Sprint", Kind::Button, kLeft, {180, 370}, 46},
+        {"Pause", Kind::Button, kTopLeft, {70, -70}, 40},
+        {"Fire", Kind::Button, kRight, {-130, 170}, 82},
+        {"Fire2", Kind::Button, kRight, {-290, 110}, 52},
+        {"Grenade", Kind::Button, kRight, {-280, 260}, 48},
+        {"Jump", Kind::Button, kRight, {-130, 350}, 52},
+        {"Crouch", Kind::Button, kRight, {-420, 90}, 46},
+        {"Use", Kind::Button, kRight, {-430, 220}, 46},
+        {"Toggle Camera", Kind::Button, kTopRight, {-80, -80}, 40},
+    };
+}
+
+TouchControls::TouchControls(const InputState& devices, VirtualInput& input)
+    : devices_(devices), input_(input), placements_(defaultLayout()) {
+    layout();
+}
+
+void TouchControls::setLayout(std::vector<Placement> placements) {
+    for (Control& c : controls_) {
+        if (c.kind == Kind::Button && c.wasHeld) input_.setButton(c.name, false);
+    }
+    fingers_.clear();
+    controls_.clear();
+    placements_ = std::move(placements);
     layout();
 }
 
@@ -49,16 +54,21 @@ void TouchControls::setScreenSize(Vector2 pixels) {
 void TouchControls::layout() {
     const float scale = screen_.y / 720.0f;
     std::vector<Control> laid;
-    for (const Placement& p : kLayout) {
-        const float x = p.fromRight ? screen_.x - p.x * scale : p.x * scale;
-        laid.push_back({p.name, p.kind, {x, screen_.y - p.y * scale}, p.radius * scale});
+    for (const Placement& p : placements_) {
+        // Placements count up from the bottom; the screen down from the top.
+        const Vector2 at{p.anchor.x * screen_.x + p.offset.x * scale,
+                         screen_.y - (p.anchor.y * screen_.y + p.offset.y * scale)};
+        laid.push_back({p.name, p.kind, at, p.radius * scale});
+        laid.back().home = at;
+        laid.back().caption = p.caption.empty() ? p.name : p.caption;
     }
     // The look area is everything else; it is hit-tested last.
-    laid.push_back({"Look", Kind::Look, {screen_.x * 0.5f, screen_.y * 0.5f}, 0});
+    if (!placements_.empty()) laid.push_back({"Look", Kind::Look, {screen_.x * 0.5f, screen_.y * 0.5f}, 0});
     for (size_t i = 0; i < laid.size() && i < controls_.size(); ++i) {
         laid[i].held = controls_[i].held;
         laid[i].wasHeld = controls_[i].wasHeld;
         laid[i].knob = controls_[i].knob;
+        if (laid[i].held && laid[i].kind == Kind::Stick) laid[i].centre = controls_[i].centre;
     }
     controls_ = std::move(laid);
 }
@@ -75,8 +85,15 @@ TouchControls::Control* TouchControls::controlAt(Vector2 p) {
         const float reach = c.kind == Kind::Stick ? c.radius * kStickReach : c.radius;
         if (c.kind != Kind::Look && (p - c.centre).sqrMagnitude() <= reach * reach) return &c;
     }
-    // The left third belongs to the stick's side; looking happens on the rest.
-    if (p.x > screen_.x / 3) return &controls_.back();
+    if (controls_.empty()) return nullptr;
+    // The left part belongs to the stick, which floats to the thumb; looking happens on the rest.
+    if (p.x > screen_.x * kStickZone) return &controls_.back();
+    for (Control& c : controls_) {
+        if (c.kind == Kind::Stick && !c.held) {
+            c.centre = p;
+            return &c;
+        }
+    }
     return nullptr;
 }
 
@@ -86,6 +103,7 @@ void TouchControls::release(int finger) {
     Control& c = controls_[it->second];
     c.held = false;
     c.knob = {};
+    c.centre = c.home;
     fingers_.erase(it);
 }
 

@@ -173,7 +173,10 @@ void SdlEventMapper::handleFinger(const SDL_Event& e) {
     const TouchPhase phase = e.type == SDL_FINGERDOWN ? TouchPhase::Began
                              : e.type == SDL_FINGERUP ? TouchPhase::Ended
                                                       : TouchPhase::Moved;
-    devices_.feedTouch(id, at, phase);
+    if (phase == TouchPhase::Began && ui_ && ui_->raycast(at)) uiFingers_.insert(id);
+    const bool onUi = uiFingers_.contains(id);
+    if (phase == TouchPhase::Ended) uiFingers_.erase(id);
+    if (!onUi) devices_.feedTouch(id, at, phase);
     if (!ui_) return;
     if (phase == TouchPhase::Began) ui_->pointerDown(id, at);
     if (phase == TouchPhase::Moved) ui_->pointerMove(id, at);

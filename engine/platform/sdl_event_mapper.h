@@ -1,5 +1,7 @@
 #pragma once
+#include <cstdint>
 #include <optional>
+#include <unordered_set>
 
 #include "engine/core/math/vector3.h"
 #include "engine/input/input_state.h"
@@ -44,6 +46,8 @@ private:
     float drawableWidth_ = 1280, drawableHeight_ = 720;
     // Mouse buttons held down on the UI, kept from the game until let go.
     uint32_t uiHeldButtons_ = 0;
+    // Fingers that went down on the UI: its own until they lift, never the touch controls'.
+    std::unordered_set<int64_t> uiFingers_;
 };
 
 }  // namespace engine

@@ -4,10 +4,61 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
+#include <optional>
 
 #include "engine/core/log.h"
 
 namespace engine {
+
+namespace {
+
+// A bottom-left skyline packer: the top edge of what is placed so far, as runs of (x, top,
+// width); each picture goes where it would sit lowest, leftmost on ties.
+class Skyline {
+  public:
+    explicit Skyline(int width) : runs_{{0, 0, width}}, width_(width) {}
+
+    /// Where a w x h box goes (its top-left corner); nothing when it fits under no height.
+    std::optional<std::pair<int, int>> place(int w, int h, int maxHeight) {
+        int bestX = -1, bestY = maxHeight;
+        for (size_t i = 0; i < runs_.size(); ++i) {
+            const int x = runs_[i].x;
+            if (x + w > width_) break;
+            int y = 0;
+            for (size_t j = i; j < runs_.size() && runs_[j].x < x + w; ++j) y = std::max(y, runs_[j].top);
+            if (y + h <= maxHeight && y < bestY) bestX = x, bestY = y;
+        }
+        if (bestX < 0) return std::nullopt;
+        raise(bestX, w, bestY + h);
+        return std::pair{bestX, bestY};
+    }
+
+  private:
+    struct Run {
+        int x, top, width;
+    };
+    // Sets the skyline over [x, x + w) to `top`, splitting the runs it cuts.
+    void raise(int x, int w, int top) {
+        std::vector<Run> next;
+        for (const Run& r : runs_) {
+            const int end = r.x + r.width;
+            if (end <= x || r.x >= x + w) {
+                next.push_back(r);
+                continue;
+            }
+            if (r.x < x) next.push_back({r.x, r.top, x - r.x});
+            if (end > x + w) next.push_back({x + w, r.top, end - x - w});
+        }
+        next.push_back({x, top, w});
+        std::sort(next.begin(), next.end(), [](const Run& a, const Run& b) { return a.x < b.x; });
+        runs_ = std::move(next);
+    }
+
+    std::vector<Run> runs_;
+    int width_;
+};
+
+}  // namespace
 
 PictureAtlas::PictureAtlas(std::vector<std::pair<std::string, PixelImage>> pictures) {
     std::stable_sort(pictures.begin(), pictures.end(),
@@ -17,24 +68,19 @@ PictureAtlas::PictureAtlas(std::vector<std::pair<std::string, PixelImage>> pictu
         int x, y;
     };
     std::vector<Placed> placed;
-    int x = 0, y = 0, rowHeight = 0;
+    Skyline skyline(kSize);
+    int used = 1;
     for (const auto& p : pictures) {
-        const int w = p.second.width + 2 * kPadding, h = p.second.height + 2 * kPadding;
-        if (x + w > kSize) {
-            x = 0;
-            y += rowHeight;
-            rowHeight = 0;
-        }
-        if (w > kSize || y + h > kSize) {
+        const auto at = skyline.place(p.second.width + 2 * kPadding, p.second.height + 2 * kPadding, kSize);
+        if (!at) {
             Log::warning("pictures: \"" + p.first + "\" does not fit in the " + std::to_string(kSize) +
                          " px atlas; left out");
             continue;
         }
-        placed.push_back({&p, x + kPadding, y + kPadding});
-        x += w;
-        rowHeight = std::max(rowHeight, h);
+        placed.push_back({&p, at->first + kPadding, at->second + kPadding});
+        used = std::max(used, at->second + p.second.height + 2 * kPadding);
     }
-    const int height = static_cast<int>(std::bit_ceil(static_cast<unsigned>(std::max(1, y + rowHeight))));
+    const int height = static_cast<int>(std::bit_ceil(static_cast<unsigned>(used)));
     pixels_ = {kSize, height, std::vector<uint8_t>(static_cast<size_t>(kSize) * static_cast<size_t>(height) * 4, 0)};
     for (const Placed& p : placed) {
         const PixelImage& image = p.picture->second;

@@ -27,7 +27,7 @@ public:
     /// Transparent pixels kept round every picture, so filtering never bleeds a neighbour in.
     static constexpr int kPadding = 2;
 
-    /// Packs the pictures (name, pixels) tallest first into rows.
+    /// Packs the pictures (name, pixels), tallest first, each where it sits lowest.
     explicit PictureAtlas(std::vector<std::pair<std::string, PixelImage>> pictures);
     /// The file a picture is kept in: its name in lower case, spaces as underscores, ".png"
     /// ("Frag Grenade" -> "frag_grenade.png").

@@ -1,6 +1,8 @@
 #include "engine/render/ui_renderer.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/input/touch_controls.h"
@@ -89,7 +91,17 @@ void paintText(const Text& text, const RectTransform& rt, Painter2D& painter) {
     const auto& a = kAlignments[static_cast<size_t>(text.alignment)];
     style.alignH = a.h;
     style.alignV = a.v;
-    painter.text(toPixels(rt.screenRect()), text.text, style);
+    const PixelRect r = toPixels(rt.screenRect());
+    if (text.outline) {
+        // The letters stamped in a dark ring round where they will stand.
+        TextStyle ring = style;
+        ring.color = Color{0, 0, 0, 0.8f * style.color.a};
+        const float d = std::max(1.0f, style.size * 0.06f);
+        for (const auto& [dx, dy] : {std::pair{-d, -d}, {d, -d}, {-d, d}, {d, d}, {0.0f, d * 1.4f}}) {
+            painter.text({r.x + dx, r.y + dy, r.width, r.height}, text.text, ring);
+        }
+    }
+    painter.text(r, text.text, style);
 }
 
 void paintSlider(const Slider& slider, const RectTransform& rt, Painter2D& painter) {
@@ -114,7 +126,15 @@ float UiRenderer::shapeRadius(std::string_view sprite) {
 }
 
 void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
-    for (const RectTransform* rt : ui.drawOrder()) {
+    const std::vector<RectTransform*> order = ui.drawOrder();
+    // Canvases under a full-screen panel's are hidden (a panel replaces the HUD); within its
+    // own canvas, what lies under the panel shows dimmed.
+    const RectTransform* cover = ui.topmostCover();
+    const Canvas* top = cover ? cover->canvas() : nullptr;
+    bool reached = top == nullptr;
+    for (const RectTransform* rt : order) {
+        reached = reached || rt->canvas() == top;
+        if (!reached) continue;
         const Entity& e = rt->entity();
         if (const auto* image = e.getComponent<Image>(); image && image->enabled()) paintImage(*image, *rt, painter);
         if (const auto* slider = e.getComponent<Slider>(); slider && slider->enabled()) paintSlider(*slider, *rt, painter);
@@ -151,7 +171,7 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
         style.alignH = TextAlignH::Center;
         style.alignV = TextAlignV::Middle;
         style.wrap = false;
-        painter.text(disc, c.name, style);
+        painter.text(disc, c.caption, style);
     }
 }
 

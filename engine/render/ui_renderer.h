@@ -9,7 +9,8 @@ class Runtime;
 class TouchControls;
 class UiSystem;
 
-/// Paints the UI model: every element of every active canvas in the UiSystem's drawing order,
+/// Paints the UI model: every element of every active canvas in the UiSystem's drawing order
+/// except the canvases below the one of the topmost full-screen cover (a panel hides the HUD),
 /// at its rectangle scaled from the 1280 x 720 reference to the screen. Images fill their
 /// rectangle in their colour clamped to 0..1 (times the state tint of a control on the same
 /// object: a pressed button darkens), texts set in their font size scaled like the canvas,

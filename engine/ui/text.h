@@ -20,6 +20,8 @@ class Text : public Graphic {
     std::string text;
     int fontSize = 14;
     TextAlignment alignment = TextAlignment::UpperLeft;
+    /// Drawn with a dark outline round its letters, so it reads over any picture (sky, grass).
+    bool outline = false;
 };
 
 }  // namespace engine

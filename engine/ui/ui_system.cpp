@@ -5,6 +5,7 @@
 #include "engine/core/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
@@ -57,6 +58,17 @@ std::vector<RectTransform*> UiSystem::drawOrder() const {
     std::vector<RectTransform*> out;
     for (const Canvas* c : roots) collect(c->entity(), out);
     return out;
+}
+
+const RectTransform* UiSystem::topmostCover() const {
+    const RectTransform* cover = nullptr;
+    for (const RectTransform* rt : drawOrder()) {
+        const Image* image = rt->entity().getComponent<Image>();
+        if (!image || !image->enabled() || image->drawColor().a < 0.5f) continue;
+        const Rect r = rt->screenRect();
+        if (r.x <= 0 && r.y <= 0 && r.xMax() >= screenSize_.x && r.yMax() >= screenSize_.y) cover = rt;
+    }
+    return cover;
 }
 
 RectTransform* UiSystem::raycast(Vector2 screenPoint) const {

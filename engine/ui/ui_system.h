@@ -29,6 +29,11 @@ class UiSystem : public System {
     /// canvases by sorting order, then depth first through active entities, a parent before
     /// its children and children in order. Later elements draw on top.
     std::vector<RectTransform*> drawOrder() const;
+    /// The last element in drawing order that covers the whole screen with an enabled picture
+    /// of at least half opacity (a panel's backdrop), or nullptr. The view of the world and
+    /// every element drawn before it lie behind it.
+    const RectTransform* topmostCover() const;
+    bool viewCovered() const { return topmostCover() != nullptr; }
     /// The topmost element under the screen point that catches pointers: an enabled Graphic
     /// with raycastTarget, or an active, enabled control. nullptr when nothing is there.
     RectTransform* raycast(Vector2 screenPoint) const;

@@ -1,17 +1,22 @@
 #pragma once
 #include "engine/core/component.h"
-#include "engine/core/math/vector3.h"
-#include "engine/core/transform.h"
+#include "framework/damage/damage.h"
 
 namespace fw {
 
 /// What takes damage from weapons, body-part hit zones, explosions and NPC attacks: the game's
-/// animal and NPC hit points implement it. Only `damage` is required to mean anything.
+/// animal and NPC hit points implement it.
 class DamageReceiver : public engine::Behavior {
   public:
-    virtual void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
-                             engine::Transform* attacker, bool isPlayer, bool isExplosion,
-                             engine::Component* hitBody, float bodyForce) = 0;
+    /// Takes one blow; game thread, inside the hit that deals it.
+    virtual void takeDamage(const Damage& blow) = 0;
+
+    /// The same blow handed over field by field.
+    void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
+                     engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Component* hitBody,
+                     float bodyForce) {
+        takeDamage({damage, attackDir, attackerPos, attacker, {isPlayer, isExplosion}, hitBody, bodyForce});
+    }
 };
 
 }  // namespace fw

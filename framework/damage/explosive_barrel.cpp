@@ -5,15 +5,14 @@
 
 namespace fw {
 
-void ExplosiveBarrel::ApplyDamage(float damage, engine::Vector3, engine::Vector3, engine::Transform*,
-                                  bool isPlayer, bool, engine::Component*, float) {
+void ExplosiveBarrel::takeDamage(const Damage& blow) {
     // A barrel already going off ignores the blasts of its neighbours, its own included.
     if (exploded_) return;
-    hitPoints -= damage;
+    hitPoints -= blow.amount;
     if (hitPoints > 0.0f) return;
     exploded_ = true;
     Explosion blast = explosion;
-    blast.byPlayer = blast.byPlayer || isPlayer;
+    blast.byPlayer = blast.byPlayer || blow.kind.byPlayer;
     blast.detonate(runtime(), transform().position(), &transform());
     runtime().destroy(entity());
 }

@@ -11,9 +11,7 @@ class ExplosiveBarrel : public DamageReceiver {
     float hitPoints = 20.0f;
     Explosion explosion;
 
-    void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
-                     engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Component* hitBody,
-                     float bodyForce) override;
+    void takeDamage(const Damage& blow) override;
     bool exploded() const { return exploded_; }
 
   private:

@@ -34,14 +34,13 @@ void HitZone::onStart() {
     }
 }
 
-void HitZone::ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
-                          engine::Transform* attacker, bool isPlayer, bool isExplosion,
-                          engine::Component* hitBody, float bodyForce) {
+void HitZone::takeDamage(const Damage& blow) {
     DamageReceiver* root = rootReceiver();
     if (!root) return;
-    root->ApplyDamage(damage * damageMultiplier, attackDir, attackerPos, attacker, isPlayer, isExplosion,
-                      hitBody, bodyForce);
-    if (isPlayer) maybeStartBulletTime(attacker);
+    Damage passed = blow;
+    passed.amount *= damageMultiplier;
+    root->takeDamage(passed);
+    if (blow.kind.byPlayer) maybeStartBulletTime(blow.source);
 }
 
 void HitZone::maybeStartBulletTime(engine::Transform* attacker) {

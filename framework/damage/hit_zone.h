@@ -21,9 +21,7 @@ class HitZone : public DamageReceiver {
     float bulletTimeDuration = 0.9f;
 
     void onStart() override;
-    void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos,
-                     engine::Transform* attacker, bool isPlayer, bool isExplosion, engine::Component* hitBody,
-                     float bodyForce) override;
+    void takeDamage(const Damage& blow) override;
     /// The hit points this part forwards to, or none when the root carries none.
     DamageReceiver* rootReceiver();
 

@@ -55,7 +55,7 @@ ScreenOverlayPainter::Shape ScreenOverlayPainter::shapeOf(std::string_view textu
     return Shape::Fill;
 }
 
-void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter) {
+void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& painter, bool reticles) {
     const float w = painter.width(), h = painter.height();
     runtime.objectsOfType<ScreenOverlay>().forEach([&](const ScreenOverlay& o) {
         if (!o.enabled()) return;
@@ -64,11 +64,13 @@ void ScreenOverlayPainter::paint(engine::Runtime& runtime, engine::Painter2D& pa
         const engine::PixelRect r{bottomUp.x, h - bottomUp.y - bottomUp.height, bottomUp.width,
                                   bottomUp.height};
         const engine::Color c = o.color.clamped();
+        const Shape shape = shapeOf(o.texture);
+        if (!reticles && shape != Shape::Fill) return;
         if (const engine::PictureRegion* picture = painter.findPicture(o.texture)) {
             painter.picture(r, *picture, c);
             return;
         }
-        switch (shapeOf(o.texture)) {
+        switch (shape) {
             case Shape::Cross:
                 cross(painter, r, c);
                 break;

@@ -47,7 +47,7 @@ void NPCAttack::strike(engine::Entity& struck, engine::Vector3 direction, engine
     // A body part first (it multiplies and passes on), else the hit points of the body.
     DamageReceiver* receiver = struck.getComponent<DamageReceiver>();
     if (!receiver) receiver = struck.getComponentInParent<DamageReceiver>();
-    if (receiver) receiver->ApplyDamage(damage, direction, origin, &transform(), false, false, nullptr, force);
+    if (receiver) receiver->takeDamage({damage, direction, origin, &transform(), {}, nullptr, force});
 }
 
 }  // namespace fw

@@ -50,7 +50,7 @@ engine::Vector2 MouseLook::throughDeadZone(engine::Vector2 turn) {
 void MouseLook::look(engine::Vector2 axes) {
     float now = static_cast<float>(time().time);
     bool justMoved = now < playerMovedTime + movedIgnoreTime;
-    engine::Vector2 turn = justMoved ? engine::Vector2{} : throughDeadZone(axes * sensitivity);
+    engine::Vector2 turn = justMoved ? engine::Vector2{} : throughDeadZone(axes * (sensitivity * lookScale));
 
     horizontalDelta = turn.x;
     verticalDelta = turn.y;
@@ -65,8 +65,8 @@ void MouseLook::look(engine::Vector2 axes) {
 }
 
 void MouseLook::applyRotation() {
-    yawRotation = engine::Quaternion::euler(0, yaw + recoilX, 0);
-    pitchRotation = engine::Quaternion::euler(-(pitch + recoilY), 0, 0);
+    yawRotation = engine::Quaternion::euler(0, yaw + recoilX + sway.x, 0);
+    pitchRotation = engine::Quaternion::euler(-(pitch + recoilY + sway.y), 0, 0);
     if (thirdPerson || idleOrbit) return;
     transform().setRotation(originalRotation * yawRotation * pitchRotation);
 }

@@ -15,6 +15,9 @@ class MouseLook : public engine::Behavior {
 public:
     /// Degrees turned per unit of look axis.
     float sensitivity = 4;
+    /// Factor on the sensitivity, kept apart from the player's own setting: the sights set it
+    /// to 1 / magnification, so a zoomed view turns as far on screen for the same drag.
+    float lookScale = 1;
     std::string horizontalAxis = "Mouse X";
     std::string verticalAxis = "Mouse Y";
     float minimumPitch = -85;
@@ -25,6 +28,9 @@ public:
     /// Weapon kick in degrees (up, right), added on top of pitch and yaw and recovering to 0.
     float recoilY = 0;
     float recoilX = 0;
+    /// Drift of a held aim in degrees (yaw, pitch), added like the recoil: set every frame by
+    /// whoever moves it (the scope's sway), never accumulated.
+    engine::Vector2 sway;
     /// Share of the recoil recovered per second.
     float recoilRecovery = 6;
     /// Yaw turned by the look input this frame, degrees (gun sway and sights lag behind it).

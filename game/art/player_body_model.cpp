@@ -15,9 +15,12 @@ std::shared_ptr<const engine::Mesh> build() {
     for (float side : {-1.0f, 1.0f}) {
         b.setColor(kBoots).box({side * 0.11f, 0.07f, 0.03f}, {0.13f, 0.14f, 0.26f});
         b.setColor(kTrousers).box({side * 0.11f, 0.5f, 0}, {0.15f, 0.75f, 0.17f});
-        b.setColor(kJacket).place({side * 0.29f, 1.22f, 0.02f}, Quaternion::euler(-10, 0, side * 8))
-            .box({0, -0.22f, 0}, {0.11f, 0.5f, 0.12f});
-        b.setTransform({}).setColor(kSkin).box({side * 0.31f, 0.74f, 0.08f}, {0.08f, 0.1f, 0.1f});
+        // Both arms reach forward to the weapon: the right hand at the grip, the left further
+        // out under the fore-end.
+        const Quaternion reach = side > 0 ? Quaternion::euler(-78, -12, 0) : Quaternion::euler(-75, 25, 0);
+        b.setColor(kJacket).place({side * 0.27f, 1.3f, 0.02f}, reach).box({0, -0.22f, 0}, {0.11f, 0.48f, 0.12f});
+        b.setColor(kSkin).box({0, -0.5f, 0}, {0.08f, 0.1f, 0.1f});
+        b.setTransform({});
     }
     b.setColor(kJacket).box({0, 1.13f, 0}, {0.46f, 0.62f, 0.26f});
     b.setColor(kPatch).box({0.1f, 1.25f, 0.131f}, {0.14f, 0.12f, 0.01f});

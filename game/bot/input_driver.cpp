@@ -109,7 +109,8 @@ void InputDriver::beforeStep() {
     if (!input) return;
     engine::VirtualInput& v = input->virtualInput();
     fw::MouseLook* view = look_ ? runtime_.findObjectOfType<fw::MouseLook>() : nullptr;
-    if (!view || view->sensitivity <= 0) {
+    const float sensitivity = view ? view->sensitivity * view->lookScale : 0.0f;
+    if (!view || sensitivity <= 0) {
         if (lookAxesSet_) {
             v.setAxis(kLookX, 0);
             v.setAxis(kLookY, 0);
@@ -118,7 +119,7 @@ void InputDriver::beforeStep() {
         return;
     }
     const float pitch = engine::Mathf::clamp(look_->pitch, view->minimumPitch, view->maximumPitch);
-    v.setAxis(kLookX, engine::Mathf::deltaAngle(view->yaw, look_->yaw) / view->sensitivity);
-    v.setAxis(kLookY, (pitch - view->pitch) / view->sensitivity);
+    v.setAxis(kLookX, engine::Mathf::deltaAngle(view->yaw, look_->yaw) / sensitivity);
+    v.setAxis(kLookY, (pitch - view->pitch) / sensitivity);
     lookAxesSet_ = true;
 }

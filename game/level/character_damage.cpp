@@ -30,10 +30,9 @@ void CharacterDamage::onStart() {
     showRemaining();
 }
 
-void CharacterDamage::ApplyDamage(float damage, engine::Vector3, engine::Vector3, engine::Transform*, bool, bool,
-                                  engine::Component*, float) {
+void CharacterDamage::takeDamage(const fw::Damage& blow) {
     if (hitPoints > 0) {
-        hitWhileAlive(damage);
+        hitWhileAlive(blow.amount);
     } else {
         hitWhileDead();
     }

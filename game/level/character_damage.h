@@ -27,9 +27,8 @@ public:
     void onEnable() override;
     void onStart() override;
 
-    /// Only `damage` counts; the rest is what every damage source hands over.
-    void ApplyDamage(float damage, engine::Vector3 attackDir, engine::Vector3 attackerPos, engine::Transform* attacker,
-                     bool isPlayer, bool isExplosion, engine::Component* hitBody, float bodyForce) override;
+    /// Only the blow's amount counts (`ApplyDamage` hands it over field by field).
+    void takeDamage(const fw::Damage& blow) override;
     void MissionCompleteFunc();
     /// The framework's own death handling (ragdoll, body removal) does nothing in this game.
     void Die() {}

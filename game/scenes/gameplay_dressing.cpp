@@ -24,6 +24,7 @@
 #include "game/map/game_map.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/npc_appearance.h"
+#include "game/player/scope_view.h"
 #include "game/scenes/third_person_body.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -183,7 +184,16 @@ void dressPlayerBody(Runtime& rt) {
     if (!part) return;
     Entity& body = part->entity();
     draw(body, PlayerBodyModel::mesh(), nullptr);
+    // In the right hand at the chest, pointing ahead with the body.
+    Entity& held = rt.createEntity("Held Weapon", &body.transform());
+    held.transform().setLocalPosition(PlayerBodyModel::kWeaponGrip);
+    auto& heldRenderer = held.addComponent<MeshRenderer>();
+    Entity* camera = rt.find("Main Camera");
+    engine::Transform* weaponObj = camera ? camera->transform().find("Weapon") : nullptr;
     body.addComponentWith<ThirdPersonBody>([&](ThirdPersonBody& t) {
+        t.heldWeapon = &heldRenderer;
+        if (weaponObj) t.weapons = weaponObj->entity().getComponent<PlayerWeapons>();
+        if (camera) t.scope = camera->getComponent<ScopeView>();
         t.body = player->transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
         t.walker = player->getComponent<fw::FPSWalker>();
         if (Entity* weapons = rt.find("Weapon Camera"))

@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -9,12 +10,14 @@
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/contrast_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -25,6 +28,7 @@
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/sound_library.h"
+#include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -34,14 +38,18 @@
 #include "game/map/scenery_model.h"
 #include "game/npc/ai.h"
 #include "game/player/fps_player.h"
+#include "game/player/hud_readouts.h"
 #include "game/scenes/deer_rig.h"
+#include "game/scenes/hud_layout.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/npc_rig.h"
 #include "game/scenes/player_rig.h"
+#include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/touch_hold_button.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/weapons/weapon_tile_status.h"
 #include "game/wildlife/dear_controller_script.h"
 
 using engine::Entity;
@@ -82,13 +90,15 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
-/// The sizes of the layout, on the 1280 x 720 reference screen of a phone held sideways.
+/// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
+/// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
-constexpr Vector2 kHudButtonSize{180, 56};
 constexpr Vector2 kLineSize{520, 48};
-constexpr Vector2 kWideLineSize{1000, 56};
-constexpr Vector2 kReadoutSize{160, 48};
+constexpr Vector2 kWideLineSize{900, 56};
+constexpr Vector2 kVaultTileSize{200, 96};
+constexpr Vector2 kFigureWordSize{140, 44};
+/// The HUD's words beside its figures: a pale straw, quieter than the white figures.
+constexpr engine::Color kHudWordColour{0.93f, 0.88f, 0.7f, 1};
 
 engine::Text& label(Runtime& rt, const std::string& name, Entity& parent, Vector2 anchor, Vector2 position,
                     const std::string& text, int fontSize = 28, Vector2 size = kLineSize) {
@@ -132,18 +142,34 @@ Entity& panel(Runtime& rt, const std::string& name, Entity& canvas, bool shown) 
 
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     label(rt, name + " Label", parent, kCentre, {position.x - 300, position.y}, name, 28, {240, 48});
-    Entity& e = element(rt, name + " Slider", parent, kCentre, {position.x + 100, position.y}, {360, 32});
+    Entity& e = element(rt, name + " Slider", parent, kCentre, {position.x + 100, position.y}, {360, 52});
     e.addComponent<engine::Image>();
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
     return s;
 }
 
-/// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays.
+/// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays,
+/// each figure with its word before it.
 void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
-    timer.ShowTime[slot] = &label(rt, "Time Played", p, kCentre, {0, 120}, "0:00");
-    timer.Killed[slot] = &label(rt, "Killed", p, kCentre, {0, 70}, "0");
-    timer.CoinsText[slot] = &label(rt, "Coins", p, kCentre, {0, 20}, "0");
+    struct Row {
+        const char* figure;
+        const char* word;
+        std::array<engine::Handle<engine::Text>, 3> TimeScript::*texts;
+        const char* start;
+    };
+    const Row rows[] = {{"Time Played", "Time", &TimeScript::ShowTime, "0:00"},
+                        {"Killed", "Kills", &TimeScript::Killed, "0"},
+                        {"Coins", "Coins", &TimeScript::CoinsText, "0"}};
+    float y = 120;
+    for (const Row& row : rows) {
+        label(rt, std::string(row.figure) + " Label", p, kCentre, {-80, y}, row.word, 28, kFigureWordSize)
+            .alignment = engine::TextAlignment::MiddleRight;
+        engine::Text& figure = label(rt, row.figure, p, kCentre, {80, y}, row.start, 30, kFigureWordSize);
+        figure.alignment = engine::TextAlignment::MiddleLeft;
+        (timer.*row.texts)[slot] = &figure;
+        y -= 50;
+    }
 }
 
 // --- map -----------------------------------------------------------------------------------
@@ -258,11 +284,19 @@ void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
     auto& box = barrel.addComponent<engine::BoxCollider>();
     box.setSize(kBarrelSize);
     box.setCenter({0, kBarrelSize.y * 0.5f, 0});
-    barrel.addComponent<fw::ExplosiveBarrel>();
+    barrel.addComponent<fw::ExplosiveBarrel>().explosion.sound = SoundLibrary::shared()->clip("Explosion");
 }
 
-Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
+/// Where a level starts the player: its file's start, else the middle of its area.
+Vector3 startOf(const GameplayScene::Prepared& p, int level) {
+    const auto& data = p.levels[static_cast<size_t>(level)];
+    return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
+}
+
+Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player,
+                   const GameplayScene::Prepared& p) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
+    WoodsAmbience::build(rt, level, *p.map, startOf(p, index), *SoundLibrary::shared());
     if (data) {
         for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
         buildNpcs(rt, level, *data);
@@ -284,19 +318,13 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data,
     return level;
 }
 
-/// Where a level starts the player: its file's start, else the middle of its area.
-Vector3 startOf(const GameplayScene::Prepared& p, int level) {
-    const auto& data = p.levels[static_cast<size_t>(level)];
-    return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
-}
-
 void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work) {
     for (int i = 0; i < kLevelCount; ++i) {
         const auto& data = p.levels[static_cast<size_t>(i)];
         Entity& start = rt.createEntity("Start " + std::to_string(i));
         start.transform().setPosition(startOf(p, i));
         work.playerPositions.emplace_back(&start);
-        work.levels.emplace_back(&buildLevel(rt, i, data, work.player.get()));
+        work.levels.emplace_back(&buildLevel(rt, i, data, work.player.get(), p));
     }
 }
 
@@ -304,6 +332,7 @@ void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work)
 
 void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene::Clips& clips) {
     Entity& audio = rt.createEntity("Level Audio");
+    audio.addComponent<WorldSoundVolume>();
     auto& music = audio.addComponentWith<engine::AudioSource>([&clips](engine::AudioSource& s) {
         s.playOnWake = false;
         s.loop = true;
@@ -316,19 +345,53 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene:
     work.SoundMusicAudioClip = &music;
 }
 
-/// Place `row` of the HUD's right-hand column of buttons.
-Vector2 hudColumn(int row) {
-    return {-110, -110 - 70 * static_cast<float>(row)};
+/// Where a place of the play screen's layout puts a control.
+Place placeOf(std::string_view name) {
+    const HudPlace& at = HudLayout::place(name);
+    return {at.offset, at.anchor, at.size};
+}
+
+/// A word or figure of the HUD at its place in the layout, outlined so it reads on sky and on
+/// grass; fingers pass through it to the look area.
+engine::Text& hudText(Runtime& rt, Entity& canvas, std::string_view name, int fontSize) {
+    const HudPlace& at = HudLayout::place(name);
+    const bool word = at.kind == HudPlaceKind::Label;
+    engine::Text& t = label(rt, std::string(name), canvas, at.anchor, at.offset, std::string(at.text), fontSize,
+                            at.size);
+    t.alignment = word ? engine::TextAlignment::MiddleRight : engine::TextAlignment::MiddleLeft;
+    if (word) t.color = kHudWordColour;
+    t.outline = true;
+    t.raycastTarget = false;
+    return t;
+}
+
+engine::Button& hudButton(Runtime& rt, Entity& canvas, std::string_view name, engine::Component& target,
+                          const std::string& operation, engine::Arg argument = {}) {
+    return button(rt, canvas, std::string(HudLayout::place(name).text), placeOf(name), target, operation,
+                  std::move(argument));
 }
 
 void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settings& settings) {
     FPSPlayer& p = *b.rig.fps;
-    b.timeScript->timer = &label(rt, "Timer", canvas, {0.5f, 1}, {0, -40}, "0:00", 36, {200, 48});
-    engine::Text& remaining = label(rt, "Remaining", canvas, kTopRight, {-100, -40}, "0", 32, kReadoutSize);
-    remaining.entity().setTag("TotalEnemies");
-    p.PlayerCoinsText = &label(rt, "Coins", canvas, kTopLeft, {100, -40}, "0", 32, kReadoutSize);
-    engine::Text& health = label(rt, "Health", canvas, kBottomLeft, {100, 40}, "100", 32, kReadoutSize);
+    for (const HudPlace& place : HudLayout::places()) {
+        if (place.kind == HudPlaceKind::Label) hudText(rt, canvas, place.name, 24);
+    }
+    b.timeScript->timer = &hudText(rt, canvas, "Timer", 36);
+    hudText(rt, canvas, "Remaining", 32).entity().setTag("TotalEnemies");
+    p.PlayerCoinsText = &hudText(rt, canvas, "Coins", 32);
+    engine::Text& shown = hudText(rt, canvas, "Health", 32);
+    // The player's own figure, which may run below 0, is kept but not drawn: the HUD shows it
+    // clamped beside it.
+    engine::Text& health = label(rt, "Player Health", shown.entity(), kCentre, {0, 0}, "100", 32,
+                                 HudLayout::place("Health").size);
     health.entity().setTag("PlayerHealth");
+    health.setEnabled(false);
+    engine::Text& ammo = hudText(rt, canvas, "Ammo", 26);
+    rt.createEntity("HUD Readouts", &canvas.transform()).addComponentWith<HudReadouts>([&](HudReadouts& r) {
+        r.player = &p;
+        r.health = &shown;
+        r.ammo = &ammo;
+    });
     Entity& warning = element(rt, "Warning", canvas, kCentre, {0, 180}, {420, 60});
     b.extraWork->WarningPanel = &warning.addComponentWith<engine::Image>([](engine::Image& i) {
         // The sign's picture carries its own colours.
@@ -336,13 +399,12 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
         i.sprite = "warning_too_close";
     });
     b.extraWork->WarningPanel->setEnabled(false);
-    // A column down the right edge under the count, and the link under the coins.
-    button(rt, canvas, "Pause", {hudColumn(0), kTopRight, kHudButtonSize}, p, "PauseFunc");
-    button(rt, canvas, "Settings", {hudColumn(1), kTopRight, kHudButtonSize}, p, "SettingFunc");
-    button(rt, canvas, "Mission", {hudColumn(3), kTopRight, kHudButtonSize}, *b.extraWork,
-           "MissionStartFunc");
-    button(rt, canvas, "More Games", {{110, -110}, kTopLeft, kHudButtonSize}, *b.extraWork,
-           "AdvertismentButtonDuringGameplay", settings.moreGamesAddress);
+    hudButton(rt, canvas, "Pause", p, "PauseFunc");
+    hudButton(rt, canvas, "Settings", p, "SettingFunc");
+    hudButton(rt, canvas, "Mission", *b.extraWork, "MissionStartFunc");
+    hudButton(rt, canvas, "More Games", *b.extraWork, "AdvertismentButtonDuringGameplay", settings.moreGamesAddress);
+    // The touch controls take their places from the same layout.
+    if (auto* touch = rt.getSystem<engine::TouchControls>()) touch->setLayout(HudLayout::touchPlacements());
 }
 
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
@@ -361,6 +423,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
 
     Entity& pause = panel(rt, "Pause Panel", canvas, false);
     p.PausePanel = &pause;
+    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
     figures(rt, pause, *b.timeScript, 2);
     button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
     button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
@@ -408,23 +471,27 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     auto& weapons = *b.rig.weaponObj->getComponent<PlayerWeapons>();
     auto& input = *b.rig.player->getComponent<InputControl>();
 
-    Entity& fire = element(rt, "Fire Button", canvas, {1, 0}, {-170, 170}, {180, 180});
+    const Place firePlace = placeOf("Fire");
+    Entity& fire = element(rt, "Fire Button", canvas, firePlace.anchor, firePlace.position, firePlace.size);
     fire.addComponentWith<engine::Image>([](engine::Image& i) {
         i.color = {1, 1, 1, 0.85f};
         i.sprite = "button_fire";
     });
     fire.addComponent<TouchHoldButton>();
-    label(rt, "Fire Label", fire, kCentre, {0, 0}, "Fire", 30, {180, 180});
+    label(rt, "Fire Label", fire, kCentre, {0, 0}, "Fire", 30, firePlace.size);
     // Automatic firing is on until the saved choice is restored, a second into the level.
     fire.setActive(false);
     input.FireButton = &fire;
 
-    // Beside the fire button, where the same thumb reaches it.
-    engine::Button& grenade =
-        button(rt, canvas, "Grenade", {{-390, 80}, kBottomRight, {180, 72}}, weapons, "GrenadeFireDownFunc");
-    weapons.GrenadeCounterText =
-        &label(rt, "Grenade Counter", grenade.entity(), kTopRight, {-20, -16}, "0", 24, {40, 32});
-    button(rt, canvas, "Vault", {hudColumn(2), kTopRight, kHudButtonSize}, p, "VaultFunc");
+    engine::Button& grenade = hudButton(rt, canvas, "Grenade", weapons, "GrenadeFireDownFunc");
+    // The count beside the word, inside the button.
+    const Vector2 grenadeSize = HudLayout::place("Grenade").size;
+    auto& word = *grenade.entity().transform().find("Grenade Label")->entity().getComponent<engine::RectTransform>();
+    word.sizeDelta = {grenadeSize.x - 34, grenadeSize.y};
+    word.anchoredPosition = {-17, 0};
+    weapons.GrenadeCounterText = &label(rt, "Grenade Counter", grenade.entity(), kCentre,
+                                        {grenadeSize.x * 0.5f - 18, 0}, "0", 22, {28, 32});
+    hudButton(rt, canvas, "Vault", p, "VaultFunc");
 
     Entity& playMode = element(rt, "PlayMode", canvas, kCentre, {0, 0}, {1280, 720});
     playMode.setTag("PlayMode");
@@ -445,21 +512,41 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
     p.UnEquipeButtons.clear();
     for (size_t slot = 0; slot < WeaponCatalogue::kWeapons.size(); ++slot) {
         const std::string name(WeaponCatalogue::kWeapons[slot].name);
-        const Vector2 at{-480 + static_cast<float>(slot % 4) * 320, 120 - static_cast<float>(slot / 4) * 140};
-        engine::Button& equip =
-            button(rt, vault, name, {at}, p, "EquipedWeaponsFunc", static_cast<int>(slot));
-        equip.entity().getComponent<engine::Image>()->color = PlayerWeapons::kEquipNormal;
-        equip.entity().transform().find(name + " Label")->entity().getComponent<engine::Text>()->color =
-            engine::Color::black();
-        p.EquipeButtons.emplace_back(&equip.entity());
+        const Vector2 at{-345 + static_cast<float>(slot % 4) * 230, 110 - static_cast<float>(slot / 4) * 130};
+        Entity& tile = element(rt, name + " Button", vault, kCentre, at, kVaultTileSize);
+        auto& picture = tile.addComponentWith<engine::Image>([](engine::Image& i) { i.color = PlayerWeapons::kEquipNormal; });
+        tile.addComponentWith<engine::Button>([&](engine::Button& btn) {
+            btn.onClick.push_back({&p, "EquipedWeaponsFunc", static_cast<int>(slot)});
+        });
+        p.EquipeButtons.emplace_back(&tile);
         // The cover over a weapon not owned; the level start lifts it from every owned one.
-        Entity& cover = element(rt, name + " Locked", equip.entity(), kCentre, {0, 0}, kButtonSize);
-        cover.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.1f, 0.1f, 0.85f}; });
+        Entity& cover = element(rt, name + " Locked", tile, kCentre, {0, 0}, kVaultTileSize);
+        auto& shade = cover.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.12f, 0.12f, 0.12f, 0.9f}; });
         cover.addComponentWith<engine::Button>([&](engine::Button& btn) {
             btn.onClick.push_back({&p, "UnEquipedWeaponsFunc", static_cast<int>(slot)});
         });
-        label(rt, name + " Locked Label", cover, kCentre, {0, 0}, name + " (locked)", 22, kButtonSize);
+        element(rt, name + " Lock", cover, kCentre, {-78, -22}, {24, 24})
+            .addComponentWith<engine::Image>([](engine::Image& i) {
+                i.color = {0.95f, 0.75f, 0.3f, 1};
+                i.sprite = "lock";
+                i.raycastTarget = false;
+            });
         p.UnEquipeButtons.emplace_back(&cover);
+        // The name and what the weapon is to the player stay readable over the cover as over
+        // the equip colours.
+        engine::Text& title = label(rt, name + " Label", tile, kCentre, {0, 18}, name, 24, {190, 40});
+        engine::Text& status = label(rt, name + " Status", tile, kCentre, {0, -24}, "", 20, {140, 30});
+        for (engine::Text* t : {&title, &status}) {
+            t->raycastTarget = false;
+            t->entity().addComponentWith<engine::ContrastText>(
+                [&](engine::ContrastText& c) { c.backgrounds = {&picture, &shade}; });
+        }
+        tile.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& w) {
+            w.tile = &picture;
+            w.cover = &cover;
+            w.highlight = PlayerWeapons::kEquipHighlight;
+            w.status = &status;
+        });
     }
     button(rt, vault, "Play", {{0, -240}}, p, "VaultPlayFunc", std::string());
 

@@ -10,6 +10,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
+#include "engine/input/touch_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -84,6 +85,8 @@ class MenuBuilder {
         networkErrorPanel();
         turntable();
         AdsManager::Create(rt_, settings_.ads);
+        // The menu is worked by touching its own buttons: no play controls over it.
+        if (auto* touch = rt_.getSystem<engine::TouchControls>()) touch->setLayout({});
         if (settings_.dress) settings_.dress(rt_);
     }
 

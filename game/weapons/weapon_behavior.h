@@ -10,7 +10,9 @@
 #include "engine/physics/physics_world.h"
 #include "engine/physics/raycast_hit.h"
 #include "engine/ui/image.h"
+#include "framework/damage/damage.h"
 #include "framework/player/fps_player_base.h"
+#include "game/weapons/impact_sounds.h"
 
 class InputControl;
 
@@ -132,6 +134,16 @@ class WeaponBehavior : public engine::Behavior {
     std::shared_ptr<const engine::AudioClip> fireSnd;
     std::shared_ptr<const engine::AudioClip> reloadSnd;
     std::shared_ptr<const engine::AudioClip> noammoSnd;
+    /// The spent case landing, `shellDelay` seconds after each shot.
+    std::shared_ptr<const engine::AudioClip> shellSnd;
+    float shellDelay = 0.35f;
+    /// A bolt action worked after each shot, `boltDelay` seconds after it (the sniper).
+    std::shared_ptr<const engine::AudioClip> boltSnd;
+    float boltDelay = 0.45f;
+    /// Taken into the inventory's switch sound when this weapon is selected.
+    std::shared_ptr<const engine::AudioClip> switchSnd;
+    /// Bullets striking the world, by surface.
+    ImpactSounds impactSounds;
     /// Played by the player on a blocked hit.
     std::shared_ptr<const engine::AudioClip> blockSound;
 
@@ -153,6 +165,8 @@ class WeaponBehavior : public engine::Behavior {
 
     /// Where bullets start: the camera's position, or the weapon's without a camera.
     engine::Vector3 origin() const;
+    /// A bullet of this weapon travelling along `direction` into `body` (its rigid body or none).
+    fw::Damage bulletBlow(engine::Vector3 direction, engine::Component* body) const;
     /// Handles one bullet hit: works out `damageAmt`, pushes a struck rigid body, damages what
     /// was hit and places the impact effect (not for a second cast through the same shot).
     void HitObject(const engine::RaycastHit& hit, engine::Vector3 directionArg, bool isSecondCast);
@@ -191,7 +205,7 @@ class WeaponBehavior : public engine::Behavior {
     void placeImpactEffect(const engine::RaycastHit& hit);
     void finishReloadStep();
     void throwGrenade();
-    void playSound(const std::shared_ptr<const engine::AudioClip>& clip);
+    void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);
     float now() const;
 
     bool triggerWasHeld_ = false;

@@ -53,7 +53,10 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
         body->addImpulse(directionArg.normalized() * force);
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
-    if (!isSecondCast) placeImpactEffect(hit);
+    if (!isSecondCast) {
+        placeImpactEffect(hit);
+        impactSounds.play(runtime(), hit);
+    }
 }
 
 void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 directionArg) {
@@ -67,13 +70,17 @@ void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
     if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
 }
 
+fw::Damage WeaponBehavior::bulletBlow(engine::Vector3 direction, engine::Component* body) const {
+    return {damageAmt, direction, origin(), myTransform, {.byPlayer = true}, body, force};
+}
+
 void WeaponBehavior::headshot(engine::Entity& struck, engine::Vector3 directionArg) {
     engine::Entity& root = struck.transform().root().entity();
     auto* body = root.getComponent<CharacterDamage>();
     if (!body) return;
     showHeadshotPicture();
     if (auto* box = root.getComponent<engine::BoxCollider>()) box->setEnabled(false);
-    body->ApplyDamage(kHeadshotDamage, directionArg, origin(), myTransform, true, false, nullptr, 0);
+    body->takeDamage({kHeadshotDamage, directionArg, origin(), myTransform, {.byPlayer = true}});
     if (HEAD) runtime().destroy(*HEAD);
     if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
 }
@@ -98,7 +105,7 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     engine::Component* body = struck.getComponent<engine::RigidBody>();
     if (struck.layer() == GameLayers::kFlesh) {
         if (auto* receiver = struck.getComponent<fw::DamageReceiver>()) {
-            receiver->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+            receiver->takeDamage(bulletBlow(directionArg, body));
         }
         if (FPSPlayerComponent) FPSPlayerComponent->UpdateHitTime();
         return;
@@ -108,7 +115,7 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
         return;
     }
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
-        barrel->ApplyDamage(damageAmt, directionArg, origin(), myTransform, true, false, body, force);
+        barrel->takeDamage(bulletBlow(directionArg, body));
     }
 }
 

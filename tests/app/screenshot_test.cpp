@@ -64,6 +64,10 @@ bool grass(Color c) {
 bool textWhite(Color c) {
     return c.r > 0.85f && c.g > 0.85f && c.b > 0.85f;
 }
+// The HUD's words beside its figures: a pale straw, warmer than the sky behind.
+bool straw(Color c) {
+    return c.r > 0.8f && c.g > 0.72f && c.b < c.r - 0.12f;
+}
 // The deer's coat: a warm brown, red over green over blue, lighter than the trees' bark.
 bool coat(Color c) {
     return c.r > c.g + 0.06f && c.g > c.b + 0.04f && c.r > 0.5f;
@@ -167,6 +171,24 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     EXPECT_LT(share(p, kMissionLine, textWhite), 0.01f) << "no mission text any more";
     EXPECT_GT(share(p, {0.45f, 0.02f, 0.55f, 0.1f}, textWhite), 0.03f) << "the countdown at the top";
     EXPECT_GT(share(p, {0.72f, 0.88f, 0.8f, 0.98f}, steel), 0.4f) << "the weapon held low on the right";
+    // Each figure of the HUD has its word just before it: pale straw letters, then white figures.
+    struct Readout {
+        const char* word;
+        Region words, figure;
+    };
+    const Readout readouts[] = {
+        {"Coins", {0.012f, 0.03f, 0.09f, 0.08f}, {0.098f, 0.03f, 0.16f, 0.08f}},
+        {"Time", {0.41f, 0.03f, 0.49f, 0.08f}, {0.5f, 0.03f, 0.58f, 0.08f}},
+        {"Deer left", {0.81f, 0.03f, 0.915f, 0.08f}, {0.925f, 0.03f, 0.98f, 0.08f}},
+        {"Health", {0.012f, 0.21f, 0.09f, 0.26f}, {0.098f, 0.21f, 0.16f, 0.26f}},
+        {"Ammo", {0.41f, 0.11f, 0.49f, 0.15f}, {0.5f, 0.11f, 0.58f, 0.15f}},
+    };
+    for (const Readout& r : readouts) {
+        EXPECT_GT(share(p, r.words, straw), 0.012f) << r.word << ": its word";
+        EXPECT_LT(share(p, r.words, straw), 0.5f) << r.word << ": letters, not a box";
+        EXPECT_GT(share(p, r.figure, textWhite), 0.012f) << r.word << ": its figure";
+        EXPECT_LT(share(p, r.figure, straw), 0.003f) << r.word << ": the figure is not a word";
+    }
 }
 
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
@@ -249,6 +271,26 @@ TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
         if (filled > 0) lengths.insert(static_cast<int>(std::lround(filled * 420)));
     }
     EXPECT_GE(lengths.size(), 3u) << "fill lengths seen: " << lengths.size();
+}
+
+// Through the sniper's scope the stag framed from a few metres fills the lens: a dark ring round
+// the view, and the deer at least four times as large as with the sights down.
+TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
+    const std::string sniper =
+        "--level 0 --press 'Play Button' --press 'Vault Button' --press 'Sniper Button' --press 'Play Button' "
+        "--look-at 'STAG 1' ";
+    const PixelImage plain = shot(sniper + kSettled, "level-0-sniper.png");
+    const PixelImage scoped = shot(sniper + "--hold Fire2 " + kSettled, "level-0-scope.png");
+    const Region whole{0, 0, 1, 1};
+    const float deer = share(plain, whole, coat), magnified = share(scoped, whole, coat);
+    EXPECT_GT(deer, 0.002f) << "the stag in view with the sights down";
+    EXPECT_GE(magnified, 4 * deer) << "sights down " << deer << ", through the scope " << magnified;
+    const auto dark = [](Color c) { return brightness(c) < 0.06f; };
+    for (const Region ring : {Region{0, 0.3f, 0.12f, 0.66f}, Region{0.9f, 0.5f, 1, 0.6f}, Region{0.2f, 0, 0.26f, 0.08f}}) {
+        EXPECT_GT(share(scoped, ring, dark), 0.95f) << "the scope's black ring";
+        EXPECT_LT(share(plain, ring, dark), 0.05f) << "which the open view has not";
+    }
+    EXPECT_LT(share(scoped, {0.4f, 0.4f, 0.6f, 0.6f}, dark), 0.3f) << "the lens itself is clear";
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

@@ -37,22 +37,16 @@ class RecordingPlayer : public fw::FPSPlayerBase {
 /// Hit points that record every hit they take.
 class RecordingReceiver : public fw::DamageReceiver {
   public:
-    struct Hit {
-        float damage;
-        bool isPlayer;
-        bool isExplosion;
-    };
-    std::vector<Hit> hits;
+    std::vector<fw::Damage> hits;
     float hitPoints = 100.0f;
 
-    void ApplyDamage(float amount, engine::Vector3, engine::Vector3, engine::Transform*, bool isPlayer,
-                     bool isExplosion, engine::Component*, float) override {
-        hits.push_back({amount, isPlayer, isExplosion});
-        hitPoints -= amount;
+    void takeDamage(const fw::Damage& blow) override {
+        hits.push_back(blow);
+        hitPoints -= blow.amount;
     }
     float total() const {
         float sum = 0;
-        for (const Hit& h : hits) sum += h.damage;
+        for (const fw::Damage& h : hits) sum += h.amount;
         return sum;
     }
 };

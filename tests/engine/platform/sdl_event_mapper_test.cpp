@@ -304,6 +304,59 @@ TEST_F(WindowInput, TouchControlsFeedTheNamedButtonsAndAxes) {
     }
 }
 
+// The stick floats: a thumb landing anywhere on the left, away from its resting place, takes
+// it there and moves the player from that point; lifted, it goes home.
+TEST_F(WindowInput, TheMoveStickFloatsToWhereTheThumbLands) {
+    const Vector2 home = touch->find("Move")->centre;
+    const Vector2 landing{200, 250};
+    ASSERT_GT((landing - home).magnitude(), touch->find("Move")->radius * 2);
+    feed(finger(SDL_FINGERDOWN, 5, landing.x / 1280, landing.y / 720));
+    frame();
+    EXPECT_LT((touch->find("Move")->centre - landing).magnitude(), 0.01f);
+    EXPECT_FLOAT_EQ(named().getAxis("Vertical"), 0) << "landing is not a push";
+    feed(finger(SDL_FINGERMOTION, 5, landing.x / 1280, (landing.y - 80) / 720));
+    frame();
+    EXPECT_GT(named().getAxis("Vertical"), 0.6f) << "pushed up from where it landed";
+    feed(finger(SDL_FINGERUP, 5, landing.x / 1280, (landing.y - 80) / 720));
+    frame();
+    EXPECT_EQ(touch->find("Move")->centre, home);
+    EXPECT_FLOAT_EQ(named().getAxis("Vertical"), 0);
+}
+
+// A finger that lands on an on-screen UI button is the button's: it neither takes the stick
+// nor turns the view while it drags.
+TEST_F(WindowInput, AFingerOnAUiButtonIsNotAlsoAStickOrALook) {
+    addButton();
+    const Vector2 on{640 + 300, 360};
+    feed(finger(SDL_FINGERDOWN, 6, on.x / 1280, on.y / 720));
+    frame();
+    feed(finger(SDL_FINGERMOTION, 6, (on.x + 40) / 1280, (on.y - 20) / 720));
+    frame();
+    EXPECT_FLOAT_EQ(named().getAxis("Mouse X"), 0);
+    feed(finger(SDL_FINGERUP, 6, (on.x + 40) / 1280, (on.y - 20) / 720));
+    frame();
+    EXPECT_FLOAT_EQ(named().getAxis("Mouse X"), 0);
+    EXPECT_FALSE(touch->find("Move")->held);
+}
+
+// A scene may lay out its own controls, or none: the menu has nothing to hold.
+TEST_F(WindowInput, ASceneLaysOutItsOwnTouchControls) {
+    touch->setLayout({{"Crouch", TouchControls::Kind::Button, {1, 0}, {-100, 100}, 50, "Duck"}});
+    ASSERT_NE(touch->find("Crouch"), nullptr);
+    EXPECT_LT((touch->find("Crouch")->centre - Vector2{1180, 620}).magnitude(), 0.01f);
+    EXPECT_EQ(touch->find("Crouch")->caption, "Duck");
+    EXPECT_EQ(touch->find("Fire"), nullptr);
+    const Vector2 p = touch->find("Crouch")->centre;
+    feed(finger(SDL_FINGERDOWN, 7, p.x / 1280, p.y / 720));
+    frame();
+    frame();
+    EXPECT_TRUE(named().getButton("Crouch"));
+    touch->setLayout({});
+    EXPECT_TRUE(touch->controls().empty());
+    frame();
+    EXPECT_FALSE(named().getButton("Crouch")) << "a held control let go with its layout";
+}
+
 TEST_F(WindowInput, DraggingTheLookAreaTurnsTheView) {
     feed(finger(SDL_FINGERDOWN, 4, 0.6f, 0.3f));
     frame();

@@ -9,8 +9,10 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/button.h"
+#include "engine/ui/contrast_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 
 using namespace engine;
@@ -169,5 +171,35 @@ TEST_F(ControlsTest, ImagesDrawClampedColoursAndFillsStayInRange) {
     for (Case c : {Case{0.4f, 0.4f}, Case{-1, 0}, Case{3, 1}, Case{std::nanf(""), 0}}) {
         img.setFillAmount(c.written);
         EXPECT_EQ(img.fillAmount(), c.stored) << c.written;
+    }
+}
+
+// Letters on a tile stay readable whatever the tile wears: dark on white and on a bright
+// highlight (scenes write channels like 255), light on a dark cover once it is shown.
+TEST(ContrastText, FollowsTheTopmostShownPictureBehindIt) {
+    Runtime rt;
+    Entity& tile = rt.createEntity("Tile");
+    Image& picture = tile.addComponent<Image>();
+    Entity& cover = rt.createEntity("Cover", &tile.transform());
+    Image& shade = cover.addComponentWith<Image>([](Image& i) { i.color = {0.1f, 0.1f, 0.1f, 0.9f}; });
+    cover.setActive(false);
+    Entity& name = rt.createEntity("Name", &tile.transform());
+    Text& text = name.addComponent<Text>();
+    name.addComponentWith<ContrastText>([&](ContrastText& c) { c.backgrounds = {&picture, &shade}; });
+    const struct {
+        Color tile;
+        bool covered;
+        Color letters;
+    } cases[] = {
+        {Color::white(), false, ContrastText::kDark},
+        {{0, 255, 213, 1}, false, ContrastText::kDark},
+        {{0.15f, 0.25f, 0.12f, 1}, false, ContrastText::kLight},
+        {Color::white(), true, ContrastText::kLight},
+    };
+    for (const auto& c : cases) {
+        picture.color = c.tile;
+        cover.setActive(c.covered);
+        rt.step(0.016f);
+        EXPECT_EQ(text.color, c.letters) << c.tile.r << " covered " << c.covered;
     }
 }

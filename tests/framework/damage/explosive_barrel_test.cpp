@@ -61,9 +61,9 @@ TEST(ExplosiveBarrel, BlowsUpOnceEnoughDamageReachesItHurtingWhatIsNearThenGoes)
     rig.shoot(barrel, 15);
     EXPECT_TRUE(barrel.exploded());
     ASSERT_EQ(near.hits.size(), 1u);
-    EXPECT_NEAR(near.hits[0].damage, 120.0f * 0.5f, 0.01f);  // half way to the edge
-    EXPECT_TRUE(near.hits[0].isExplosion);
-    EXPECT_TRUE(near.hits[0].isPlayer);  // the player's shot set it off
+    EXPECT_NEAR(near.hits[0].amount, 120.0f * 0.5f, 0.01f);  // half way to the edge
+    EXPECT_TRUE(near.hits[0].kind.explosion);
+    EXPECT_TRUE(near.hits[0].kind.byPlayer);  // the player's shot set it off
     EXPECT_TRUE(far.hits.empty());
     ASSERT_EQ(player.damage.size(), 1u);
     EXPECT_NEAR(player.damage[0].amount, 120.0f * (1 - 2.0f / 6), 0.01f);
@@ -83,7 +83,7 @@ TEST(ExplosiveBarrel, ABlastSetsOffBarrelsInItsReach) {
     rig.shoot(first, 20);
     EXPECT_TRUE(second.exploded());
     ASSERT_EQ(beyond.hits.size(), 1u);
-    EXPECT_NEAR(beyond.hits[0].damage, 120.0f * (1 - 5.0f / 6), 0.01f);
+    EXPECT_NEAR(beyond.hits[0].amount, 120.0f * (1 - 5.0f / 6), 0.01f);
 }
 
 TEST(Explosion, HurtsABodyOnceHoweverManyOfItsPartsItReaches) {
@@ -106,5 +106,5 @@ TEST(Explosion, HurtsABodyOnceHoweverManyOfItsPartsItReaches) {
     blast.damage = 100;
     blast.detonate(rig.rt, Vector3::zero(), nullptr);
     ASSERT_EQ(hp.hits.size(), 1u);
-    EXPECT_NEAR(hp.hits[0].damage, 50.0f, 0.01f);  // unmultiplied: a blast has no aim
+    EXPECT_NEAR(hp.hits[0].amount, 50.0f, 0.01f);  // unmultiplied: a blast has no aim
 }

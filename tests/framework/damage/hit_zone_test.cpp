@@ -53,9 +53,28 @@ TEST(HitZone, MultipliesDamageAndPassesItToTheRootOnly) {
     hit(*deer.headZone, 25, true);
     hit(*deer.legZone, 25, true);  // two levels below the root still reaches it
     ASSERT_EQ(deer.hp->hits.size(), 2u);
-    EXPECT_FLOAT_EQ(deer.hp->hits[0].damage, 100.0f);
-    EXPECT_FLOAT_EQ(deer.hp->hits[1].damage, 12.5f);
-    EXPECT_TRUE(deer.hp->hits[0].isPlayer);
+    EXPECT_FLOAT_EQ(deer.hp->hits[0].amount, 100.0f);
+    EXPECT_FLOAT_EQ(deer.hp->hits[1].amount, 12.5f);
+    EXPECT_TRUE(deer.hp->hits[0].kind.byPlayer);
+}
+
+TEST(HitZone, PassesEveryPartOfTheBlowOnWithOnlyTheAmountMultiplied) {
+    Runtime rt;
+    Body deer(rt);
+    Entity& shooter = rt.createEntity("Shooter");
+    rt.step(1.0f / 60);
+    const fw::Damage blow{10, Vector3::right(), {1, 2, 3}, &shooter.transform(), {false, true}, deer.brain, 4};
+    deer.headZone->takeDamage(blow);
+    ASSERT_EQ(deer.hp->hits.size(), 1u);
+    const fw::Damage& got = deer.hp->hits[0];
+    EXPECT_FLOAT_EQ(got.amount, 40);
+    EXPECT_EQ(got.direction, blow.direction);
+    EXPECT_EQ(got.origin, blow.origin);
+    EXPECT_EQ(got.source, blow.source);
+    EXPECT_FALSE(got.kind.byPlayer);
+    EXPECT_TRUE(got.kind.explosion);
+    EXPECT_EQ(got.body, blow.body);
+    EXPECT_FLOAT_EQ(got.force, 4);
 }
 
 TEST(HitZone, PlayerHitStartsBulletTimeByChanceOnly) {

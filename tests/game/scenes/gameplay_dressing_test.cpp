@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "framework/camera/visible_body.h"
 #include "framework/player/fps_walker.h"
+#include "framework/player/mouse_look.h"
 #include "game/art/deer_poser.h"
 #include "game/art/npc_model.h"
 #include "game/art/npc_poser.h"
@@ -23,7 +24,9 @@
 #include "game/game_world.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/npc/npc_appearance.h"
+#include "game/player/scope_view.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -209,6 +212,122 @@ TEST_F(DressedPoacherPatrolTest, ThePoachersWalkTheirPatrolAndRaiseTheirRiflesTo
         }
     }
     EXPECT_TRUE(aimed) << "a poacher raised his rifle at the player";
+}
+
+// Aiming down the sights of each weapon in hand: the view narrows by the weapon's figure and
+// the look slows by as much; the sniper's scope covers the view and the weapon in hand goes.
+class ScopeTest : public GameplayDressingTest {
+  protected:
+    void SetUp() override {
+        GameplayDressingTest::SetUp();
+        pressPlay();
+        world.seconds(1.2f);
+    }
+    void take(int slot) {
+        auto& weapons = *camera().transform().find("Weapon")->entity().getComponent<PlayerWeapons>();
+        weapons.startRoutine(weapons.SelectWeapon(slot, false, false));
+        world.seconds(1.5f);
+        ASSERT_EQ(weapons.currentWeapon, slot);
+    }
+    void zoomHeld(bool held) { world.input->virtualInput().setButton("Fire2", held); }
+    float fieldOfView() { return camera().getComponent<engine::Camera>()->fieldOfView; }
+    const ScopeView& scope() { return *camera().getComponent<ScopeView>(); }
+    float lookScale() { return world.rt.find("Camera Pivot")->getComponent<fw::MouseLook>()->lookScale; }
+};
+
+TEST_F(ScopeTest, EachWeaponsSightsNarrowTheViewByItsOwnFigureAndEaseBack) {
+    for (int slot = 0; slot < 6; ++slot) {
+        SCOPED_TRACE(slot);
+        take(slot);
+        const float zoom = WeaponCatalogue::at(slot).zoom.first;
+        zoomHeld(true);
+        world.seconds(0.15f);
+        EXPECT_GT(std::log(scope().magnification()), std::log(zoom) * 0.9f) << "most of the way in 0.15 s";
+        world.seconds(0.35f);
+        EXPECT_NEAR(fieldOfView(), ScopeView::fieldOfViewFor(60, zoom), 0.01f);
+        EXPECT_NEAR(lookScale(), 1 / zoom, 1e-3f);
+        zoomHeld(false);
+        world.seconds(0.5f);
+        EXPECT_NEAR(fieldOfView(), 60, 0.01f) << "a long hold let go lowers the sights";
+        EXPECT_FLOAT_EQ(lookScale(), 1);
+    }
+    EXPECT_NEAR(ScopeView::fieldOfViewFor(60, 2), 32.2f, 0.05f) << "half the view's tangent";
+}
+
+TEST_F(ScopeTest, TheSnipersScopeCoversTheViewAndStepsToItsSecondZoom) {
+    take(5);
+    const auto* weaponCamera = world.rt.find("Weapon Camera")->getComponent<engine::Camera>();
+    zoomHeld(true);
+    world.seconds(0.5f);
+    EXPECT_TRUE(scope().scopeShown());
+    EXPECT_FALSE(weaponCamera->enabled()) << "no weapon in hand drawn inside the scope";
+    EXPECT_FLOAT_EQ(scope().targetMagnification(), 4);
+    // The wheel steps up and back.
+    world.input->virtualInput().setAxis("Mouse Scroll Wheel", 1);
+    world.frames(1);
+    world.input->virtualInput().setAxis("Mouse Scroll Wheel", 0);
+    world.seconds(0.5f);
+    EXPECT_FLOAT_EQ(scope().targetMagnification(), 8);
+    EXPECT_NEAR(fieldOfView(), ScopeView::fieldOfViewFor(60, 8), 0.01f);
+    world.input->virtualInput().setAxis("Mouse Scroll Wheel", -1);
+    world.frames(1);
+    world.input->virtualInput().setAxis("Mouse Scroll Wheel", 0);
+    EXPECT_FLOAT_EQ(scope().targetMagnification(), 4);
+    // Let go (a long hold lowers the sights) and raise them again at once: the second step.
+    zoomHeld(false);
+    world.frames(3);
+    zoomHeld(true);
+    world.seconds(0.5f);
+    EXPECT_FLOAT_EQ(scope().targetMagnification(), 8);
+    // Down for longer than a quick second press: the first step again.
+    zoomHeld(false);
+    world.seconds(1);
+    EXPECT_FALSE(scope().scopeShown());
+    EXPECT_TRUE(weaponCamera->enabled());
+    zoomHeld(true);
+    world.seconds(0.5f);
+    EXPECT_FLOAT_EQ(scope().targetMagnification(), 4);
+}
+
+TEST_F(ScopeTest, HoldingTheBreathSteadiesTheScopeForAFewSeconds) {
+    take(5);
+    zoomHeld(true);
+    const auto swing = [&](float seconds) {
+        float most = 0;
+        for (int f = 0; f < static_cast<int>(seconds * 60); ++f) {
+            world.frames(1);
+            most = std::max(most, scope().sway().magnitude());
+        }
+        return most;
+    };
+    const float free = swing(3);
+    EXPECT_GT(free, 0.1f) << "the aim drifts";
+    world.input->virtualInput().setButton("Sprint", true);
+    const float held = swing(3);
+    EXPECT_TRUE(scope().breathHeld());
+    EXPECT_LT(held, free * 0.3f) << "steadied";
+    const float winded = swing(3);
+    EXPECT_FALSE(scope().breathHeld()) << "no one holds the breath for ever";
+    EXPECT_GT(winded, free) << "and the aim shakes while the breath comes back";
+    const engine::Vector2 drift = scope().sway();
+    const auto& look = *world.rt.find("Camera Pivot")->getComponent<fw::MouseLook>();
+    EXPECT_EQ(look.sway, drift) << "the sway moves the aim itself, so shots go where the reticle is";
+}
+
+TEST_F(GameplayDressingTest, TheHunterCarriesTheWeaponInHandWhileTheCameraOrbits) {
+    Entity& player = *world.rt.find("FPS Player");
+    auto& body = *player.transform().find("Visible Body")->entity().getComponent<fw::VisibleBody>();
+    const auto* held = player.transform().find("Visible Body/Full Body/Held Weapon")->entity().getComponent<MeshRenderer>();
+    world.frames(1);
+    EXPECT_FALSE(held->enabled());
+    body.ShowThirdPersonBody();
+    world.frames(1);
+    EXPECT_TRUE(held->enabled());
+    EXPECT_EQ(held->mesh, WeaponModels::find(heldWeapon().name())->mesh);
+    auto& weapons = *camera().transform().find("Weapon")->entity().getComponent<PlayerWeapons>();
+    weapons.startRoutine(weapons.SelectWeapon(3, false, false));
+    world.seconds(1.5f);
+    EXPECT_EQ(held->mesh, WeaponModels::find("AK47")->mesh) << "the new weapon in his hands";
 }
 
 }  // namespace

@@ -2,11 +2,15 @@
 // to an operation that exists, every part the player rig's components need in place.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "engine/input/touch_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -18,18 +22,19 @@
 #include "game/level/extra_work.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
+#include "game/scenes/hud_layout.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace {
 
-const engine::Rect kScreen{0, 0, 1280, 720};
-
 class GameplaySceneLayout : public ::testing::Test {
   protected:
     GameplaySceneLayout() {
         engine::Prefs::setInt("SelectLevel", 0);
+        world.rt.addSystem(
+            std::make_unique<engine::TouchControls>(world.input->devices(), world.input->virtualInput()));
         world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         world.rt.addScene(GameplayScene::builder({}));
         EXPECT_TRUE(world.rt.loadSceneNow(1));
@@ -122,40 +127,166 @@ TEST_F(GameplaySceneLayout, ThePlayerRigHasEveryPanelControlAndPictureItsCompone
     EXPECT_NE(world.rt.findWithTag("PlayerHealth"), nullptr);
 }
 
-TEST_F(GameplaySceneLayout, EveryPanelFillsTheScreenAndEverythingLiesOnAPhoneHeldSideways) {
-    for (engine::Entity* p : panels()) {
-        EXPECT_TRUE(p->getComponent<engine::RectTransform>()->rect() == kScreen) << p->name();
+// Phones held sideways, from the squarest to the longest: 4:3, 16:9 and 19.5:9, at their own
+// pixel sizes.
+const engine::Vector2 kScreens[] = {{1024, 768}, {1920, 1080}, {2340, 1080}};
+
+/// One thing a finger can meet or an eye must read, in screen pixels (y down).
+struct Item {
+    std::string name;
+    engine::Rect rect;
+    bool control;
+    const engine::Entity* entity = nullptr;  // none for a touch control
+};
+
+bool overlap(const engine::Rect& a, const engine::Rect& b) {
+    return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool isAncestor(const engine::Entity* a, const engine::Entity* b) {
+    for (const engine::Transform* t = b ? b->transform().parent() : nullptr; t; t = t->parent()) {
+        if (&t->entity() == a) return true;
     }
-    for (engine::Entity* layer : layers()) {
-        for (auto* rt : layer->getComponentsInChildren<engine::RectTransform>(true)) {
-            const engine::Rect r = rt->rect();
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= kScreen.width && r.yMax() <= kScreen.height)
-                << layer->name() << ": " << rt->entity().name() << " at " << r.x << ", " << r.y << " size "
-                << r.width << " x " << r.height;
+    return false;
+}
+
+bool drawnText(const engine::Entity& e) {
+    const auto* t = e.getComponent<engine::Text>();
+    return t && t->enabled() && !t->text.empty();
+}
+
+/// What a layer shows now: its direct children that are controls or texts ("top"), and every
+/// text anywhere in it.
+struct Shown {
+    std::vector<Item> top, texts;
+};
+
+Shown shownOn(engine::Entity& layer) {
+    Shown out;
+    for (engine::Transform* child : layer.transform().children()) {
+        const engine::Entity& e = child->entity();
+        if (!e.activeInHierarchy()) continue;
+        const bool control = e.getComponent<engine::Selectable>() != nullptr;
+        if (control || drawnText(e))
+            out.top.push_back({e.name(), e.getComponent<engine::RectTransform>()->screenRect(), control, &e});
+    }
+    for (auto* rt : layer.getComponentsInChildren<engine::RectTransform>(false)) {
+        if (drawnText(rt->entity()))
+            out.texts.push_back({rt->entity().name(), rt->screenRect(), false, &rt->entity()});
+    }
+    return out;
+}
+
+class GameplaySceneOnPhones : public GameplaySceneLayout {
+  protected:
+    void screen(engine::Vector2 size) {
+        world.rt.getSystem<engine::UiSystem>()->setScreenSize(size);
+        world.rt.getSystem<engine::TouchControls>()->setScreenSize(size);
+    }
+    /// The HUD's controls and texts with the touch controls (the stick at rest).
+    std::vector<Item> hud() {
+        std::vector<Item> items = shownOn(*world.rt.find("HUD Canvas")).top;
+        for (const auto& c : world.rt.getSystem<engine::TouchControls>()->controls()) {
+            if (c.kind == engine::TouchControls::Kind::Look) continue;
+            items.push_back({"touch " + c.name,
+                             {c.home.x - c.radius, c.home.y - c.radius, c.radius * 2, c.radius * 2}, true});
+        }
+        return items;
+    }
+    void expectApart(const std::vector<Item>& items, const std::string& where) {
+        for (size_t i = 0; i < items.size(); ++i) {
+            for (size_t j = i + 1; j < items.size(); ++j) {
+                if (isAncestor(items[i].entity, items[j].entity) || isAncestor(items[j].entity, items[i].entity))
+                    continue;
+                EXPECT_FALSE(overlap(items[i].rect, items[j].rect))
+                    << where << ": " << items[i].name << " and " << items[j].name;
+            }
+        }
+    }
+    /// Inside the screen less the safe margin; controls at least the smallest a thumb hits.
+    void expectOnScreenAndBigEnough(const std::vector<Item>& items, engine::Vector2 size, const std::string& where) {
+        const float scale = size.y / 720, margin = HudLayout::kSafeMargin * scale - 0.5f;
+        for (const Item& it : items) {
+            const engine::Rect& r = it.rect;
+            EXPECT_TRUE(r.x >= margin && r.y >= margin && r.xMax() <= size.x - margin && r.yMax() <= size.y - margin)
+                << where << ": " << it.name << " at " << r.x << ", " << r.y << " size " << r.width << " x "
+                << r.height;
+            if (it.control) {
+                EXPECT_GE(std::min(r.width, r.height), HudLayout::kMinimumControl * scale - 0.5f)
+                    << where << ": " << it.name;
+            }
+        }
+    }
+    /// Every state a panel can be in: the vault with every weapon locked and with every one owned.
+    template <class Check>
+    void forEveryPanelState(Check check) {
+        for (engine::Entity* p : panels()) {
+            p->setActive(true);
+            if (p == player->VaultPanel.get()) {
+                for (bool locked : {true, false}) {
+                    for (const auto& cover : player->UnEquipeButtons) cover->setActive(locked);
+                    check(*p, p->name() + (locked ? " (all locked)" : " (all owned)"));
+                }
+            } else {
+                check(*p, p->name());
+            }
+            p->setActive(false);
+        }
+    }
+};
+
+TEST_F(GameplaySceneOnPhones, EveryPanelFillsTheScreen) {
+    for (engine::Vector2 size : kScreens) {
+        screen(size);
+        for (engine::Entity* p : panels()) {
+            const engine::Rect r = p->getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_TRUE(std::abs(r.x) < 0.5f && std::abs(r.y) < 0.5f && std::abs(r.width - size.x) < 0.5f &&
+                        std::abs(r.height - size.y) < 0.5f)
+                << p->name() << " at " << r.x << ", " << r.y << " size " << r.width << " x " << r.height;
         }
     }
 }
 
-// Side by side on a panel or on the HUD, no control or text covers another: a touch meant for
-// one would land on another, or a text would hide behind a button.
-TEST_F(GameplaySceneLayout, NoTwoControlsOrTextsOfAPanelOrOfTheHudOverlap) {
-    for (engine::Entity* layer : layers()) {
-        std::vector<engine::RectTransform*> items;
-        for (engine::Transform* child : layer->transform().children()) {
-            const engine::Entity& e = child->entity();
-            if (e.getComponent<engine::Selectable>() || e.getComponent<engine::Text>())
-                items.push_back(e.getComponent<engine::RectTransform>());
-        }
-        EXPECT_GE(items.size(), 2u) << layer->name();
-        for (size_t i = 0; i < items.size(); ++i) {
-            for (size_t j = i + 1; j < items.size(); ++j) {
-                const engine::Rect a = items[i]->rect(), b = items[j]->rect();
-                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
-                EXPECT_FALSE(overlap) << layer->name() << ": " << items[i]->entity().name() << " and "
-                                      << items[j]->entity().name();
-            }
-        }
+// The HUD in its every state (the fire button shown, as with automatic firing off) and the
+// touch controls, laid out together: nothing lands on anything else, all of it inside the safe
+// margins, every control big enough for a thumb.
+TEST_F(GameplaySceneOnPhones, TheHudAndTheTouchControlsLieApartOnEveryPhone) {
+    player->InputComponent->FireButton->setActive(true);
+    for (engine::Vector2 size : kScreens) {
+        screen(size);
+        const std::string where = "HUD at " + std::to_string(int(size.x)) + " x " + std::to_string(int(size.y));
+        const std::vector<Item> items = hud();
+        EXPECT_GE(items.size(), 25u);
+        expectApart(items, where);
+        expectOnScreenAndBigEnough(items, size, where);
+        expectApart(shownOn(*world.rt.find("HUD Canvas")).texts, where + " texts");
     }
+}
+
+// Side by side on a panel, in each of its states, no control or text covers another, and no
+// text lies on another anywhere in it (a locked weapon's words over its name).
+TEST_F(GameplaySceneOnPhones, NoTwoControlsOrTextsOfAPanelOverlapOnEveryPhone) {
+    for (engine::Vector2 size : kScreens) {
+        screen(size);
+        forEveryPanelState([&](engine::Entity& panel, const std::string& state) {
+            const std::string where = state + " at " + std::to_string(int(size.x)) + " x " + std::to_string(int(size.y));
+            const Shown shown = shownOn(panel);
+            EXPECT_GE(shown.top.size(), 2u) << where;
+            expectApart(shown.top, where);
+            expectApart(shown.texts, where + " texts");
+            expectOnScreenAndBigEnough(shown.top, size, where);
+        });
+    }
+}
+
+// Every action the keys have, bullet time included, has a control a thumb can press.
+TEST_F(GameplaySceneOnPhones, EveryKeyedActionHasAControl) {
+    const auto* touch = world.rt.getSystem<engine::TouchControls>();
+    for (const char* name : {"Fire2", "Jump", "Crouch", "Sprint", "Use", "Toggle Camera", "Reload", "Bullet Time"})
+        EXPECT_NE(touch->find(name), nullptr) << name;
+    for (const char* name : {"Fire Button", "Grenade Button", "Pause Button"})
+        EXPECT_NE(world.rt.find("HUD Canvas")->transform().find(name), nullptr) << name;
+    ASSERT_NE(touch->find("Move"), nullptr);
 }
 
 }  // namespace

@@ -53,9 +53,9 @@ TEST(WeaponShots, ABulletDamagesTheNearestFleshHitByDamageAmt) {
     RecordingReceiver& behind = rig.deer("Behind", 20);
     rig.shootOnce();
     ASSERT_EQ(near.hits.size(), 1u);
-    EXPECT_FLOAT_EQ(near.hits[0].damage, WeaponCatalogue::at(3).combat.damage);
+    EXPECT_FLOAT_EQ(near.hits[0].amount, WeaponCatalogue::at(3).combat.damage);
     EXPECT_FLOAT_EQ(ak.damageAmt, WeaponCatalogue::at(3).combat.damage);
-    EXPECT_TRUE(near.hits[0].isPlayer);
+    EXPECT_TRUE(near.hits[0].kind.byPlayer);
     EXPECT_TRUE(behind.hits.empty());
     EXPECT_EQ(rig.fps.hitTimeUpdates, 1);
 }
@@ -160,8 +160,8 @@ TEST(WeaponShots, AGrenadePulledAndLetGoLandsAndExplodesAfterItsFuse) {
     rig.seconds(0.4f);
     EXPECT_FALSE(flying);
     ASSERT_EQ(nearTarget.hits.size(), 1u);
-    EXPECT_TRUE(nearTarget.hits[0].isExplosion);
-    EXPECT_GT(nearTarget.hits[0].damage, 0.0f);
-    EXPECT_LT(nearTarget.hits[0].damage, frag.damage);
+    EXPECT_TRUE(nearTarget.hits[0].kind.explosion);
+    EXPECT_GT(nearTarget.hits[0].amount, 0.0f);
+    EXPECT_LT(nearTarget.hits[0].amount, frag.damage);
     EXPECT_TRUE(farTarget.hits.empty());
 }

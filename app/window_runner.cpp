@@ -35,9 +35,11 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "framework/player/mouse_look.h"
 #include "game/art/picture_recipes.h"
 #include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
@@ -214,7 +216,11 @@ void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& name
     for (const std::string& name : names) {
         engine::Entity* e = runtime.find(name);
         auto* button = e ? e->getComponent<engine::Button>() : nullptr;
-        if (!button || !button->press()) engine::Log::error("--press: no button \"" + name + "\" to press");
+        // A toggle is pressed as a tap flips it.
+        auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
+        if (toggle) toggle->setIsOn(!toggle->isOn());
+        if (!toggle && (!button || !button->press()))
+            engine::Log::error("--press: no button \"" + name + "\" to press");
     }
 }
 
@@ -398,6 +404,12 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         // player stands at its start.
         pressButtons(*s.runtime, st.presses);
         showObjects(*s.runtime, options_.show);
+        if (options_.pitch) {
+            if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
+                look->pitch = *options_.pitch;
+                look->applyRotation();
+            }
+        }
         if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
             for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
         }

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
@@ -29,6 +30,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
+#include "game/data/coin_figures.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -47,6 +49,7 @@
 #include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/shot_card.h"
 #include "game/weapons/touch_hold_button.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_tile_status.h"
@@ -90,6 +93,7 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
+constexpr Vector2 kTopLeft{0, 1};
 /// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
@@ -502,6 +506,16 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     });
     headshot.setActive(false);
     for (WeaponBehavior* w : weaponsOf(b)) w->HeadshotImg = &picture;
+
+    // After a kill: the shot's card under the coins, the coins it paid by the reticle.
+    auto& card = canvas.addComponent<ShotCard>();
+    card.card = &label(rt, "Shot Card", canvas, kTopLeft, {180, -200}, "", 26, {320, 80});
+    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 70},
+                         "+" + engine::NumberFormat::integer(CoinFigures::kKill), 36, {160, 50});
+    card.reward->color = {1, 0.85f, 0.2f, 1};
+    card.card->entity().setActive(false);
+    card.reward->entity().setActive(false);
+    for (WeaponBehavior* w : weaponsOf(b)) w->shotCard = &card;
 }
 
 void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {

@@ -293,6 +293,21 @@ TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
     EXPECT_LT(share(scoped, {0.4f, 0.4f, 0.6f, 0.6f}, dark), 0.3f) << "the lens itself is clear";
 }
 
+// With automatic firing switched off in the settings, one shot of the pistol into the ground
+// at the player's feet leaves a dark mark there.
+TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
+    const std::string lookDown =
+        "--level 0 --press 'Play Button' --press 'Settings Button' --press 'Automatic Firing Toggle' "
+        "--press 'Back Button' --pitch -40 ";
+    const PixelImage before = shot(lookDown + kSettled, "level-0-ground.png");
+    const PixelImage after = shot(lookDown + "--hold Fire " + kSettled, "level-0-ground-shot.png");
+    const Region aim{0.46f, 0.44f, 0.54f, 0.56f};
+    const auto mark = [](Color c) { return brightness(c) < 0.12f; };
+    EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
+    EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
+    EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",

@@ -5,6 +5,7 @@
 #include "engine/platform/ads/ad_platform.h"
 #include "game/ads/ad_reward_payment.h"
 #include "game/player/fps_player.h"
+#include "game/player_panels.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/game_world.h"
 
@@ -25,12 +26,7 @@ protected:
             p.TotalEnemies.assign(17, 0);
             p.removePrefabRoot = false;
         });
-        player->PlayerCoinsText = &rt.createEntity("Coins").addComponent<engine::Text>();
-        for (auto* panel : {&player->GameOverPanelInstace, &player->MissionCompletePanel}) {
-            engine::Entity& e = rt.createEntity("Panel");
-            e.setActive(false);
-            *panel = &e;
-        }
+        gametest::addPlayerPanels(rt, *player);
         engine::Entity& count = rt.createEntity("Remaining");
         count.setTag("TotalEnemies");
         remaining = &count.addComponent<engine::Text>();

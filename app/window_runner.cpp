@@ -317,6 +317,8 @@ std::optional<int> WindowRunner::start() {
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
     s.renderer->setPictures(s.pictures.get());
+    // The texture has them now: 4 MB less to keep.
+    if (s.pictures) s.pictures->dropPixels();
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {

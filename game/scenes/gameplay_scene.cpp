@@ -440,7 +440,8 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     figures(rt, lost, *b.timeScript, 0);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
-    button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
+    // The last level has no level after it, won or lost.
+    if (level < kLevelCount - 1) button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& won = panel(rt, "Mission Complete Panel", canvas, false);
     p.MissionCompletePanel = &won;
@@ -448,7 +449,6 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     figures(rt, won, *b.timeScript, 1);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
-    // The last level has no level after it.
     if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);
@@ -703,13 +703,13 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const e
     // one faulty file keeps the whole scene from loading; the loading screen shows why.
     if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
-    p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
+    p.map = GameMap::shared(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {
         engine::Log::error(error + "; the hunt goes on in an open field");
         p.map = GameMap::openField();
     }
     steps.report(Step::Map, 1);
-    p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    p.navMesh = MapNavMesh::shared(p.map, settings.navMesh);
     steps.report(Step::NavMesh, 1);
     p.clips = loadClips();
     steps.report(Step::Clips, 1);

@@ -9,11 +9,11 @@
 #   window  the bot's run of LEVEL is recorded headless, then replayed headless and replayed in
 #           the window under a virtual display (xvfb-run), both on the recorded frame time: the
 #           same outcome line, state hash included, all three times
-#   menu    a hand-written timeline drives the menu into level 0 by its buttons and confirms the
-#           briefing: the level runs
+#   menu    a hand-written timeline drives the menu into level 0 by its buttons, confirms the
+#           briefing and later presses the back key: the level ran and is paused
 #   threadless  the bot's run of LEVEL, recorded with worker threads, replays without them
 #           (--no-threads: preferences and scene loads on the game thread) to the same state hash,
-#           and the menu timeline below ends in the same state both ways
+#           and the menu timeline ends in the same state both ways
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
 
@@ -46,7 +46,8 @@ function(fresh_store name var)
   set(${var} "${dir}" PARENT_SCOPE)
 endfunction()
 
-# A hand-written timeline: the menu's buttons into level 0, its briefing confirmed.
+# A hand-written timeline: the menu's buttons into level 0, its briefing confirmed, and later the
+# back key.
 function(write_menu_timeline)
   file(WRITE "${WORK}/menu.json" [=[
 {"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
@@ -54,14 +55,15 @@ function(write_menu_timeline)
   {"time": 1.0, "press": "VaultPanel/Play Button"},
   {"time": 1.5, "press": "Level 1 Button"},
   {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
-  {"time": 4.0, "press": "Mission Briefing/Play Button"}
+  {"time": 4.0, "press": "Mission Briefing/Play Button"},
+  {"time": 6.5, "back": true}
 ]}
 ]=])
 endfunction()
 
 if(MODE STREQUAL "won")
   fresh_store(store data)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}")
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}" --dump-state "${WORK}/state.json")
   outcome_line("${out}" line)
   message(STATUS "${line}")
   string(REGEX MATCH "level [0-9]+ holds [^\n]*cannot be won yet" unwinnable "${out}")
@@ -71,6 +73,15 @@ if(MODE STREQUAL "won")
   endif()
   if(NOT code EQUAL 0 OR NOT line MATCHES "^outcome=won level=${LEVEL} ")
     message(FATAL_ERROR "the bot did not win level ${LEVEL} (exit ${code}):\n${out}")
+  endif()
+  # The run ends once the win has all its effects: the saved balance, completion reward included,
+  # is what the mission-complete panel shows.
+  file(READ "${WORK}/state.json" state)
+  string(JSON stored GET "${state}" prefs PlayerCoins)
+  string(JSON panel GET "${state}" panels 0 name)
+  string(JSON texts GET "${state}" panels 0 texts)
+  if(NOT panel STREQUAL "Mission Complete Panel" OR NOT texts MATCHES "\"${stored}\"")
+    message(FATAL_ERROR "the run ended before the win's effects: \"${panel}\" shows ${texts}, the store holds ${stored} coins")
   endif()
 elseif(MODE STREQUAL "idle")
   fresh_store(store data)
@@ -97,27 +108,6 @@ elseif(MODE STREQUAL "replay")
   if(NOT code EQUAL 0 OR NOT recorded STREQUAL replayed OR NOT recorded MATCHES " state=[0-9a-f]+$")
     message(FATAL_ERROR "the replay ended otherwise (exit ${code}):\n${out}")
   endif()
-elseif(MODE STREQUAL "threadless")
-  fresh_store(recorded first)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
-  outcome_line("${out}" threaded)
-  fresh_store(replayed second)
-  run_game(out code --replay "${WORK}/run.json" --no-threads --data-dir "${second}")
-  outcome_line("${out}" threadless)
-  message(STATUS "with threads:    ${threaded}\nwithout threads: ${threadless}")
-  if(NOT code EQUAL 0 OR NOT threaded STREQUAL threadless OR NOT threaded MATCHES " state=[0-9a-f]+$")
-    message(FATAL_ERROR "the run without threads ended otherwise (exit ${code}):\n${out}")
-  endif()
-  write_menu_timeline()
-  foreach(threads IN ITEMS "" --no-threads)
-    fresh_store("menu${threads}" data)
-    run_game(out code --replay "${WORK}/menu.json" ${threads} --data-dir "${data}")
-    outcome_line("${out}" "menu${threads}")
-  endforeach()
-  message(STATUS "menu with threads:    ${menu}\nmenu without threads: ${menu--no-threads}")
-  if(NOT code EQUAL 0 OR NOT menu STREQUAL "${menu--no-threads}")
-    message(FATAL_ERROR "the menu timeline without threads ended otherwise (exit ${code}):\n${out}")
-  endif()
 elseif(MODE STREQUAL "window")
   fresh_store(recorded first)
   run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
@@ -139,6 +129,27 @@ elseif(MODE STREQUAL "window")
      NOT recorded MATCHES " state=[0-9a-f]+$")
     message(FATAL_ERROR "the window's replay ended otherwise (exit ${code}):\n${out}")
   endif()
+elseif(MODE STREQUAL "threadless")
+  fresh_store(recorded first)
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  outcome_line("${out}" threaded)
+  fresh_store(replayed second)
+  run_game(out code --replay "${WORK}/run.json" --no-threads --data-dir "${second}")
+  outcome_line("${out}" threadless)
+  message(STATUS "with threads:    ${threaded}\nwithout threads: ${threadless}")
+  if(NOT code EQUAL 0 OR NOT threaded STREQUAL threadless OR NOT threaded MATCHES " state=[0-9a-f]+$")
+    message(FATAL_ERROR "the run without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
+  write_menu_timeline()
+  foreach(threads IN ITEMS "" --no-threads)
+    fresh_store("menu${threads}" data)
+    run_game(out code --replay "${WORK}/menu.json" ${threads} --data-dir "${data}")
+    outcome_line("${out}" "menu${threads}")
+  endforeach()
+  message(STATUS "menu with threads:    ${menu}\nmenu without threads: ${menu--no-threads}")
+  if(NOT code EQUAL 0 OR NOT menu STREQUAL "${menu--no-threads}")
+    message(FATAL_ERROR "the menu timeline without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
 elseif(MODE STREQUAL "menu")
   fresh_store(store data)
   write_menu_timeline()
@@ -147,8 +158,11 @@ elseif(MODE STREQUAL "menu")
   string(JSON scene GET "${state}" scene)
   string(JSON played GET "${state}" player timePlayed)
   string(JSON shown LENGTH "${state}" panels)
-  if(NOT code EQUAL 0 OR NOT scene STREQUAL "Gameplay" OR played LESS 2 OR NOT shown EQUAL 0 OR out MATCHES "no on-screen button")
-    message(FATAL_ERROR "the menu's buttons did not lead into a running level (exit ${code}, scene ${scene}, ${played} s played, ${shown} panels shown):\n${out}")
+  # The back press at the end pauses the level: the pause panel is the one panel shown.
+  string(JSON paused ERROR_VARIABLE none GET "${state}" panels 0 name)
+  if(NOT code EQUAL 0 OR NOT scene STREQUAL "Gameplay" OR played LESS 2 OR NOT shown EQUAL 1 OR
+     NOT paused STREQUAL "Pause Panel" OR out MATCHES "no on-screen button")
+    message(FATAL_ERROR "the menu's buttons did not lead into a running level paused by the back key (exit ${code}, scene ${scene}, ${played} s played, ${shown} panels shown):\n${out}")
   endif()
 elseif(MODE STREQUAL "badfile")
   fresh_store(store data)

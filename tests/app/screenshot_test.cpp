@@ -1,6 +1,7 @@
 // Starts the game under a virtual display, lets it draw the main menu, its store and levels of the
 // gameplay scene, and looks at the pictures. The PNGs stay in the build folder for CI to keep.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -317,6 +318,25 @@ TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto p = PixelImage::readPng(file);
     ASSERT_TRUE(p);
     EXPECT_GT(share(*p, kSkyBand, sky), 0.9f);
+}
+
+// The largest resident size of any program run so far from this test, in KB.
+long largestChildKb() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// An offscreen swap never holds the game back; the driver must not be left gathering frame after
+// frame of work (a leak in all but name: 1.1 GB after 150 frames on two rasteriser threads).
+TEST(OffscreenDriver, HoldsItsMemoryHoweverManyFramesItDraws) {
+    const auto file = kShots / "offscreen-frames.png";
+    const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    ASSERT_EQ(shoot(offscreen, "--level 0 --press 'Play Button' --frames 20", file), 0) << "see " << file << ".log";
+    const long fewFrames = largestChildKb();
+    ASSERT_EQ(shoot(offscreen, std::string("--level 0 --press 'Play Button' ") + kSettled, file), 0);
+    const long manyFrames = largestChildKb();
+    EXPECT_LT(manyFrames, fewFrames + 100 * 1024) << "KB after 20 frames: " << fewFrames;
 }
 
 }  // namespace

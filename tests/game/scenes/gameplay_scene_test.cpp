@@ -112,6 +112,17 @@ TEST_F(GameplaySceneTest, ALevelPastTheLastIsMendedBeforeAnythingWakes) {
     EXPECT_EQ(inPanel("Mission Complete Panel", "Next Button"), nullptr) << "no level after the last";
 }
 
+// Both end panels offer the next level only where there is one.
+TEST_F(GameplaySceneTest, OnlyTheLastLevelsEndPanelsLeaveOutTheNextLevel) {
+    for (int level : {0, 15, 16}) {
+        SCOPED_TRACE(level);
+        load(level);
+        for (const char* panel : {"Mission Complete Panel", "Game Over Panel"}) {
+            EXPECT_EQ(inPanel(panel, "Next Button") != nullptr, level < 16) << panel;
+        }
+    }
+}
+
 // What the level files ask for is what the scene builds: headshot-only stags, pointed deer,
 // barrels that go off, the warning image of level 5.
 TEST_F(GameplaySceneTest, TheLevelsOwnPiecesAreBuiltAsTheirFilesSay) {

@@ -96,7 +96,7 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr Vector2 kTopLeft{0, 1};
 /// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};

@@ -15,6 +15,8 @@
 #include "engine/nav/nav_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -31,10 +33,13 @@
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
 #include "game/data/coin_figures.h"
+#include "game/art/prop_models.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/level/debrief_text.h"
 #include "game/level/extra_work.h"
+#include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
@@ -93,11 +98,12 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr Vector2 kTopLeft{0, 1};
 /// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
 constexpr Vector2 kLineSize{520, 48};
+constexpr Vector2 kDebriefSize{640, 30};
 constexpr Vector2 kWideLineSize{900, 56};
 constexpr Vector2 kVaultTileSize{200, 96};
 constexpr Vector2 kFigureWordSize{140, 44};
@@ -151,6 +157,19 @@ engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vec
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
     return s;
+}
+
+/// The run's shooting record under an end panel's figures.
+void debrief(Runtime& rt, Entity& p, const Built& b) {
+    const char* names[] = {"Debrief", "Debrief Detail"};
+    for (int i = 0; i < 2; ++i) {
+        engine::Text& text = label(rt, names[i], p, kCentre, {0, -26.0f - 30.0f * static_cast<float>(i)}, "", 22,
+                                   kDebriefSize);
+        text.entity().addComponentWith<DebriefText>([&](DebriefText& d) {
+            d.tally = b.rig.player->getComponent<HuntTally>();
+            d.line = i;
+        });
+    }
 }
 
 /// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays,
@@ -222,7 +241,25 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     }
 }
 
+/// Balls round a tree's crown on the crown layer: they stop the orbiting camera and nothing else.
+void addCrown(Runtime& rt, Entity& tree, const std::string& model) {
+    for (const PropModels::CrownBall& ball : PropModels::crown(model)) {
+        Entity& part = rt.createEntity("Crown", &tree.transform());
+        part.setLayer(GameLayers::kCrown);
+        part.transform().setLocalPosition(ball.centre);
+        part.addComponent<engine::SphereCollider>().setRadius(ball.radius);
+    }
+}
+
+/// Crowns touch nothing: bodies, movers and grenades pass through them.
+void leaveCrownsUntouched(Runtime& rt) {
+    auto* physics = rt.getSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    for (int layer = 0; layer < 32; ++layer) physics->ignoreLayerCollision(GameLayers::kCrown, layer);
+}
+
 void buildScenery(Runtime& rt, const MapScenery& s) {
+    leaveCrownsUntouched(rt);
     Entity& forest = rt.createEntity("Forest");
     for (const MapTree& t : s.trees) {
         Entity& tree = piece(rt, "Tree", forest, t.position, t.yaw, Vector3::one() * t.scale, t.model);
@@ -231,6 +268,7 @@ void buildScenery(Runtime& rt, const MapScenery& s) {
         trunk.setRadius(t.trunkRadius / t.scale);
         trunk.setHeight((t.trunkHeight + kTrunkFooting) / t.scale);
         trunk.setCenter({0, (t.trunkHeight - kTrunkFooting) * 0.5f / t.scale, 0});
+        addCrown(rt, tree, t.model);
     }
     Entity& rocks = rt.createEntity("Rocks");
     for (const MapRock& r : s.rocks) {
@@ -438,6 +476,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.GameOverPanelInstace = &lost;
     label(rt, "Game Over Title", lost, kCentre, {0, 200}, "Mission Failed", 44);
     figures(rt, lost, *b.timeScript, 0);
+    debrief(rt, lost, b);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
     // The last level has no level after it, won or lost.
@@ -447,6 +486,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.MissionCompletePanel = &won;
     label(rt, "Mission Complete Title", won, kCentre, {0, 200}, "Mission Complete", 44);
     figures(rt, won, *b.timeScript, 1);
+    debrief(rt, won, b);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
     if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");

@@ -1,5 +1,6 @@
 # Runs antler-ridge on one level as a CTest test, each run on a fresh store of its own.
 #   -DAPP=<program> -DWORK=<folder for this test's stores and files> -DMODE=<mode> [-DLEVEL=<index>]
+#   [-DBOT=hunt|human] (won and replay: which bot plays; hunt unless given)
 # Modes:
 #   won     the bot hunts LEVEL and must win it
 #   idle    the bot confirms LEVEL's briefing and does nothing: lost on time, after the level's
@@ -11,8 +12,14 @@
 #           same outcome line, state hash included, all three times
 #   menu    a hand-written timeline drives the menu into level 0 by its buttons, confirms the
 #           briefing and later presses the back key: the level ran and is paused
+#   threadless  the bot's run of LEVEL, recorded with worker threads, replays without them
+#           (--no-threads: preferences and scene loads on the game thread) to the same state hash,
+#           and the menu timeline ends in the same state both ways
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
+if(NOT BOT)
+  set(BOT hunt)
+endif()
 
 function(run_game out_var code_var)
   execute_process(COMMAND "${APP}" --headless ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
@@ -43,9 +50,24 @@ function(fresh_store name var)
   set(${var} "${dir}" PARENT_SCOPE)
 endfunction()
 
+# A hand-written timeline: the menu's buttons into level 0, its briefing confirmed, and later the
+# back key.
+function(write_menu_timeline)
+  file(WRITE "${WORK}/menu.json" [=[
+{"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
+  {"time": 0.5, "press": "MainPanel/Play Button"},
+  {"time": 1.0, "press": "VaultPanel/Play Button"},
+  {"time": 1.5, "press": "Level 1 Button"},
+  {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
+  {"time": 4.0, "press": "Mission Briefing/Play Button"},
+  {"time": 6.5, "back": true}
+]}
+]=])
+endfunction()
+
 if(MODE STREQUAL "won")
   fresh_store(store data)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}" --dump-state "${WORK}/state.json")
+  run_game(out code --level ${LEVEL} --autoplay=${BOT} --data-dir "${data}" --dump-state "${WORK}/state.json")
   outcome_line("${out}" line)
   message(STATUS "${line}")
   string(REGEX MATCH "level [0-9]+ holds [^\n]*cannot be won yet" unwinnable "${out}")
@@ -54,7 +76,7 @@ if(MODE STREQUAL "won")
     return()
   endif()
   if(NOT code EQUAL 0 OR NOT line MATCHES "^outcome=won level=${LEVEL} ")
-    message(FATAL_ERROR "the bot did not win level ${LEVEL} (exit ${code}):\n${out}")
+    message(FATAL_ERROR "the ${BOT} bot did not win level ${LEVEL} (exit ${code}):\n${out}")
   endif()
   # The run ends once the win has all its effects: the saved balance, completion reward included,
   # is what the mission-complete panel shows.
@@ -81,7 +103,7 @@ elseif(MODE STREQUAL "idle")
   endif()
 elseif(MODE STREQUAL "replay")
   fresh_store(recorded first)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  run_game(out code --level ${LEVEL} --autoplay=${BOT} --data-dir "${first}" --record "${WORK}/run.json")
   outcome_line("${out}" recorded)
   fresh_store(replayed second)
   run_game(out code --replay "${WORK}/run.json" --data-dir "${second}")
@@ -111,18 +133,30 @@ elseif(MODE STREQUAL "window")
      NOT recorded MATCHES " state=[0-9a-f]+$")
     message(FATAL_ERROR "the window's replay ended otherwise (exit ${code}):\n${out}")
   endif()
+elseif(MODE STREQUAL "threadless")
+  fresh_store(recorded first)
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  outcome_line("${out}" threaded)
+  fresh_store(replayed second)
+  run_game(out code --replay "${WORK}/run.json" --no-threads --data-dir "${second}")
+  outcome_line("${out}" threadless)
+  message(STATUS "with threads:    ${threaded}\nwithout threads: ${threadless}")
+  if(NOT code EQUAL 0 OR NOT threaded STREQUAL threadless OR NOT threaded MATCHES " state=[0-9a-f]+$")
+    message(FATAL_ERROR "the run without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
+  write_menu_timeline()
+  foreach(threads IN ITEMS "" --no-threads)
+    fresh_store("menu${threads}" data)
+    run_game(out code --replay "${WORK}/menu.json" ${threads} --data-dir "${data}")
+    outcome_line("${out}" "menu${threads}")
+  endforeach()
+  message(STATUS "menu with threads:    ${menu}\nmenu without threads: ${menu--no-threads}")
+  if(NOT code EQUAL 0 OR NOT menu STREQUAL "${menu--no-threads}")
+    message(FATAL_ERROR "the menu timeline without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
 elseif(MODE STREQUAL "menu")
   fresh_store(store data)
-  file(WRITE "${WORK}/menu.json" [=[
-{"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
-  {"time": 0.5, "press": "MainPanel/Play Button"},
-  {"time": 1.0, "press": "VaultPanel/Play Button"},
-  {"time": 1.5, "press": "Level 1 Button"},
-  {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
-  {"time": 4.0, "press": "Mission Briefing/Play Button"},
-  {"time": 6.5, "back": true}
-]}
-]=])
+  write_menu_timeline()
   run_game(out code --replay "${WORK}/menu.json" --data-dir "${data}" --dump-state "${WORK}/state.json")
   file(READ "${WORK}/state.json" state)
   string(JSON scene GET "${state}" scene)

@@ -61,14 +61,10 @@ int main(int argc, char** argv) {
                    "Play this level (0-16): start in the gameplay scene with it chosen")
         ->check(CLI::Range(0, 16));
     cli.add_option("--press", options.press,
-<<<<<<< HEAD
-                   "Press the button of this object name after the first frame (window; repeatable)");
-    cli.add_option("--hold", options.hold,
-                   "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
-=======
                    "Press the button of this object name after the first frame, or at NAME@SECONDS "
                    "(window; repeatable)");
->>>>>>> screens-dev
+    cli.add_option("--hold", options.hold,
+                   "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
     cli.add_option("--show", options.show,
                    "Show the object at this path (\"PlayMode/Headshot\") after the first frame (window; repeatable)");
     cli.add_option("--tap", options.tap, "Click the window at X,Y@SECONDS, as a player does (window; repeatable)");

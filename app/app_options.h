@@ -64,4 +64,6 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// Writes the run's mix here as a 16-bit stereo WAV file at the end.
+    std::filesystem::path audioOut;
 };

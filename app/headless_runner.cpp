@@ -1,7 +1,9 @@
 #include "app/headless_runner.h"
 
 #include <cstdio>
+#include <memory>
 
+#include "app/audio_out.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
@@ -24,7 +26,10 @@ int HeadlessRunner::run() {
     runtime.random().reseed(session->seed());
     const AdSettings ads = session->adSettings();
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
-    engine::Platform& platform = *GameSystems::add(runtime, {.ads = ads}).platform;
+    const GameSystems systems = GameSystems::add(runtime, {.ads = ads});
+    engine::Platform& platform = *systems.platform;
+    std::unique_ptr<AudioOut> audioOut;
+    if (!options_.audioOut.empty()) audioOut = std::make_unique<AudioOut>(options_.audioOut, *systems.audio, true);
     // Quitting from the menu ends the loop below, which then commits the store.
     platform.addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     GameBuildList::add(runtime, options_, ads, false);
@@ -44,7 +49,11 @@ int HeadlessRunner::run() {
     }
     if (platform.quitRequested()) std::printf("quit from the menu\n");
     std::printf("summary: frames=%lld time=%.3f\n", frames, runtime.time().time);
-    const int code = session->finish(runtime, *store, frames);
+    int code = session->finish(runtime, *store, frames);
+    if (audioOut && !audioOut->finish(error)) {
+        std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
+        code = code == 0 ? 1 : code;
+    }
     store->flush();
     engine::Prefs::install(nullptr);
     return code;

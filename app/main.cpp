@@ -91,6 +91,8 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
+    cli.add_option("--audio-out", options.audioOut,
+                   "At the end, write the run's mix here (16-bit stereo WAV; headless, on the game clock)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 

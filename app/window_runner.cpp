@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/audio_out.h"
 #include "app/camera_director.h"
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
@@ -111,6 +112,7 @@ struct Session {
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    std::unique_ptr<AudioOut> audioOut;
     std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
     engine::UiSystem* ui = nullptr;
@@ -133,6 +135,8 @@ struct Session {
 
     ~Session() {
         audioDevice.reset();
+        std::string error;
+        if (audioOut && !audioOut->finish(error)) std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
         runtime.reset();
     }
 
@@ -147,7 +151,7 @@ struct Session {
 };
 
 // The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed) {
+void addSystems(Session& s, const AdSettings& ads, bool timed, const std::filesystem::path& audioOut) {
     // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
     const GameSystems systems = GameSystems::add(
         *s.runtime, {.ads = ads,
@@ -162,6 +166,7 @@ void addSystems(Session& s, const AdSettings& ads, bool timed) {
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
     s.renderer = systems.renderer;
     s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
 }
@@ -344,7 +349,7 @@ std::optional<int> WindowRunner::run() {
     // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
-    addSystems(s, play->adSettings(), fixedStep);
+    addSystems(s, play->adSettings(), fixedStep, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());

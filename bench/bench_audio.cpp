@@ -9,7 +9,7 @@
 namespace {
 
 void BM_MixTenMillisecondsOfVoices(benchmark::State& state) {
-    engine::Mixer mixer(48000, 2);
+    engine::Mixer mixer(48000, 2, 128);  // room for every voice asked for
     auto clip = engine::AudioSynth::tone("hum", engine::Waveform::Sine, 220, 2.0f);
     for (int i = 0; i < state.range(0); ++i) {
         // Uneven pitches so every voice resamples, as spatial voices and pitched effects do.

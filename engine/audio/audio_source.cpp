@@ -28,8 +28,29 @@ AudioSource::AudioSource(const AudioSource& o)
       minDistance(o.minDistance),
       maxDistance(o.maxDistance),
       rolloff(o.rolloff),
+      delayByDistance(o.delayByDistance),
+      bus(o.bus),
       volume_(o.volume_),
       spatialBlend_(o.spatialBlend_) {}
+
+AudioSource* AudioSource::playClipAtPoint(Runtime& runtime, std::shared_ptr<const AudioClip> clip, Vector3 position,
+                                          float volume, float maxDistance) {
+    AudioSystem* audio = runtime.getSystem<AudioSystem>();
+    if (!audio || !clip) return nullptr;
+    Entity& e = runtime.createEntity("One Shot Audio");
+    e.transform().setPosition(position);
+    AudioSource& s = e.addComponentWith<AudioSource>([&](AudioSource& a) {
+        a.playOnWake = false;
+        a.delayByDistance = true;
+        a.maxDistance = maxDistance;
+        a.setSpatialBlend(1);
+    });
+    const float heardFor = clip->length() + audio->travelDelay(s);
+    s.playOneShot(std::move(clip), volume);
+    // Destroyed on game time, which may run slow; the clip plays on unscaled time, so this errs long.
+    runtime.destroy(e, heardFor + 0.25f);
+    return &s;
+}
 
 void AudioSource::describe(OperationTable& ops) {
     ops.add("Play", &AudioSource::play);
@@ -94,15 +115,15 @@ void AudioSource::unpause() {
     audio->mixer().update(main_, audio->mainSettingsFor(*this));
 }
 
-void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale) {
+void AudioSource::playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale, float delaySeconds) {
     AudioSystem* audio = system();
     if (!audio) {
         Log::error("AudioSource on '" + entity().name() + "': the runtime has no AudioSystem; nothing plays");
         return;
     }
     const float scale = std::max(0.0f, volumeScale);
-    if (Mixer::VoiceId id =
-            audio->mixer().start(std::move(oneShot), audio->oneShotSettingsFor(*this, scale))) {
+    const double wait = std::max(0.0f, delaySeconds) + audio->travelDelay(*this);
+    if (Mixer::VoiceId id = audio->mixer().start(std::move(oneShot), audio->oneShotSettingsFor(*this, scale), -wait)) {
         oneShots_.emplace_back(id, scale);
     }
 }

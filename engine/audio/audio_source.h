@@ -6,6 +6,7 @@
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/component.h"
+#include "engine/core/math/vector3.h"
 
 namespace engine {
 
@@ -37,6 +38,19 @@ class AudioSource : public Component {
     float minDistance = 1;
     float maxDistance = 500;
     AudioRolloff rolloff = AudioRolloff::Logarithmic;
+    /// One-shots are heard as late as sound takes to come from the source to the listener
+    /// (AudioSystem::kSpeedOfSound): a far shot or blast arrives after it is seen.
+    bool delayByDistance = false;
+    /// The AudioSystem bus it plays through: the bus's gain multiplies its volume (0, the
+    /// master bus, is always 1).
+    int bus = 0;
+
+    /// Plays a clip once at a point in the world from a source made for it: fully 3D, heard
+    /// as late as sound takes to arrive, at `volume`, audible to `maxDistance` metres; the
+    /// source's object ("One Shot Audio") removes itself once the clip has been heard. Returns
+    /// that source (null with no AudioSystem or no clip).
+    static AudioSource* playClipAtPoint(Runtime& runtime, std::shared_ptr<const AudioClip> clip, Vector3 position,
+                                        float volume = 1, float maxDistance = 300);
 
     /// Offers "Play", "Stop" and "Pause" to bindings and messages.
     static void describe(OperationTable& ops);
@@ -59,8 +73,9 @@ class AudioSource : public Component {
     /// Holds the main clip where it is; play() restarts it, unpause() resumes it.
     void pause();
     void unpause();
-    /// Plays a clip once over whatever plays, at volume x volumeScale; stop() ends it too.
-    void playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1);
+    /// Plays a clip once over whatever plays, at volume x volumeScale, after delaySeconds (and
+    /// the travel time when delayByDistance is set); stop() ends it too.
+    void playOneShot(std::shared_ptr<const AudioClip> oneShot, float volumeScale = 1, float delaySeconds = 0);
     /// True while the main clip plays (not paused, not ended); one-shots do not count.
     bool isPlaying() const;
     /// Seconds into the main clip.

@@ -1,6 +1,7 @@
 #include "engine/audio/audio_system.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
@@ -24,57 +25,89 @@ float attenuation(const AudioSource& s, float distance) {
 
 AudioSystem::AudioSystem(int sampleRate, int channels) : mixer_(sampleRate, channels) {}
 
-std::optional<Vector3> AudioSystem::listenerPosition(Runtime& runtime) {
-    std::optional<Vector3> at;
+std::optional<AudioSystem::Ears> AudioSystem::listener(Runtime& runtime) {
+    std::optional<Ears> at;
     runtime.objectsOfType<AudioListener>().forEach([&at](AudioListener& l) {
-        if (!at && l.isActiveAndEnabled()) at = l.transform().position();
+        if (!at && l.isActiveAndEnabled()) at = Ears{l.transform().position(), l.transform().right()};
     });
     return at;
 }
 
-Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Vector3> listener,
-                                            float volumeScale) {
+void AudioSystem::setBusGain(int bus, float gain) {
+    if (bus > 0 && bus < kBuses) busGains_[static_cast<size_t>(bus)] = std::isnan(gain) ? 0.0f : std::clamp(gain, 0.0f, 1.0f);
+}
+
+float AudioSystem::busGain(int bus) const {
+    return bus >= 0 && bus < kBuses ? busGains_[static_cast<size_t>(bus)] : 1.0f;
+}
+
+Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Ears> ears,
+                                            float volumeScale) const {
     float spatial = 1;
-    if (listener && source.spatialBlend() > 0) {
-        spatial = attenuation(source, Vector3::distance(source.transform().position(), *listener));
-    }
+    float side = 0;
     const float blend = source.spatialBlend();
+    if (ears && blend > 0) {
+        const Vector3 away = source.transform().position() - ears->position;
+        const float distance = away.magnitude();
+        spatial = attenuation(source, distance);
+        if (distance > 1e-4f) side = Vector3::dot(away / distance, ears->right);
+    }
     Mixer::VoiceSettings settings;
-    settings.gain = source.mute ? 0.0f : source.volume() * volumeScale * ((1 - blend) + blend * spatial);
+    settings.gain = source.mute ? 0.0f
+                                : source.volume() * busGain(source.bus) * volumeScale * ((1 - blend) + blend * spatial);
     settings.pitch = source.pitch;
+    settings.pan = side * blend * kPanWidth;
     return settings;
 }
 
-Mixer::VoiceSettings AudioSystem::mainAt(const AudioSource& source, std::optional<Vector3> listener) {
-    Mixer::VoiceSettings settings = oneShotAt(source, listener, 1);
+Mixer::VoiceSettings AudioSystem::mainAt(const AudioSource& source, std::optional<Ears> ears) const {
+    Mixer::VoiceSettings settings = oneShotAt(source, ears, 1);
     settings.loop = source.loop;
     settings.paused = source.paused_;
     return settings;
 }
 
 Mixer::VoiceSettings AudioSystem::mainSettingsFor(const AudioSource& source) const {
-    return mainAt(source, listenerPosition(source.runtime()));
+    return mainAt(source, listener(source.runtime()));
 }
 
 Mixer::VoiceSettings AudioSystem::oneShotSettingsFor(const AudioSource& source, float volumeScale) const {
-    return oneShotAt(source, listenerPosition(source.runtime()), volumeScale);
+    return oneShotAt(source, listener(source.runtime()), volumeScale);
 }
 
-void AudioSystem::sync(AudioSource& source, std::optional<Vector3> listener) {
-    mixer_.update(source.main_, mainAt(source, listener));
+float AudioSystem::travelDelay(const AudioSource& source) const {
+    if (!source.delayByDistance) return 0;
+    const std::optional<Ears> ears = listener(source.runtime());
+    return ears ? Vector3::distance(source.transform().position(), ears->position) / kSpeedOfSound : 0.0f;
+}
+
+void AudioSystem::sync(AudioSource& source, std::optional<Ears> ears) {
+    mixer_.update(source.main_, mainAt(source, ears));
     std::erase_if(source.oneShots_,
                   [this](const AudioSource::OneShot& s) { return !mixer_.isActive(s.first); });
     for (const AudioSource::OneShot& s : source.oneShots_)
-        mixer_.update(s.first, oneShotAt(source, listener, s.second));
+        mixer_.update(s.first, oneShotAt(source, ears, s.second));
+}
+
+void AudioSystem::moveOn(double seconds) {
+    if (clock_ == Clock::Frame) {
+        mixer_.advance(seconds);
+        return;
+    }
+    renderDebt_ += seconds * mixer_.sampleRate();
+    const auto frames = static_cast<size_t>(renderDebt_);
+    renderDebt_ -= static_cast<double>(frames);
+    block_.resize(frames * static_cast<size_t>(mixer_.channels()));
+    mixer_.render(block_.data(), frames);
 }
 
 void AudioSystem::onRender(Runtime& runtime) {
-    const std::optional<Vector3> listener = listenerPosition(runtime);
+    const std::optional<Ears> ears = listener(runtime);
     if (!sources_) sources_ = runtime.objectsOfType<AudioSource>();
     sources_.forEach([&](AudioSource& s) {
-        if (s.isActiveAndEnabled()) sync(s, listener);
+        if (s.isActiveAndEnabled()) sync(s, ears);
     });
-    if (!deviceDriven_) mixer_.advance(runtime.time().unscaledDeltaTime);
+    if (clock_ != Clock::Device) moveOn(runtime.time().unscaledDeltaTime);
 }
 
 }  // namespace engine

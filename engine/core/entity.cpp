@@ -28,7 +28,9 @@ void Entity::setLayer(int layer) {
         Log::error("entity '" + name_ + "': layer " + std::to_string(layer) + " is outside 0..31");
         return;
     }
+    if (layer == layer_) return;
     layer_ = layer;
+    transform_.notifyListener();
 }
 
 void Entity::attach(std::unique_ptr<Component> c, const ComponentType& type) {

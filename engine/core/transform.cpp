@@ -121,9 +121,8 @@ bool Transform::isChildOf(const Transform& ancestor) const {
 
 void Transform::markMoved() {
     ++version_;
+    notifyListener();
     for (Transform* c : children_) c->markMoved();
 }
-
-uint64_t Transform::version() const { return version_; }
 
 }  // namespace engine

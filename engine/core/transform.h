@@ -4,6 +4,7 @@
 
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
+#include "engine/core/transform_listener.h"
 
 namespace engine {
 
@@ -68,11 +69,19 @@ public:
     bool isChildOf(const Transform& ancestor) const;
     /// Grows whenever the world pose of this transform or of a parent may have changed:
     /// colliders and agents compare it to know when to follow.
-    uint64_t version() const;
+    uint64_t version() const { return version_; }
+    /// The one listener told of this transform's changes (nullptr: none). Whoever sets it
+    /// clears it before it goes away.
+    void setListener(TransformListener* listener) { listener_ = listener; }
+    TransformListener* listener() const { return listener_; }
 
 private:
     friend class Runtime;
+    friend class Entity;
     void markMoved();
+    void notifyListener() {
+        if (listener_) listener_->transformChanged(*this);
+    }
 
     Entity& entity_;
     Transform* parent_ = nullptr;
@@ -81,6 +90,7 @@ private:
     Quaternion localRotation_;
     Vector3 localScale_ = Vector3::one();
     uint64_t version_ = 0;
+    TransformListener* listener_ = nullptr;
 };
 
 }  // namespace engine

@@ -288,7 +288,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
     for (ColliderState* s : known) {
-        if (s->inWorld) world.removeRigidBody(s->body.get());
+        Transform& t = s->owner->transform();
+        if (t.listener() == this) t.setListener(nullptr);
+        if (s->inWorld) extract(*s);
         s->inWorld = false;
         s->world = nullptr;
     }
@@ -327,7 +329,8 @@ void PhysicsWorldImpl::add(Collider& c) {
     insert(s);
     s.inWorld = true;
     s.allIndex = all.size();
-    all.push_back({&s, &c.entity(), &t, s.version, s.layer});
+    all.push_back(&s);
+    t.setListener(this);
     if (s.kind != BodyKind::Static) moving.push_back(&s);
 }
 
@@ -384,12 +387,34 @@ void PhysicsWorldImpl::insert(ColliderState& s) {
     b.setInterpolationWorldTransform(b.getWorldTransform());
     int flags = (s.owner->isTrigger() ? detail::kTriggerFlag : 0) |
                 (s.kind == BodyKind::Static ? detail::kStaticFlag : 0);
-    world.addRigidBody(&b, static_cast<int>(uint32_t{1} << s.layer), flags);
-    if (s.kind == BodyKind::Static) b.forceActivationState(ISLAND_SLEEPING);
+    const int group = static_cast<int>(uint32_t{1} << s.layer);
+    if (s.kind != BodyKind::Static) {
+        world.addRigidBody(&b, group, flags);
+        s.broadphaseOnly = false;
+        return;
+    }
+    // A static collider lives in the broadphase alone, where queries and contacts find it: the
+    // dynamics world's own list, which its step walks whole several times, holds only what moves.
+    b.forceActivationState(ISLAND_SLEEPING);
+    btVector3 low, high;
+    b.getCollisionShape()->getAabb(b.getWorldTransform(), low, high);
+    b.setBroadphaseHandle(
+        broadphase.createProxy(low, high, b.getCollisionShape()->getShapeType(), &b, group, flags, &dispatcher));
+    s.broadphaseOnly = true;
 }
 
 void PhysicsWorldImpl::extract(ColliderState& s) {
-    world.removeRigidBody(s.body.get());
+    btRigidBody& b = *s.body;
+    if (!s.broadphaseOnly) {
+        world.removeRigidBody(&b);
+        return;
+    }
+    if (btBroadphaseProxy* proxy = b.getBroadphaseHandle()) {
+        broadphase.getOverlappingPairCache()->cleanProxyFromPairs(proxy, &dispatcher);
+        broadphase.destroyProxy(proxy, &dispatcher);
+        b.setBroadphaseHandle(nullptr);
+    }
+    s.broadphaseOnly = false;
 }
 
 void PhysicsWorldImpl::reinsert(ColliderState& s) {
@@ -415,8 +440,12 @@ void PhysicsWorldImpl::refreshKind(ColliderState& s) {
 
 void PhysicsWorldImpl::dropFromLists(ColliderState& s) {
     all[s.allIndex] = all.back();
-    all[s.allIndex].state->allIndex = s.allIndex;
+    all[s.allIndex]->allIndex = s.allIndex;
     all.pop_back();
+    if (s.changed) {
+        std::erase(changed, &s);
+        s.changed = false;
+    }
     if (s.kind != BodyKind::Static) std::erase(moving, &s);
     s.inWorld = false;
 }
@@ -487,19 +516,25 @@ void PhysicsWorldImpl::unbindBody(RigidBody& rb) {
 
 // --- transforms ----------------------------------------------------------------------------
 
-void PhysicsWorldImpl::syncAll() {
-    // Backwards and re-checked: a failed rebuild or an event hook may take colliders out.
-    for (size_t i = all.size(); i-- > 0;) {
-        if (i >= all.size()) continue;
-        detail::Watched& w = all[i];
-        if (w.transform->version() == w.version && w.entity->layer() == w.layer) continue;
-        ColliderState& s = *w.state;
-        sync(s);
-        if (s.inWorld) {
-            all[s.allIndex].version = s.version;
-            all[s.allIndex].layer = s.layer;
-        }
+void PhysicsWorldImpl::transformChanged(Transform& t) {
+    for (const auto& c : t.entity().components()) {
+        auto* collider = dynamic_cast<Collider*>(c.get());
+        ColliderState* s = collider ? collider->state_.get() : nullptr;
+        if (!s || s->world != this || !s->inWorld || s->changed) continue;
+        s->changed = true;
+        changed.push_back(s);
     }
+}
+
+void PhysicsWorldImpl::syncAll() {
+    // Taken first: syncing may change transforms again (a rebuild), which queues them afresh.
+    syncing.swap(changed);
+    for (ColliderState* s : syncing) s->changed = false;
+    // A failed rebuild or an event hook may take colliders out: each is re-checked.
+    for (ColliderState* s : syncing) {
+        if (s->inWorld) sync(*s);
+    }
+    syncing.clear();
 }
 
 void PhysicsWorldImpl::syncMoving() {

@@ -14,6 +14,7 @@
 
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
+#include "engine/core/transform_listener.h"
 #include "engine/physics/physics_world.h"
 
 // Debian ships a float and a double Bullet; headers and library must agree or objects are laid
@@ -85,6 +86,10 @@ struct ColliderState {
     bool inWorld = false;
     bool moved = false;
     bool shapeDirty = true;
+    /// Waiting in the world's list of changed colliders.
+    bool changed = false;
+    /// In the broadphase but not in the dynamics world's list (a static collider).
+    bool broadphaseOnly = false;
     std::vector<ColliderState*> ignored;
     size_t allIndex = 0;
     size_t knownIndex = 0;
@@ -102,16 +107,6 @@ struct QueryFilter {
         return (static_cast<LayerMask>(p.m_collisionFilterGroup) & layers) != 0 &&
                (hitTriggers || (p.m_collisionFilterMask & kTriggerFlag) == 0);
     }
-};
-
-/// A collider in the world as the once-a-frame check sees it: what to compare, packed together
-/// so the check over thousands of resting colliders walks one array.
-struct Watched {
-    ColliderState* state;
-    const Entity* entity;
-    const Transform* transform;
-    uint64_t version;
-    int layer;
 };
 
 /// One touching pair of colliders, lower id first.
@@ -145,10 +140,14 @@ struct SweepHit {
     btVector3 point{0, 0, 0};
 };
 
-/// Everything behind PhysicsWorld.
-struct PhysicsWorldImpl {
+/// Everything behind PhysicsWorld. It listens to its colliders' transforms, so the once-a-frame
+/// check looks only at colliders whose transform or layer changed, however many rest.
+struct PhysicsWorldImpl final : TransformListener {
     PhysicsWorldImpl();
     ~PhysicsWorldImpl();
+    PhysicsWorldImpl(const PhysicsWorldImpl&) = delete;
+
+    void transformChanged(Transform& transform) override;
 
     // membership
     void add(Collider& c);
@@ -200,7 +199,11 @@ struct PhysicsWorldImpl {
     /// Every state that belongs to this world, in the world or not.
     std::vector<detail::ColliderState*> known;
     /// The states in the world; each knows its index here.
-    std::vector<detail::Watched> all;
+    std::vector<detail::ColliderState*> all;
+    /// The states in the world whose transform or layer changed since the last check.
+    std::vector<detail::ColliderState*> changed;
+    /// The check's own copy of `changed`, kept to spare an allocation a frame.
+    std::vector<detail::ColliderState*> syncing;
     /// The states in the world that are not static.
     std::vector<detail::ColliderState*> moving;
     std::vector<detail::ContactPair> pairs;

@@ -2,11 +2,13 @@
 
 #include <unordered_set>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/math/mathf.h"
 #include "engine/core/runtime.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/prefs/prefs.h"
 #include "framework/damage/hit_zone.h"
 #include "framework/player/fps_player_base.h"
 
@@ -29,6 +31,7 @@ float Explosion::damageAt(float distance) const {
 }
 
 void Explosion::detonate(engine::Runtime& runtime, engine::Vector3 centre, engine::Transform* source) const {
+    if (sound) engine::AudioSource::playClipAtPoint(runtime, sound, centre, engine::Prefs::getFloat("MusicValue"), 800);
     auto* physics = runtime.getSystem<engine::PhysicsWorld>();
     if (!physics) return;
     std::unordered_set<const void*> hurt;

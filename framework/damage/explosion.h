@@ -1,4 +1,7 @@
 #pragma once
+#include <memory>
+
+#include "engine/audio/audio_clip.h"
 #include "engine/core/math/vector3.h"
 #include "engine/core/transform.h"
 #include "engine/physics/physics_world.h"
@@ -22,6 +25,9 @@ struct Explosion {
     engine::LayerMask layerMask = engine::PhysicsWorld::kDefaultLayers;
     /// Set off by the player (a thrown grenade, a barrel the player shot).
     bool byPlayer = false;
+    /// The boom, heard from the centre as late as sound takes to arrive, at the "MusicValue"
+    /// volume like the framework's other effects; none is silent.
+    std::shared_ptr<const engine::AudioClip> sound;
 
     /// Hurts and pushes everything in the radius around `centre`; `source` is the attacker
     /// passed on with the damage (may be none). Without a physics system nothing is reached.

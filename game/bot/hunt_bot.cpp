@@ -1,7 +1,9 @@
 #include "game/bot/hunt_bot.h"
 
 #include <cmath>
+#include <iterator>
 #include <limits>
+#include <type_traits>
 
 #include "engine/core/entity.h"
 #include "engine/core/math/mathf.h"
@@ -77,10 +79,23 @@ constexpr PanelExit kPanelExits[] = {
 };
 constexpr const char* kEndPanels[] = {"Mission Complete Panel", "Game Over Panel"};
 
-bool panelShown(const engine::Runtime& rt, const char* name) {
-    Entity* canvas = rt.find(kPanels);
-    engine::Transform* panel = canvas ? canvas->transform().find(name) : nullptr;
-    return panel && panel->entity().activeInHierarchy();
+constexpr size_t kEndPanelCount = std::size(kEndPanels);
+
+const char* panelName(size_t panel) {
+    return panel < kEndPanelCount ? kEndPanels[panel] : kPanelExits[panel - kEndPanelCount].panel;
+}
+
+/// The handle's target, found first when it reads as none; nullptr while it is inactive, as a
+/// search finds only active objects.
+template <class T, class Find>
+T* held(engine::Handle<T>& handle, Find find) {
+    if (!handle) handle = find();
+    T* t = handle.get();
+    if constexpr (std::is_same_v<T, Entity>) {
+        return t && t->activeInHierarchy() ? t : nullptr;
+    } else {
+        return t && t->entity().activeInHierarchy() ? t : nullptr;
+    }
 }
 
 float yawOf(Vector3 d) {
@@ -146,14 +161,14 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     ++tick_;
     if (handlePanels(rt, input) || mode_ == Mode::Idle) return;
     View view;
-    view.player = rt.find("FPS Player");
-    Entity* camera = rt.find("Main Camera");
-    view.look = rt.findObjectOfType<fw::MouseLook>();
+    view.player = held(player_, [&rt] { return rt.find("FPS Player"); });
+    Entity* camera = held(camera_, [&rt] { return rt.find("Main Camera"); });
+    view.look = held(look_, [&rt] { return rt.findObjectOfType<fw::MouseLook>(); });
     if (!view.player || !camera || !view.look) return;
     view.feet = view.player->transform().position();
     view.eye = camera->transform().position();
     view.forward = camera->transform().forward();
-    if (auto* weapons = rt.findObjectOfType<PlayerWeapons>()) {
+    if (auto* weapons = held(weapons_, [&rt] { return rt.findObjectOfType<PlayerWeapons>(); })) {
         if (WeaponBehavior* w = weapons->CurrentWeaponBehaviorComponent.get()) {
             view.range = w->range;
             view.spread = w->shotSpread;
@@ -166,15 +181,26 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     hunt(rt, input, view);
 }
 
+bool HuntBot::panelShown(engine::Runtime& rt, size_t panel) {
+    panels_.resize(kEndPanelCount + std::size(kPanelExits));
+    Entity* shown = held(panels_[panel], [&rt, panel]() -> Entity* {
+        Entity* canvas = rt.find(kPanels);
+        engine::Transform* t = canvas ? canvas->transform().find(panelName(panel)) : nullptr;
+        return t ? &t->entity() : nullptr;
+    });
+    return shown != nullptr;
+}
+
 bool HuntBot::handlePanels(engine::Runtime& rt, InputDriver& input) {
-    for (const char* end : kEndPanels) {
+    for (size_t end = 0; end < kEndPanelCount; ++end) {
         if (panelShown(rt, end)) {
             rest(input);
             return true;
         }
     }
-    for (const PanelExit& exit : kPanelExits) {
-        if (panelShown(rt, exit.panel)) {
+    for (size_t i = 0; i < std::size(kPanelExits); ++i) {
+        const PanelExit& exit = kPanelExits[i];
+        if (panelShown(rt, kEndPanelCount + i)) {
             rest(input);
             // Read it first, as a person does: a level sets itself up in its first frame, and
             // a press before that frame would be undone by it.

@@ -9,8 +9,12 @@ namespace engine {
 class Entity;
 class Runtime;
 }  // namespace engine
+namespace fw {
+class MouseLook;
+}
 class CharacterDamage;
 class InputDriver;
+class PlayerWeapons;
 
 /// A player that hunts by itself, through the inputs a person has: it confirms the briefing,
 /// picks the nearest countable deer, walks the navmesh towards it with the view lifted off the
@@ -37,6 +41,7 @@ class HuntBot {
     struct Shot;
 
     bool handlePanels(engine::Runtime& runtime, InputDriver& input);
+    bool panelShown(engine::Runtime& runtime, size_t panel);
     void hunt(engine::Runtime& runtime, InputDriver& input, const View& view);
     void refreshDeer(engine::Runtime& runtime);
     engine::Entity* chooseTarget(engine::Vector3 from);
@@ -53,6 +58,12 @@ class HuntBot {
 
     Mode mode_;
     BotLevelRules rules_;
+    // What the bot reads every frame, found once and again only when a handle reads as none.
+    engine::Handle<engine::Entity> player_, camera_;
+    engine::Handle<fw::MouseLook> look_;
+    engine::Handle<PlayerWeapons> weapons_;
+    /// The end panels, then the panels with a way out, as kEndPanels and kPanelExits list them.
+    std::vector<engine::Handle<engine::Entity>> panels_;
     long long tick_ = 0;
     /// Frames the panel in the way has been shown.
     int panelTicks_ = 0;

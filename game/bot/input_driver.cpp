@@ -108,7 +108,8 @@ void InputDriver::beforeStep() {
     auto* input = runtime_.getSystem<engine::InputSystem>();
     if (!input) return;
     engine::VirtualInput& v = input->virtualInput();
-    fw::MouseLook* view = look_ ? runtime_.findObjectOfType<fw::MouseLook>() : nullptr;
+    if (look_ && !view_) view_ = runtime_.findObjectOfType<fw::MouseLook>();
+    fw::MouseLook* view = look_ && view_ && view_->entity().activeInHierarchy() ? view_.get() : nullptr;
     const float sensitivity = view ? view->sensitivity * view->lookScale : 0.0f;
     if (!view || sensitivity <= 0) {
         if (lookAxesSet_) {

@@ -4,8 +4,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/object.h"
 #include "game/bot/input_timeline.h"
 
+namespace fw {
+class MouseLook;
+}
 namespace engine {
 class Runtime;
 }
@@ -55,6 +59,8 @@ class InputDriver {
     std::unordered_map<std::string, bool> buttons_;
     std::unordered_map<std::string, float> axes_;
     std::optional<Look> look_;
+    /// The view the look is steered through, found once (again when it reads as none).
+    engine::Handle<fw::MouseLook> view_;
     /// The look axes were written last frame and must be put back to rest.
     bool lookAxesSet_ = false;
     std::vector<InputEvent> log_;

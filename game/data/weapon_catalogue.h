@@ -45,9 +45,10 @@ struct WeaponEntry {
     WeaponStoreFigures store;
     WeaponCombat combat;
     /// The sound clips of the weapon ("" for none): a shot (the grenade: pin and throw), a
-    /// reload, the click of an empty clip, the raise on a switch.
+    /// reload, the click of an empty clip, the raise on a switch, the spent case landing after
+    /// a shot and a bolt worked after it.
     struct Sounds {
-        std::string_view fire, reload, empty, swap;
+        std::string_view fire, reload, empty, swap, shell, bolt;
     } sounds;
     /// The picture on the weapon's vault buttons, and the name of its model.
     std::string_view picture;
@@ -67,55 +68,55 @@ struct WeaponCatalogue {
 
     // name, pickup, {price, store damage, speed, accuracy},
     // {range, rate, damage, clip, per reload, reserve, reload s, pellets, spread, force, semi, grenade,
-    // blast, fuse}, sounds {fire, reload, empty, switch}, picture, zoom {first, second, scoped}
+    // blast, fuse}, sounds {fire, reload, empty, switch, shell, bolt}, picture, zoom {first, second, scoped}
     static constexpr std::array<WeaponEntry, kCount> kWeapons{{
         {"M1911",
          "Pickup_M1911",
          {0, 25, 45, 60},
          {50.0f, 0.25f, 34.0f, 7, 7, 70, 1.4f, 1, 1.0f, 2.0f, true, false, 0.0f, 0.0f},
-         {"M1911 Fire", "M1911 Reload", "M1911 Empty", "M1911 Switch"},
+         {"M1911 Fire", "M1911 Reload", "M1911 Empty", "M1911 Switch", "Brass Shell", ""},
          "M1911",
          {1.25f, 0, false}},
         {"Shotgun",
          "Pickup_Shotgun",
          {300, 70, 30, 35},
          {30.0f, 0.9f, 14.0f, 6, 1, 48, 0.5f, 8, 5.0f, 1.0f, true, false, 0.0f, 0.0f},
-         {"Shotgun Fire", "Shotgun Reload", "Shotgun Empty", "Shotgun Switch"},
+         {"Shotgun Fire", "Shotgun Reload", "Shotgun Empty", "Shotgun Switch", "Shotgun Shell", ""},
          "Shotgun",
          {1.3f, 0, false}},
         {"MP5",
          "Pickup_MP5",
          {600, 30, 90, 55},
          {100.0f, 0.08f, 20.0f, 30, 30, 210, 1.8f, 1, 1.5f, 1.5f, false, false, 0.0f, 0.0f},
-         {"MP5 Fire", "MP5 Reload", "MP5 Empty", "MP5 Switch"},
+         {"MP5 Fire", "MP5 Reload", "MP5 Empty", "MP5 Switch", "Brass Shell", ""},
          "MP5",
          {1.5f, 0, false}},
         {"AK47",
          "Pickup_AK47",
          {1000, 45, 75, 60},
          {150.0f, 0.1f, 30.0f, 30, 30, 180, 2.2f, 1, 1.2f, 3.0f, false, false, 0.0f, 0.0f},
-         {"AK47 Fire", "AK47 Reload", "AK47 Empty", "AK47 Switch"},
+         {"AK47 Fire", "AK47 Reload", "AK47 Empty", "AK47 Switch", "Brass Shell", ""},
          "AK47",
          {2, 0, false}},
         {"M4",
          "Pickup_M4",
          {1500, 42, 80, 75},
          {200.0f, 0.09f, 26.0f, 30, 30, 180, 2.0f, 1, 0.8f, 2.5f, false, false, 0.0f, 0.0f},
-         {"M4 Fire", "M4 Reload", "M4 Empty", "M4 Switch"},
+         {"M4 Fire", "M4 Reload", "M4 Empty", "M4 Switch", "Brass Shell", ""},
          "M4",
          {2, 0, false}},
         {"Sniper",
          "Pickup_Sniper",
          {2500, 95, 15, 98},
          {400.0f, 1.2f, 100.0f, 5, 5, 40, 2.8f, 1, 0.0f, 6.0f, true, false, 0.0f, 0.0f},
-         {"Sniper Fire", "Sniper Reload", "Sniper Empty", "Sniper Switch"},
+         {"Sniper Fire", "Sniper Reload", "Sniper Empty", "Sniper Switch", "Sniper Shell", "Sniper Bolt"},
          "Sniper",
          {4, 8, true}},
         {"Frag Grenade",
          "Pickup_Grenade",
          {800, 100, 10, 30},
          {0.0f, 1.0f, 200.0f, 0, 0, 4, 0.0f, 0, 0.0f, 0.0f, true, true, 8.0f, 3.0f},
-         {"Frag Grenade Fire", "", "", "Frag Grenade Switch"},
+         {"Frag Grenade Fire", "", "", "Frag Grenade Switch", "", ""},
          "Frag Grenade",
          {1, 0, false}},
     }};

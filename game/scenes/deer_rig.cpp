@@ -4,6 +4,7 @@
 
 #include "engine/anim/animator.h"
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
 #include "engine/core/transform.h"
@@ -12,11 +13,14 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
+#include "game/audio/sound_library.h"
+#include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/wildlife/animator_clip_sync.h"
 #include "game/wildlife/dear_controller_script.h"
+#include "game/wildlife/deer_voice.h"
 #include "game/wildlife/deer_animation.h"
 #include "game/wildlife/deer_kick.h"
 
@@ -73,6 +77,33 @@ std::vector<engine::Handle<fw::WaypointPath>> buildPaths(engine::Runtime& rt, en
     return paths;
 }
 
+/// Two 3D sources on the deer: its voice, and the gallop looped while it runs.
+void addVoice(Entity& deer, DearControllerScript& script, CharacterDamage& hitPoints) {
+    const std::shared_ptr<const SoundLibrary> sounds = SoundLibrary::shared();
+    auto spatial = [](engine::AudioSource& s) {
+        s.playOnWake = false;
+        s.setSpatialBlend(1);
+        s.minDistance = 3;
+        s.maxDistance = 120;
+        s.bus = WorldSoundVolume::kWorldBus;
+    };
+    auto& voice = deer.addComponentWith<engine::AudioSource>(spatial);
+    auto& hooves = deer.addComponentWith<engine::AudioSource>([&](engine::AudioSource& s) {
+        spatial(s);
+        s.loop = true;
+        s.clip = sounds->clip("Deer Hooves");
+    });
+    deer.addComponentWith<DeerVoice>([&](DeerVoice& v) {
+        v.deer = &script;
+        v.hitPoints = &hitPoints;
+        v.voice = &voice;
+        v.hooves = &hooves;
+        v.snort = sounds->clip("Deer Snort");
+        v.grunt = sounds->clip("Deer Grunt");
+        v.fall = sounds->clip("Deer Fall");
+    });
+}
+
 }  // namespace
 
 DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const AnimalData& a, Entity* player) {
@@ -115,6 +146,7 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     addZone(rt, deer, kLegs, a, *r.script);
     r.hitPoints =
         &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
+    addVoice(deer, *r.script, *r.hitPoints);
     if (a.pointer) {
         // It rides with the deer; a kill takes one "arrow" away, the deer's removal the rest.
         r.pointer = &rt.createEntity("Arrow", &deer.transform());

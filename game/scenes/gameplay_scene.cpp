@@ -28,6 +28,7 @@
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/sound_library.h"
+#include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -43,6 +44,7 @@
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/npc_rig.h"
 #include "game/scenes/player_rig.h"
+#include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/touch_hold_button.h"
@@ -283,11 +285,19 @@ void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
     auto& box = barrel.addComponent<engine::BoxCollider>();
     box.setSize(kBarrelSize);
     box.setCenter({0, kBarrelSize.y * 0.5f, 0});
-    barrel.addComponent<fw::ExplosiveBarrel>();
+    barrel.addComponent<fw::ExplosiveBarrel>().explosion.sound = SoundLibrary::shared()->clip("Explosion");
 }
 
-Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player) {
+/// Where a level starts the player: its file's start, else the middle of its area.
+Vector3 startOf(const GameplayScene::Prepared& p, int level) {
+    const auto& data = p.levels[static_cast<size_t>(level)];
+    return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
+}
+
+Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player,
+                   const GameplayScene::Prepared& p) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
+    WoodsAmbience::build(rt, level, *p.map, startOf(p, index), *SoundLibrary::shared());
     if (data) {
         for (const AnimalData& a : data->animals) DeerRig::build(rt, &level.transform(), a, player);
         buildNpcs(rt, level, *data);
@@ -309,19 +319,13 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data,
     return level;
 }
 
-/// Where a level starts the player: its file's start, else the middle of its area.
-Vector3 startOf(const GameplayScene::Prepared& p, int level) {
-    const auto& data = p.levels[static_cast<size_t>(level)];
-    return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
-}
-
 void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work) {
     for (int i = 0; i < kLevelCount; ++i) {
         const auto& data = p.levels[static_cast<size_t>(i)];
         Entity& start = rt.createEntity("Start " + std::to_string(i));
         start.transform().setPosition(startOf(p, i));
         work.playerPositions.emplace_back(&start);
-        work.levels.emplace_back(&buildLevel(rt, i, data, work.player.get()));
+        work.levels.emplace_back(&buildLevel(rt, i, data, work.player.get(), p));
     }
 }
 
@@ -329,6 +333,7 @@ void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work)
 
 void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene::Clips& clips) {
     Entity& audio = rt.createEntity("Level Audio");
+    audio.addComponent<WorldSoundVolume>();
     auto& music = audio.addComponentWith<engine::AudioSource>([&clips](engine::AudioSource& s) {
         s.playOnWake = false;
         s.loop = true;

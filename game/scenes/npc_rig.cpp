@@ -124,6 +124,9 @@ NpcRig NpcRig::build(engine::Runtime& rt, engine::Transform* parent, const NpcDa
     auto& rifle = npc.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
         s.playOnWake = false;
         s.maxDistance = 120;
+        s.minDistance = 4;
+        s.setSpatialBlend(1);
+        s.delayByDistance = true;
     });
     r.attack = &npc.addComponentWith<fw::NPCAttack>([&](fw::NPCAttack& a) {
         a.damage = d.attack.damage;

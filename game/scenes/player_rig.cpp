@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/anim/clip_player.h"
+#include "engine/audio/audio_listener.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -23,10 +24,12 @@
 #include "framework/hud/screen_overlay.h"
 #include "framework/hud/screen_text.h"
 #include "framework/hud/thirst_readout.h"
+#include "framework/player/footsteps.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
 #include "game/player/camera_control.h"
@@ -93,11 +96,25 @@ engine::Entity& thrownGrenadeTemplate(engine::Runtime& rt) {
     engine::Entity& e = templateEntity(rt, "Thrown Grenade");
     e.addComponent<engine::SphereCollider>().setRadius(0.05f);
     e.addComponent<engine::RigidBody>();
-    e.addComponent<fw::ThrownGrenade>();
+    e.addComponent<fw::ThrownGrenade>().explosion.sound = SoundLibrary::shared()->clip("Explosion");
     return e;
 }
 
+/// The weapon's clips by the names in its catalogue row; an empty name is no sound.
+void giveSounds(WeaponBehavior& w, const WeaponEntry::Sounds& names, const SoundLibrary& sounds) {
+    auto clip = [&](std::string_view name) { return name.empty() ? nullptr : sounds.clip(name); };
+    w.fireSnd = clip(names.fire);
+    w.reloadSnd = clip(names.reload);
+    w.noammoSnd = clip(names.empty);
+    w.switchSnd = clip(names.swap);
+    w.shellSnd = clip(names.shell);
+    w.boltSnd = clip(names.bolt);
+    w.impactSounds.clips = {sounds.clip("Impact Ground"), sounds.clip("Impact Wood"), sounds.clip("Impact Flesh"),
+                            sounds.clip("Impact Barrel")};
+}
+
 void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
+    const std::shared_ptr<const SoundLibrary> sounds = SoundLibrary::shared();
     auto& weapons = rig.weaponObj->addComponentWith<PlayerWeapons>([&](PlayerWeapons& w) {
         w.InputComponent = &input;
         w.FPSPlayerComponent = rig.fps;
@@ -121,13 +138,37 @@ void addWeapons(engine::Runtime& rt, PlayerRig& rig, InputControl& input) {
             behavior.grenadeObj = &thrown;
             input.Grenade = &weapon;
         }
-        weapon.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+        behavior.aSource =
+            &weapon.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+        giveSounds(behavior, WeaponCatalogue::kWeapons[slot].sounds, *sounds);
         weapons.weaponOrder.emplace_back(&weapon);
         weapon.setActive(false);
     }
     input.PlayerWeaponsComponent = &weapons;
     // The aim ray leaves from the eye along the view, as the bullets do.
     input.AutomaticFiringRaycastStartPoint = rig.camera;
+}
+
+/// The hit marker's tick, the pain and death cries and the bullet-time whooshes.
+void giveSounds(FPSPlayer& p, const SoundLibrary& sounds) {
+    p.hitMarker = sounds.clip("Hit Marker");
+    p.painLittle = p.painBig = p.painDrown = sounds.clip("Pain");
+    p.die = p.dieDrown = sounds.clip("Death");
+    p.enterBulletTimeFx = sounds.clip("Bullet Time Enter");
+    p.exitBulletTimeFx = sounds.clip("Bullet Time Exit");
+}
+
+/// The feet on their own source, so a step never cuts a cry short.
+void addFootsteps(engine::Entity& player) {
+    const std::shared_ptr<const SoundLibrary> sounds = SoundLibrary::shared();
+    auto& source = player.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
+    player.addComponentWith<fw::Footsteps>([&](fw::Footsteps& f) {
+        f.source = &source;
+        f.grassSteps = {sounds->clip("Step Grass")};
+        f.sprintSteps = {sounds->clip("Step Sprint")};
+        f.waterSteps = {sounds->clip("Step Water")};
+        f.landSound = sounds->clip("Land");
+    });
 }
 
 /// The player's own body: first-person arms, the full body and its weapon for the orbiting view.
@@ -198,6 +239,8 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     for (int i = 0; i < 2; ++i)
         rig.player->addComponentWith<engine::AudioSource>(
             [](engine::AudioSource& s) { s.playOnWake = false; });
+    giveSounds(*rig.fps, *SoundLibrary::shared());
+    addFootsteps(*rig.player);
 
     // Beside the player, not under it: the camera places it, and the walker turns the body to it.
     rig.cameraParent = &rt.createEntity("Camera Pivot", &rig.root->transform());
@@ -215,6 +258,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         c.clipMask = kCameraClipMask;
     });
     rig.camera->addComponent<engine::ClipPlayer>();
+    rig.camera->addComponent<engine::AudioListener>();
     rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
     addWeapons(rt, rig, input);

@@ -117,7 +117,7 @@ engine::Routine PlayerWeapons::SelectWeapon(int slot, bool isOffhandThrow, bool 
     const int id = ++switchId_;
     switching = true;
     if (isOffhandThrow) offhandThrowActive = true;
-    if (!offhandThrowActive && !displayingGrenade) playSwitchSound();
+    if (!offhandThrowActive && !displayingGrenade) playSwitchSound(slot);
     if (slot != currentWeapon) {
         if (currentWeapon >= 0) {
             co_await moveHand(1.0f, id);
@@ -193,7 +193,12 @@ bool PlayerWeapons::canSelect(int slot) const {
     return weaponBehaviors[static_cast<size_t>(slot)]->haveWeapon;
 }
 
-void PlayerWeapons::playSwitchSound() {
+void PlayerWeapons::playSwitchSound(int slot) {
+    // Each weapon brings its own sound of being taken out.
+    if (slot >= 0 && static_cast<size_t>(slot) < weaponBehaviors.size()) {
+        if (const auto& w = weaponBehaviors[static_cast<size_t>(slot)]; w && w->switchSnd)
+            changesnd = w->switchSnd;
+    }
     if (!aSource || !changesnd) return;
     aSource->clip = changesnd;
     aSource->setVolume(engine::Prefs::getFloat("MusicValue"));

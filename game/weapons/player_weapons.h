@@ -106,7 +106,7 @@ class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
     void setFireHold(bool held);
     bool canSelect(int slot) const;
     WeaponBehavior* weaponIn(int slot) const;
-    void playSwitchSound();
+    void playSwitchSound(int slot);
     void takeInHand(int slot);
     void setHandOffset(float offset);
     engine::Routine moveHand(float target, int switchId);

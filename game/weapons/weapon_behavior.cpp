@@ -172,6 +172,8 @@ void WeaponBehavior::fireShot() {
     shooting = true;
     shootStartTime = now();
     playSound(fireSnd);
+    playSound(shellSnd, shellDelay);
+    playSound(boltSnd, boltDelay);
     for (int i = 0; i < std::max(1, projectileCount); ++i) castBullet(spreadDirection());
 }
 
@@ -243,9 +245,9 @@ void WeaponBehavior::SwitchFireMode() {
     }
 }
 
-void WeaponBehavior::playSound(const std::shared_ptr<const engine::AudioClip>& clip) {
+void WeaponBehavior::playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds) {
     if (!aSource || !clip) return;
-    aSource->playOneShot(clip, engine::Prefs::getFloat("MusicValue"));
+    aSource->playOneShot(clip, engine::Prefs::getFloat("MusicValue"), delaySeconds);
 }
 
 float WeaponBehavior::now() const {

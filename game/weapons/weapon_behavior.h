@@ -12,6 +12,7 @@
 #include "engine/ui/image.h"
 #include "framework/damage/damage.h"
 #include "framework/player/fps_player_base.h"
+#include "game/weapons/impact_sounds.h"
 
 class InputControl;
 
@@ -133,6 +134,16 @@ class WeaponBehavior : public engine::Behavior {
     std::shared_ptr<const engine::AudioClip> fireSnd;
     std::shared_ptr<const engine::AudioClip> reloadSnd;
     std::shared_ptr<const engine::AudioClip> noammoSnd;
+    /// The spent case landing, `shellDelay` seconds after each shot.
+    std::shared_ptr<const engine::AudioClip> shellSnd;
+    float shellDelay = 0.35f;
+    /// A bolt action worked after each shot, `boltDelay` seconds after it (the sniper).
+    std::shared_ptr<const engine::AudioClip> boltSnd;
+    float boltDelay = 0.45f;
+    /// Taken into the inventory's switch sound when this weapon is selected.
+    std::shared_ptr<const engine::AudioClip> switchSnd;
+    /// Bullets striking the world, by surface.
+    ImpactSounds impactSounds;
     /// Played by the player on a blocked hit.
     std::shared_ptr<const engine::AudioClip> blockSound;
 
@@ -194,7 +205,7 @@ class WeaponBehavior : public engine::Behavior {
     void placeImpactEffect(const engine::RaycastHit& hit);
     void finishReloadStep();
     void throwGrenade();
-    void playSound(const std::shared_ptr<const engine::AudioClip>& clip);
+    void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);
     float now() const;
 
     bool triggerWasHeld_ = false;

@@ -53,7 +53,10 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
         body->addImpulse(directionArg.normalized() * force);
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
-    if (!isSecondCast) placeImpactEffect(hit);
+    if (!isSecondCast) {
+        placeImpactEffect(hit);
+        impactSounds.play(runtime(), hit);
+    }
 }
 
 void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 directionArg) {

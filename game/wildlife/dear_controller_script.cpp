@@ -75,7 +75,7 @@ void DearControllerScript::onFrame() {
 
 // Each deer switches the one shared warning only on its own crossings of 50 m.
 void DearControllerScript::showWarning() {
-    ExtraWork* work = ExtraWork::running(runtime());
+    ExtraWork* work = levelSetup();
     engine::Image* warning = work ? work->WarningPanel.get() : nullptr;
     if (distancecalculator < kWarningDistance && displayed) {
         if (warning) warning->setEnabled(true);
@@ -223,7 +223,7 @@ void DearControllerScript::dieing() {
     runtime().destroy(entity(), kBodyStayTime);
     if (engine::Entity* h = head.get()) runtime().destroy(*h);
     if (levelRules(levelNo()).closeWarning) {
-        ExtraWork* work = ExtraWork::running(runtime());
+        ExtraWork* work = levelSetup();
         if (work && work->WarningPanel) work->WarningPanel->setEnabled(false);
     }
 }
@@ -261,11 +261,19 @@ fw::PathMover* DearControllerScript::mover() {
 }
 
 int DearControllerScript::levelNo() const {
-    ExtraWork* work = ExtraWork::running(runtime());
+    ExtraWork* work = levelSetup();
     return work ? work->LevelNo : -1;
 }
 
+ExtraWork* DearControllerScript::levelSetup() const {
+    if (!levelSetup_) levelSetup_ = ExtraWork::running(runtime());
+    return levelSetup_.get();
+}
+
 FPSPlayer* DearControllerScript::player() const {
-    engine::Entity* p = runtime().find("FPS Player");
-    return p ? p->getComponent<FPSPlayer>() : nullptr;
+    if (!player_) {
+        engine::Entity* p = runtime().find("FPS Player");
+        player_ = p ? p->getComponent<FPSPlayer>() : nullptr;
+    }
+    return player_.get();
 }

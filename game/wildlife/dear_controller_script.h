@@ -133,8 +133,12 @@ class DearControllerScript : public engine::Behavior {
     void setAnimation(int response);
     fw::PathMover* mover();
     int levelNo() const;
+    /// The level set-up and the player, found once (again only when the handle reads as none).
+    ExtraWork* levelSetup() const;
     FPSPlayer* player() const;
 
     engine::Handle<fw::PathMover> mover_;
+    mutable engine::Handle<ExtraWork> levelSetup_;
+    mutable engine::Handle<FPSPlayer> player_;
     engine::RoutineHandle relaxing_;
 };

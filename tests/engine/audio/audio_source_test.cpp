@@ -253,3 +253,67 @@ TEST_F(AudioSourceTest, PlayingSourcesFollowTheirDistanceFrameByFrame) {
     rt.step(kFrame);
     EXPECT_NEAR(firstSample(), 0.5f, 1e-5f);
 }
+
+namespace {
+
+// A stereo world: the listener at the origin, a speaker 10 m off; sources fully 3D.
+class AudioSpaceTest : public ::testing::Test {
+  protected:
+    AudioSpaceTest() : audio(rt.addSystem(std::make_unique<AudioSystem>(kRate, 2))) {
+        ears = &rt.createEntity("ears").addComponent<AudioListener>();
+    }
+    AudioSource& speakerAt(Vector3 where) {
+        Entity& e = rt.createEntity("speaker");
+        e.transform().setPosition(where);
+        return e.addComponentWith<AudioSource>([](AudioSource& s) {
+            s.playOnWake = false;
+            s.setSpatialBlend(1);
+            s.minDistance = 20;  // no fading by distance here: the sides alone
+        });
+    }
+    std::pair<float, float> leftRight() {
+        float out[2] = {0, 0};
+        audio.mixer().render(out, 1);
+        return {out[0], out[1]};
+    }
+
+    Runtime rt;
+    AudioSystem& audio;
+    AudioListener* ears = nullptr;
+};
+
+}  // namespace
+
+TEST_F(AudioSpaceTest, ASourceIsPannedToTheSideTheListenerHearsItFrom) {
+    AudioSource& s = speakerAt({10, 0, 0});  // on the right of a listener facing +Z
+    s.playOneShot(level(0.5f, 1));
+    auto [left, right] = leftRight();
+    EXPECT_NEAR(right, 0.5f, 1e-6f);
+    EXPECT_NEAR(left, 0.5f * (1 - AudioSystem::kPanWidth), 1e-6f);
+    // Turned round, the listener hears it on the left.
+    ears->transform().setRotation(Quaternion::euler(0, 180, 0));
+    rt.step(kFrame);
+    std::tie(left, right) = leftRight();
+    EXPECT_NEAR(left, 0.5f, 1e-6f);
+    EXPECT_LT(right, 0.2f);
+    // Straight ahead: both ears alike.
+    ears->transform().setRotation(Quaternion::euler(0, 90, 0));
+    rt.step(kFrame);
+    std::tie(left, right) = leftRight();
+    EXPECT_NEAR(left, right, 1e-5f);
+}
+
+TEST_F(AudioSpaceTest, AFarSourceThatDelaysByDistanceIsHeardWhenItsSoundArrives) {
+    AudioSource& far = speakerAt({0, 0, 343});
+    far.delayByDistance = true;
+    far.minDistance = 400;
+    far.playOneShot(level(0.5f, 0.5f), 1, 0.25f);
+    AudioSource& near = speakerAt({0, 0, 3.43f});
+    near.delayByDistance = true;
+    EXPECT_FLOAT_EQ(audio.travelDelay(far), 1.0f);
+    EXPECT_NEAR(audio.travelDelay(near), 0.01f, 1e-6f);
+    std::vector<float> out(2 * 1300);
+    audio.mixer().render(out.data(), 1300);
+    EXPECT_EQ(out[2 * 1240], 0.0f) << "1 s on its way and 0.25 s asked";
+    EXPECT_GT(out[2 * 1260], 0.4f);
+}

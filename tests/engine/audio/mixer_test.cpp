@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <memory>
 #include <vector>
 
@@ -194,4 +196,80 @@ TEST(AudioSynthTest, NoiseIsReproducibleFromItsSeedAndDecays) {
     };
     const size_t n = a->samples().size();
     EXPECT_GT(energy(0, n / 10), 50 * energy(n - n / 10, n));
+}
+
+TEST(MixerTest, ALoudPileOfVoicesIsLimitedBelowFullScaleAndRecoversAfterIt) {
+    Mixer m(kRate, 2);
+    for (int i = 0; i < 12; ++i) m.start(level(0.5f, 0.2f), {});  // a volley: 6 x full scale
+    const std::vector<float> loud = render(m, 200);
+    float peak = 0;
+    for (float s : loud) peak = std::max(peak, std::abs(s));
+    EXPECT_LE(peak, Mixer::kCeiling);
+    EXPECT_GT(peak, Mixer::kCeiling * 0.95f) << "limited, not silenced";
+    m.start(level(0.25f, 1), {});
+    const std::vector<float> after = render(m, 1000);
+    EXPECT_NEAR(after.back(), 0.25f, 1e-3f) << "the limiter lets go once the pile has passed";
+}
+
+TEST(MixerTest, AFullMixerStealsItsQuietestVoiceOrRefusesAQuieterOne) {
+    Mixer m(kRate, 1, 3);
+    const Mixer::VoiceId loud = m.start(level(0.1f, 1), {.gain = 0.9f});
+    const Mixer::VoiceId quiet = m.start(level(0.1f, 1), {.gain = 0.2f});
+    const Mixer::VoiceId middle = m.start(level(0.1f, 1), {.gain = 0.5f});
+    const Mixer::VoiceId next = m.start(level(0.1f, 1), {.gain = 0.6f});
+    EXPECT_NE(next, 0u);
+    EXPECT_FALSE(m.isActive(quiet));
+    EXPECT_TRUE(m.isActive(loud) && m.isActive(middle) && m.isActive(next));
+    EXPECT_EQ(m.start(level(0.1f, 1), {.gain = 0.3f}), 0u) << "quieter than every voice playing";
+    EXPECT_EQ(m.activeVoiceCount(), 3u);
+    EXPECT_EQ(m.stolenVoiceCount(), 2u);
+}
+
+TEST(MixerTest, ANegativeStartWaitsInSilenceThenPlaysTheWholeClip) {
+    Mixer m(kRate, 1);
+    const Mixer::VoiceId v = m.start(level(0.5f, 0.1f), {}, -0.25);
+    EXPECT_NEAR(m.position(v), -0.25, 1e-9);
+    const std::vector<float> out = render(m, 400);
+    for (size_t i = 0; i < 250; ++i) ASSERT_EQ(out[i], 0.0f) << i;
+    for (size_t i = 251; i < 349; ++i) ASSERT_NEAR(out[i], 0.5f, 1e-6f) << i;
+    EXPECT_EQ(out[360], 0.0f);
+    EXPECT_FALSE(m.isActive(v));
+}
+
+struct PanCase {
+    float pan, left, right;
+};
+
+class MixerPanTest : public testing::TestWithParam<PanCase> {};
+
+TEST_P(MixerPanTest, PanTurnsTheFarSideDown) {
+    const PanCase c = GetParam();
+    Mixer m(kRate, 2);
+    m.start(level(0.5f, 1), {.pan = c.pan});
+    const std::vector<float> out = render(m, 10);
+    EXPECT_NEAR(out[8], 0.5f * c.left, 1e-6f);
+    EXPECT_NEAR(out[9], 0.5f * c.right, 1e-6f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pans, MixerPanTest,
+                         testing::Values(PanCase{0, 1, 1}, PanCase{1, 0, 1}, PanCase{-1, 1, 0}, PanCase{0.5f, 0.5f, 1},
+                                         PanCase{-0.25f, 1, 0.75f}));
+
+TEST(MixerTest, TheGameThreadCanTuneVoicesWhileAnotherThreadRenders) {
+    Mixer m(kRate, 2, 8);
+    std::atomic<bool> done{false};
+    std::thread game([&] {
+        for (int i = 0; i < 2000; ++i) {
+            const Mixer::VoiceId v = m.start(level(0.1f, 0.05f), {.gain = 0.5f});
+            m.update(v, {.gain = 0.4f, .pan = 0.3f});
+            if (i % 3 == 0) m.stop(v);
+        }
+        done = true;
+    });
+    std::vector<float> out(2 * 64);
+    while (!done) m.render(out.data(), 64);
+    game.join();
+    for (int i = 0; i < 20; ++i) m.render(out.data(), 64);
+    EXPECT_EQ(m.activeVoiceCount(), 0u) << "every short voice has ended";
+    EXPECT_LE(m.activeVoiceCount(), 8u);
 }

@@ -68,13 +68,13 @@ TEST_F(DevicePull, PitchTwoHalvesAClipsDuration) {
     EXPECT_NEAR(static_cast<double>(fast), 0.25 * 48000, 48000 * 0.01);
 }
 
-TEST_F(DevicePull, LoudMixesSaturateInsteadOfWrapping) {
+TEST_F(DevicePull, LoudMixesAreLimitedInsteadOfWrapping) {
     auto loud = AudioSynth::tone("a", Waveform::Square, 100, 0.1f, 1.0f, 48000);
     for (int i = 0; i < 4; ++i) source(loud, 1, 1);
     const auto mixed = pullAll();
     float peak = 0;
     for (float v : mixed) peak = std::max(peak, std::abs(v));
-    EXPECT_FLOAT_EQ(peak, 1.0f);
+    EXPECT_NEAR(peak, Mixer::kCeiling, 0.01f) << "held at the master limiter's ceiling";
 }
 
 }  // namespace

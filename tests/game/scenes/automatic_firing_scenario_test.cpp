@@ -5,6 +5,7 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/ui/button.h"
 #include "game/game_world.h"
+#include "game/hunt_fixture.h"
 #include "game/level/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
@@ -19,45 +20,20 @@ namespace {
 
 class AutomaticFiringScenario : public ::testing::Test {
   protected:
-    /// Level 0 with the pistol chosen and automatic firing saved on, its briefing confirmed and
-    /// the saved choice restored a second in.
     void SetUp() override {
-        Prefs::setInt("SelectLevel", 0);
-        Prefs::setString("CurrentWeapon", "M1911");
-        Prefs::setInt("AutomaticFiringbool", 1);
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder({}));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
-        world.frames(2);
-        engine::Transform* play =
-            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
-        ASSERT_NE(play, nullptr);
-        ASSERT_TRUE(play->entity().getComponent<engine::Button>()->press());
-        world.seconds(1.2f);
-        player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
-        input = player->InputComponent.get();
-        weapons = player->PlayerWeaponsComponent.get();
-        stag = world.rt.find("STAG 1");
-        ASSERT_NE(stag, nullptr);
-        ASSERT_TRUE(input->AutomaticFiring);
+        ASSERT_NO_FATAL_FAILURE(hunt.enter(world));
+        player = hunt.player;
+        input = hunt.input;
+        weapons = hunt.weapons;
+        stag = hunt.stag;
         ASSERT_EQ(pistol().weaponDropObj->name(), "Pickup_M1911");
     }
-    WeaponBehavior& pistol() { return *weapons->CurrentWeaponBehaviorComponent; }
+    WeaponBehavior& pistol() { return hunt.weapon(); }
     CharacterDamage& hitPoints() { return *stag->getComponent<CharacterDamage>(); }
-
-    /// Stands the deer `ahead` metres down the aim, facing along it, with the point `height`
-    /// above its feet and `forward` ahead of its middle on the aim.
-    void standDeerInTheAim(float ahead, float height, float forward) {
-        const engine::Transform& eye = input->AutomaticFiringRaycastStartPoint->transform();
-        Vector3 level = eye.forward();
-        level.y = 0;
-        level = level.normalized();
-        stag->transform().setRotation(engine::Quaternion::lookRotation(level, Vector3::up()));
-        stag->transform().setPosition(eye.position() + eye.forward() * ahead - Vector3::up() * height -
-                                      level * forward);
-    }
+    void standDeerInTheAim(float ahead, float height, float forward) { hunt.standDeerInTheAim(ahead, height, forward); }
 
     gametest::GameWorld world;
+    gametest::Hunt hunt;
     FPSPlayer* player = nullptr;
     InputControl* input = nullptr;
     PlayerWeapons* weapons = nullptr;

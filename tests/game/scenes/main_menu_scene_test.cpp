@@ -85,6 +85,47 @@ TEST(MainMenuScene, NoTwoControlsOrTextsOfAPanelOverlap) {
     }
 }
 
+// No two texts drawn anywhere on a panel lie on each other, in each of its states: the vault
+// with every weapon locked and with every one owned, the levels locked and open, the store's
+// "Bought!" shown. A locked weapon's words over its name, or a level's label under its lock,
+// would read as neither.
+TEST(MainMenuScene, NoTwoTextsOfAPanelLieOnEachOtherInAnyOfItsStates) {
+    MenuFixture f;
+    f.start();
+    MainMenue& m = f.menu();
+    const auto isAncestor = [](const engine::Entity* a, const engine::Entity* b) {
+        for (const engine::Transform* t = b->transform().parent(); t; t = t->parent())
+            if (&t->entity() == a) return true;
+        return false;
+    };
+    const auto check = [&](engine::Entity& panel, const std::string& state) {
+        std::vector<engine::RectTransform*> texts;
+        for (auto* rt : panel.getComponentsInChildren<engine::RectTransform>(false)) {
+            const auto* t = rt->entity().getComponent<engine::Text>();
+            if (t && t->enabled() && !t->text.empty()) texts.push_back(rt);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                if (isAncestor(&texts[i]->entity(), &texts[j]->entity())) continue;
+                const engine::Rect a = texts[i]->rect(), b = texts[j]->rect();
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << state << ": " << texts[i]->entity().name() << " and "
+                                      << texts[j]->entity().name();
+            }
+        }
+    };
+    for (bool locked : {true, false}) {
+        for (const auto& cover : m.UnEquipeButtons) cover->setActive(locked);
+        for (const auto& lock : m.LevelLocks) lock->setActive(locked);
+        for (auto panel : MenuFixture::allPanels()) {
+            f.showOnly({panel});
+            f.step(1);
+            if (panel == &MainMenue::StorePanel) m.StorePanel->transform().find("Bought Text")->entity().setActive(true);
+            check(*(m.*panel), (m.*panel)->name() + (locked ? " (locked)" : " (owned)"));
+        }
+    }
+}
+
 TEST(MainMenuScene, TheStoreHasItsSevenPricedWeaponsOnTheTurntableAndSeventeenLockedLevels) {
     std::vector<std::string> dressed;
     MainMenuScene::Settings s;

@@ -75,7 +75,8 @@ class MenuBuilder {
         menu_->developerPageAddress = settings_.links.developerPage;
         sound(manager);
         Entity& canvasEntity = rt_.createEntity("Menu Canvas");
-        canvasEntity.addComponent<engine::Canvas>();
+        // Its panels are laid out round the middle: on a squarer screen they keep their width.
+        canvasEntity.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.fitWhole = true; });
         canvasEntity.addComponent<engine::RectTransform>();
         canvas_ = &canvasEntity;
         mainPanel();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/wildlife/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -44,16 +46,23 @@ TEST(MainMenuScene, ItIsBuildIndexZeroNamedMainMenueAndStartsOnTheMainPanelAlone
     EXPECT_EQ(f.shownPanels(), std::set<std::string>{"MainPanel"});
 }
 
-TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnAPhoneHeldSideways) {
+// On phones from 4:3 to 19.5:9 every panel fills the screen and everything on it lies on it.
+TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnEveryPhone) {
     MenuFixture f;
     f.start();
-    const engine::Rect screen{0, 0, 1280, 720};
-    for (auto panel : MenuFixture::allPanels()) {
-        engine::Entity& p = *(f.menu().*panel);
-        EXPECT_TRUE(p.getComponent<engine::RectTransform>()->rect() == screen) << p.name();
-        for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
-            const engine::Rect r = rt->rect();
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << rt->entity().name();
+    for (engine::Vector2 size : {engine::Vector2{1024, 768}, {1280, 720}, {2340, 1080}}) {
+        f.rt.getSystem<engine::UiSystem>()->setScreenSize(size);
+        for (auto panel : MenuFixture::allPanels()) {
+            engine::Entity& p = *(f.menu().*panel);
+            const engine::Rect whole = p.getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_TRUE(std::abs(whole.x) < 0.5f && std::abs(whole.y) < 0.5f && std::abs(whole.width - size.x) < 0.5f &&
+                        std::abs(whole.height - size.y) < 0.5f)
+                << p.name() << " at " << size.x << " x " << size.y;
+            for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
+                const engine::Rect r = rt->screenRect();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= size.x + 0.5f && r.yMax() <= size.y + 0.5f)
+                    << rt->entity().name() << " at " << size.x << " x " << size.y;
+            }
         }
     }
 }

@@ -176,6 +176,9 @@ class MenuBuilder {
 
     static constexpr Vector2 kBottomLeft{-500, -300}, kBottomRight{500, -300};
     static constexpr Vector2 kTopLeft{-500, 300}, kTopRight{500, 300};
+    /// The banner the menu shows stands at the bottom's middle (320 x 50 points: 640 x 100
+    /// units): the buttons next to the corners' sit a row up, clear of it.
+    static constexpr Vector2 kOverBanner{-260, -210};
 
     // --- the scene's parts -----------------------------------------------------------------
 
@@ -198,7 +201,7 @@ class MenuBuilder {
         button("Settings", p, {0, -120}, "SettingPanelFunc");
         button("Quit", p, {0, -210}, "QuitFunc", 1);
         button("Rate Us", p, kBottomLeft, "RateUsFunc");
-        button("More Games", p, kBottomLeft + Vector2{260, 0}, "MoreGamesFunc");
+        button("More Games", p, kOverBanner, "MoreGamesFunc");
         button("Free Coins", p, {500, 180}, "ShowVantorVideoAsRewarded", {}, {240, 72}, kAccent);
         button("Featured", p, kBottomRight, "AdvertismentButton", settings_.links.advertisement);
     }
@@ -291,7 +294,7 @@ class MenuBuilder {
         }
         button("Vault", p, kBottomLeft, "VaultFunc");
         button("Back", p, kTopLeft, "BackFunc", std::string("StorePanelBack"));
-        button("Settings", p, kBottomLeft + Vector2{260, 0}, "SettingPanelFunc");
+        button("Settings", p, kOverBanner, "SettingPanelFunc");
         button("Play", p, kBottomRight, "PlayFunc", std::string("StorePanelPlay"), {240, 72}, kAccent);
     }
 
@@ -304,7 +307,7 @@ class MenuBuilder {
         for (int level = 0; level < kLevelCount; ++level) {
             const std::string number = engine::NumberFormat::integer(level + 1);
             const Vector2 at{-500.0f + 200.0f * static_cast<float>(level % kColumns),
-                             170.0f - 150.0f * static_cast<float>(level / kColumns)};
+                             190.0f - 140.0f * static_cast<float>(level / kColumns)};
             Entity& b = element("Level " + number + " Button", p, at, {170, 120});
             image(b, kButton);
             b.addComponentWith<engine::Button>([&](engine::Button& btn) { btn.onClick.push_back({menu_, "LevelsFunc", level}); });
@@ -322,9 +325,9 @@ class MenuBuilder {
                                     {240, 72}, kAccent)
                                  .entity();
         button("Back", p, kBottomLeft, "BackFunc", std::string("VaultPanelBack"));
-        button("Store", p, kBottomLeft + Vector2{260, 0}, "StorePanelFunc", 0);
+        button("Store", p, kOverBanner, "StorePanelFunc", 0);
         button("Home", p, kTopLeft, "BackFunc", std::string("LevelManagerBack"));
-        button("Settings", p, {240, -300}, "SettingPanelFunc");
+        button("Settings", p, {-kOverBanner.x, kOverBanner.y}, "SettingPanelFunc");
         // The level the play button starts stands out.
         p.addComponentWith<LevelChoiceHighlight>([&](LevelChoiceHighlight& h) {
             for (int level = 0; level < kLevelCount; ++level) {

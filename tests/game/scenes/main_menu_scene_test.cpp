@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
@@ -131,6 +132,28 @@ TEST(MainMenuScene, NoTwoTextsOfAPanelLieOnEachOtherInAnyOfItsStates) {
             f.step(1);
             if (panel == &MainMenue::StorePanel) m.StorePanel->transform().find("Bought Text")->entity().setActive(true);
             check(*(m.*panel), (m.*panel)->name() + (locked ? " (locked)" : " (owned)"));
+        }
+    }
+}
+
+// The menu shows its banner at the bottom's middle from the start until a level loads: no
+// control of the panels it shows over lies under it, on any phone.
+TEST(MainMenuScene, NoControlOfThePanelsUnderTheBannerLiesBeneathIt) {
+    MenuFixture f;
+    f.start();
+    for (engine::Vector2 size : {engine::Vector2{1024, 768}, {1280, 720}, {2340, 1080}}) {
+        f.rt.getSystem<engine::UiSystem>()->setScreenSize(size);
+        const float point = size.y / engine::AdScreen::kPointsTall;
+        const engine::Rect banner{(size.x - engine::AdScreen::kBannerWidth * point) / 2,
+                                  size.y - engine::AdScreen::kBannerHeight * point,
+                                  engine::AdScreen::kBannerWidth * point, engine::AdScreen::kBannerHeight * point};
+        for (auto panel : {&MainMenue::MainPanel, &MainMenue::VaultPanel, &MainMenue::StorePanel,
+                           &MainMenue::LevelManagerPanel}) {
+            for (auto* s : (f.menu().*panel)->getComponentsInChildren<engine::Selectable>(true)) {
+                const engine::Rect r = s->entity().getComponent<engine::RectTransform>()->screenRect();
+                const bool under = r.x < banner.xMax() && banner.x < r.xMax() && r.y < banner.yMax() && banner.y < r.yMax();
+                EXPECT_FALSE(under) << s->entity().name() << " at " << size.x << " x " << size.y;
+            }
         }
     }
 }

@@ -28,6 +28,8 @@ struct AppOptions {
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
     /// a level's briefing. A name ending in "@S" is pressed S seconds in instead.
     std::vector<std::string> press;
+    /// The player's view turned to this pitch after the first frame (degrees, + up).
+    std::optional<float> pitch;
     /// Buttons of the game's input ("Fire2", "Sprint") held from the first frame on.
     std::vector<std::string> hold;
     /// Objects (by path: a root's name, then child names, "PlayMode/Headshot") activated after

@@ -63,6 +63,9 @@ int main(int argc, char** argv) {
     cli.add_option("--press", options.press,
                    "Press the button of this object name after the first frame, or at NAME@SECONDS "
                    "(window; repeatable)");
+    cli.add_option("--pitch", options.pitch,
+                   "Turn the player's view to this pitch after the first frame (degrees; negative looks down; window)")
+        ->check(CLI::Range(-85.0f, 85.0f));
     cli.add_option("--hold", options.hold,
                    "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
     cli.add_option("--show", options.show,

@@ -136,10 +136,14 @@ long long PlaySession::frameLimit() const {
     return piloted() ? static_cast<long long>(kPilotedSeconds / frameSeconds()) : kPlainFrames;
 }
 
-bool PlaySession::done(const engine::Runtime& runtime, long long frames) const {
+bool PlaySession::done(const engine::Runtime& runtime, long long frames) {
     if (frames >= frameLimit()) return true;
     const bool endsAtOutcome = pilotMode_ == RunPilot::Mode::Hunt || pilotMode_ == RunPilot::Mode::Idle;
-    return endsAtOutcome && RunState::outcome(runtime) != RunOutcome::None;
+    if (!endsAtOutcome || RunState::outcome(runtime) == RunOutcome::None) return false;
+    // The panel shows in the frame the outcome is decided; its figures and the stopped time
+    // follow in the next, so the run takes that one frame more.
+    if (outcomeSeenAt_ < 0) outcomeSeenAt_ = frames;
+    return frames > outcomeSeenAt_;
 }
 
 int PlaySession::finish(const engine::Runtime& runtime, const engine::PreferenceStore& store,

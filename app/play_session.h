@@ -44,9 +44,11 @@ class PlaySession {
     bool start(engine::Runtime& runtime, std::string& error, int otherwise = 0);
     /// The input of `frame` (0 = the first frame stepped), right before stepping it.
     void beforeFrame(long long frame);
-    /// The run is over after `frames` frames: the bot's level has ended, the timeline's frames
-    /// are played, or the frame limit is reached.
-    bool done(const engine::Runtime& runtime, long long frames) const;
+    /// The run is over after `frames` frames: the bot's level has ended and the outcome's
+    /// effects have all happened (one frame after the end panel shows: the completion paid and
+    /// shown, time stopped), the timeline's frames are played, or the frame limit is reached.
+    /// Asked once before each frame.
+    bool done(const engine::Runtime& runtime, long long frames);
     /// The frames a headless run lasts at most.
     long long frameLimit() const;
 
@@ -63,4 +65,6 @@ class PlaySession {
     InputTimeline timeline_;
     RunPilot::Mode pilotMode_;
     std::unique_ptr<RunPilot> pilot_;
+    /// The frame count when the bot's level was first seen ended; -1 before.
+    long long outcomeSeenAt_ = -1;
 };

@@ -41,9 +41,11 @@
 #include "engine/render/renderer.h"
 #include "engine/render/ui_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/screen_overlay_painter.h"
 #include "framework/hud/screen_text_painter.h"
+#include "framework/player/mouse_look.h"
 #include "game/art/picture_recipes.h"
 #include "game/player/scope_overlay_painter.h"
 #include "game/scenes/game_systems.h"
@@ -232,7 +234,11 @@ void directCamera(engine::Runtime& runtime, const AppOptions& options) {
 void pressButton(engine::Runtime& runtime, const std::string& name) {
     engine::Entity* e = runtime.find(name);
     auto* button = e ? e->getComponent<engine::Button>() : nullptr;
-    if (!button || !button->press()) engine::Log::error("--press: no button \"" + name + "\" to press");
+    // A toggle is pressed as a tap flips it.
+    auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
+    if (toggle) toggle->setIsOn(!toggle->isOn());
+    if (!toggle && (!button || !button->press()))
+        engine::Log::error("--press: no button \"" + name + "\" to press");
 }
 
 /// Something the command line asks for at a time of the run: a press or a click.
@@ -354,6 +360,8 @@ std::optional<int> WindowRunner::run() {
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
     s.renderer->setPictures(s.pictures.get());
+    // The texture has them now: 4 MB less to keep.
+    if (s.pictures) s.pictures->dropPixels();
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
@@ -459,6 +467,12 @@ std::optional<int> WindowRunner::run() {
         }
         if (frame == 0) {
             showObjects(*s.runtime, options_.show);
+            if (options_.pitch) {
+                if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
+                    look->pitch = *options_.pitch;
+                    look->applyRotation();
+                }
+            }
             if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
                 for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
             }

@@ -33,6 +33,10 @@ bool isLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
+/// Metres of a nearest-hit ray's first stretch, and how far each later stretch starts back.
+constexpr float kFirstRayStretch = 32;
+constexpr float kRayStretchOverlap = 0.01f;
+
 struct Ray {
     btVector3 from;
     btVector3 to;
@@ -282,6 +286,9 @@ PhysicsWorldImpl::PhysicsWorldImpl() {
     collides.fill(~uint32_t{0});
     // Colliders that never move keep their boxes; the world refreshes the rest itself.
     world.setForceUpdateAllAabbs(false);
+    // The broadphase re-balances its tree of standing boxes by a share of their number each step
+    // after any box comes to rest; one node a step keeps a step's cost apart from the scenery's.
+    broadphase.m_fupdates = 0;
     world.getPairCache()->setOverlapFilterCallback(&pairFilter);
     world.setGravity(btVector3(0, -9.81f, 0));
 }
@@ -692,10 +699,22 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 directio
     std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
     if (!ray) return std::nullopt;
     impl_->syncMoving();
-    NearestRay<QueryFilter> cb({layers, hitTriggers});
-    impl_->world.rayTest(ray->from, ray->to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return rayHit({cb.m_collisionObject, cb.m_closestHitFraction, cb.normal, {}}, *ray);
+    // In stretches growing fourfold, stopping at the first with a hit: Bullet's broadphase walks
+    // every box a ray crosses however near its first hit lies, so a long ray through the woods
+    // would pay for every tree along it. Each stretch starts a centimetre back, so a surface on
+    // a seam is found by one of the two.
+    const btVector3 step = (ray->to - ray->from) / ray->length;
+    for (float start = 0, end = std::min(ray->length, kFirstRayStretch);;
+         start = end, end = std::min(ray->length, end * 4)) {
+        const float from = std::max(0.0f, start - kRayStretchOverlap);
+        NearestRay<QueryFilter> cb({layers, hitTriggers});
+        impl_->world.rayTest(ray->from + step * from, ray->from + step * end, cb);
+        if (cb.hasHit()) {
+            const float fraction = (from + cb.m_closestHitFraction * (end - from)) / ray->length;
+            return rayHit({cb.m_collisionObject, fraction, cb.normal, {}}, *ray);
+        }
+        if (end >= ray->length) return std::nullopt;
+    }
 }
 
 std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,

@@ -1,7 +1,11 @@
 #include "engine/platform/window.h"
 
 #include <SDL2/SDL.h>
+#include <dlfcn.h>
 #include <epoxy/gl.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/core/log.h"
 
@@ -11,6 +15,26 @@ namespace {
 
 bool isFullscreenKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
+}
+
+}  // namespace
+
+namespace {
+
+// Under the address sanitizer the leak check runs at exit, after the GL stack has unloaded its
+// driver: what the driver's globals still held then reads as leaked, with no library to name.
+// The thread sanitizer refuses to unload a library its suppressions name. Marking the loaded
+// driver never-unloaded serves both.
+void keepGlDriverLoaded() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void*) {
+            if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so"))
+                dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            return 0;
+        },
+        nullptr);
+#endif
 }
 
 }  // namespace
@@ -41,6 +65,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
         return nullptr;
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
+    keepGlDriverLoaded();
     if (!w->context_ || epoxy_gl_version() < 30) {
         Log::error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
         return nullptr;
@@ -56,6 +81,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
 
 Window::~Window() {
     SDL_DelEventWatch(&Window::watchBackground, this);
+    if (previousFrame_) glDeleteSync(static_cast<GLsync>(previousFrame_));
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
@@ -117,7 +143,20 @@ int Window::height() const {
     return h;
 }
 
-void Window::swap() { SDL_GL_SwapWindow(window_); }
+// On a display the swap holds the game back while frames queue up; on an offscreen surface
+// (SDL's offscreen driver draws into a pbuffer) it does nothing, and a software driver then
+// gathers frame after frame of commands: 1.1 GB after 150 frames, 2.5 GB after 600 on two
+// rasteriser threads. A fence per frame keeps one frame in flight on both.
+void Window::swap() {
+    constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;
+    if (previousFrame_) {
+        glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
+        glDeleteSync(static_cast<GLsync>(previousFrame_));
+    }
+    previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    glFlush();
+    SDL_GL_SwapWindow(window_);
+}
 
 void Window::setFullscreen(bool on) {
     if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0) fullscreen_ = on;

@@ -34,7 +34,9 @@ public:
 
     /// Handles every pending event; call once a frame before the game's step.
     void pollEvents();
-    /// Shows the frame drawn since the last swap.
+    /// Shows the frame drawn since the last swap, first waiting (at most a second) until the
+    /// driver has drawn the frame before it: at most one frame is ever queued, on a display or
+    /// on an offscreen surface, whose swap alone would never hold the game back.
     void swap();
 
     /// The drawable size in pixels (what the renderer draws into).
@@ -76,6 +78,7 @@ private:
 
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;
+    void* previousFrame_ = nullptr;  // the GLsync fence after the frame swapped last
     int drawableWidth_ = 0, drawableHeight_ = 0;
     bool quitRequested_ = false;
     bool fullscreen_ = false;

@@ -40,8 +40,10 @@ public:
     /// The picture of that name; null when there is none.
     const PictureRegion* find(std::string_view name) const;
     size_t size() const { return regions_.size(); }
-    /// kSize x (a power of two up to kSize) RGBA pixels.
+    /// kSize x (a power of two up to kSize) RGBA pixels; empty after dropPixels.
     const PixelImage& pixels() const { return pixels_; }
+    /// Frees the pixels once the renderer has its copy; the regions stay.
+    void dropPixels() { pixels_ = {}; }
 
 private:
     PixelImage pixels_;

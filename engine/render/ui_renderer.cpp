@@ -157,6 +157,11 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
         const PixelRect disc{c.centre.x - c.radius, c.centre.y - c.radius, c.radius * 2, c.radius * 2};
         painter.rect(disc, Color{1, 1, 1, alpha}, c.radius);
         if (c.kind == TouchControls::Kind::Stick) {
+            if (const PictureRegion* arrows = painter.findPicture("Touch " + c.name)) {
+                const float half = c.radius * 0.8f;
+                painter.picture({c.centre.x - half, c.centre.y - half, half * 2, half * 2}, *arrows,
+                                Color{1, 1, 1, 0.5f});
+            }
             const float k = c.radius * 0.45f;
             const Vector2 at = c.centre + c.knob;
             painter.rect({at.x - k, at.y - k, k * 2, k * 2}, Color{1, 1, 1, 0.6f}, k);

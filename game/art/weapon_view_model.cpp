@@ -69,8 +69,13 @@ void WeaponViewModel::Kick() {
     kick_ = 1;
     const WeaponModelInfo* info = WeaponModels::find(weapon_);
     if (info && info->muzzle.sqrMagnitude() > 0 && flash_.get()) {
-        flashLeft_ = kFlashSeconds;
+        // Counted down once in this frame's update, so it is drawn in exactly one frame.
+        flashFrames_ = 2;
         flash_->setActive(true);
+        if (onShot) {
+            onShot(flash_->transform().position(), flash_->transform().parent()->forward(),
+                   flash_->transform().parent()->right());
+        }
         // Each flash turns a little from the last, so rapid fire flickers; the game's random
         // generator is left alone (its sequence belongs to the game's rules).
         flashRoll_ += 37;
@@ -95,10 +100,7 @@ void WeaponViewModel::onFrame() {
     followShots();
     const float dt = time().deltaTime;
     kick_ *= std::exp(-kRecovery * dt);
-    if (flashLeft_ > 0) {
-        flashLeft_ -= dt;
-        if (flashLeft_ <= 0 && flash_.get()) flash_->setActive(false);
-    }
+    if (flashFrames_ > 0 && --flashFrames_ == 0 && flash_.get()) flash_->setActive(false);
     place();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 
 #include "engine/core/component.h"
@@ -13,8 +14,9 @@ class WeaponBehavior;
 /// lights the muzzle flash for a moment. Sits on a child of the camera.
 class WeaponViewModel : public engine::Component {
   public:
-    /// Seconds the muzzle flash stays lit.
-    static constexpr float kFlashSeconds = 0.05f;
+    /// Told of each shot with a muzzle: where it is (world), the way it points and the
+    /// weapon's right (the window's smoke and spent cases).
+    std::function<void(engine::Vector3 at, engine::Vector3 forward, engine::Vector3 right)> onShot;
     /// How fast the kick dies away (per second).
     static constexpr float kRecovery = 14;
 
@@ -43,7 +45,8 @@ class WeaponViewModel : public engine::Component {
     void followShots();
     std::string weapon_;
     float kick_ = 0;
-    float flashLeft_ = 0;
+    /// Frames the flash stays lit: it shows in the one frame drawn after the shot.
+    int flashFrames_ = 0;
     float flashRoll_ = 0;
     float lastShot_ = 0;
     bool shotSeen_ = false;

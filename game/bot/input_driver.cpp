@@ -40,6 +40,7 @@ bool InputDriver::changes(const InputEvent& e) const {
         case InputEvent::Kind::LookRelease:
             return look_.has_value();
         case InputEvent::Kind::Press:
+        case InputEvent::Kind::Back:
             return true;
     }
     return true;
@@ -66,6 +67,10 @@ void InputDriver::apply(InputEvent e) {
         case InputEvent::Kind::Press:
             press(e.name);
             return;  // press logs itself
+        case InputEvent::Kind::Back:
+            if (input) input->devices().pressKey(engine::Key::Escape);
+            backDownAt_ = frame_;
+            break;
     }
     record(e);
 }
@@ -107,6 +112,11 @@ bool InputDriver::press(const std::string& name) {
 void InputDriver::beforeStep() {
     auto* input = runtime_.getSystem<engine::InputSystem>();
     if (!input) return;
+    // The back key pressed last frame goes up again: one press, as a person's.
+    if (backDownAt_ >= 0 && backDownAt_ < frame_) {
+        input->devices().releaseKey(engine::Key::Escape);
+        backDownAt_ = -1;
+    }
     engine::VirtualInput& v = input->virtualInput();
     if (look_ && !view_) view_ = runtime_.findObjectOfType<fw::MouseLook>();
     fw::MouseLook* view = look_ && view_ && view_->entity().activeInHierarchy() ? view_.get() : nullptr;

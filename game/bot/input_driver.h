@@ -61,6 +61,8 @@ class InputDriver {
     std::optional<Look> look_;
     /// The view the look is steered through, found once (again when it reads as none).
     engine::Handle<fw::MouseLook> view_;
+    /// The frame the back key went down, until it is let up in the next; -1 when up.
+    long long backDownAt_ = -1;
     /// The look axes were written last frame and must be put back to rest.
     bool lookAxesSet_ = false;
     std::vector<InputEvent> log_;

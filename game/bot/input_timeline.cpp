@@ -54,6 +54,9 @@ std::string eventJson(const InputEvent& e) {
         case InputEvent::Kind::Press:
             out += "\"press\": " + text(e.name);
             break;
+        case InputEvent::Kind::Back:
+            out += "\"back\": true";
+            break;
     }
     return out + "}";
 }
@@ -68,26 +71,31 @@ float numberAt(const json& object, const char* key, const std::string& where) {
     auto it = object.find(key);
     if (it == object.end() || !it->is_number()) throw Fault{where + ": \"" + key + "\" must be a number"};
     const double v = it->get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max())) throw Fault{where + ": \"" + key + "\" must be finite"};
+    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
+        throw Fault{where + ": \"" + key + "\" must be finite"};
     return static_cast<float>(v);
 }
 
 std::string nameAt(const json& object, const char* key, const std::string& where) {
     const json& v = object.at(key);
     if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > kMaxNameBytes)
-        throw Fault{where + ": \"" + key + "\" must be a name of 1.." + std::to_string(kMaxNameBytes) + " bytes"};
+        throw Fault{where + ": \"" + key + "\" must be a name of 1.." + std::to_string(kMaxNameBytes) +
+                    " bytes"};
     return v.get<std::string>();
 }
 
 bool wholeIn(const json& v, long long min, long long max) {
     if (!v.is_number_integer()) return false;
     // Numbers of 0 and more read as unsigned, so 2^63 and more cannot wrap round to a small one.
-    if (v.is_number_unsigned()) return v.get<unsigned long long>() <= static_cast<unsigned long long>(max) && v.get<long long>() >= min;
+    if (v.is_number_unsigned())
+        return v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+               v.get<long long>() >= min;
     return v.get<long long>() >= min && v.get<long long>() <= max;
 }
 
 /// A whole number in min..max (max >= 0), or the fault that names `key` and the range.
-long long wholeAt(const json& object, const char* key, const std::string& where, long long min, long long max) {
+long long wholeAt(const json& object, const char* key, const std::string& where, long long min,
+                  long long max) {
     const json& v = object.at(key);
     if (!wholeIn(v, min, max)) {
         throw Fault{where + ": \"" + key + "\" must be a whole number in " + std::to_string(min) + ".." +
@@ -101,7 +109,8 @@ long long frameOf(const json& e, float frameSeconds, const std::string& where) {
     if (e.contains("time")) {
         const double t = numberAt(e, "time", where);
         const double lastTime = static_cast<double>(kMaxFrames - 1) * static_cast<double>(frameSeconds);
-        if (t < 0 || t > lastTime) throw Fault{where + ": \"time\" must lie in 0.." + std::to_string(lastTime)};
+        if (t < 0 || t > lastTime)
+            throw Fault{where + ": \"time\" must lie in 0.." + std::to_string(lastTime)};
         return std::llround(t / static_cast<double>(frameSeconds));
     }
     throw Fault{where + ": needs \"frame\" or \"time\""};
@@ -135,8 +144,11 @@ InputEvent readEvent(const json& e, float frameSeconds, const std::string& where
     } else if (e.contains("press")) {
         out.kind = InputEvent::Kind::Press;
         out.name = nameAt(e, "press", where);
+    } else if (e.contains("back")) {
+        if (e.at("back") != true) throw Fault{where + ": \"back\" must be true"};
+        out.kind = InputEvent::Kind::Back;
     } else {
-        throw Fault{where + ": needs one of \"button\", \"axis\", \"look\", \"press\""};
+        throw Fault{where + ": needs one of \"button\", \"axis\", \"look\", \"press\", \"back\""};
     }
     return out;
 }
@@ -175,7 +187,8 @@ InputTimeline readTimeline(const json& root) {
     const auto events = root.find("events");
     if (events == root.end() || !events->is_array()) throw Fault{"events: must be a list"};
     if (events->size() > kMaxEvents) {
-        throw Fault{"events: has " + std::to_string(events->size()) + " items; at most " + std::to_string(kMaxEvents)};
+        throw Fault{"events: has " + std::to_string(events->size()) + " items; at most " +
+                    std::to_string(kMaxEvents)};
     }
     for (size_t i = 0; i < events->size(); ++i) {
         t.events.push_back(readEvent((*events)[i], t.frameSeconds, "events[" + std::to_string(i) + "]"));

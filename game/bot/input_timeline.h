@@ -7,9 +7,10 @@
 #include <vector>
 
 /// One input given to the game at the start of a frame, as a person gives it: a named button
-/// held or let go, a named axis moved, the view turned to angles, or an on-screen control pressed.
+/// held or let go, a named axis moved, the view turned to angles, an on-screen control pressed,
+/// or the device's back key pressed (down this frame, up the next).
 struct InputEvent {
-    enum class Kind { Button, Axis, Look, LookRelease, Press };
+    enum class Kind { Button, Axis, Look, LookRelease, Press, Back };
     /// The frame (0 = the first frame the run steps) whose input this is.
     long long frame = 0;
     Kind kind = Kind::Button;

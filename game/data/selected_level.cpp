@@ -8,7 +8,13 @@
 #include "game/data/level_catalogue.h"
 
 int SelectedLevel::index() {
-    return engine::Prefs::getInt("SelectLevel");
+    // The scene mends the store before it wakes; clamping here as well keeps every per-level
+    // table in range whatever writes the store meanwhile.
+    return std::clamp(engine::Prefs::getInt("SelectLevel"), 0, kLevelCount - 1);
+}
+
+int SelectedLevel::after(int level) {
+    return std::clamp(level + 1, 0, kLevelCount - 1);
 }
 
 int SelectedLevel::mendStored() {

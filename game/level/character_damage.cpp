@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/ui/text.h"
+#include "framework/npc/npc_brain_base.h"
 #include "game/data/coin_balance.h"
 #include "game/data/coin_figures.h"
 #include "game/data/level_catalogue.h"
@@ -20,12 +21,14 @@ void CharacterDamage::describe(engine::OperationTable& ops) {
 
 void CharacterDamage::onEnable() {
     myTransform = &transform();
+    if (!AIComponent) AIComponent = entity().getComponent<fw::NPCBrainBase>();
     initialHitPoints = hitPoints;
 }
 
 void CharacterDamage::onStart() {
     CoinsPerHead = CoinFigures::kKill;
-    if (engine::Entity* player = runtime().find("FPS Player")) FPSPlayerInstance = player->getComponent<FPSPlayer>();
+    if (engine::Entity* player = runtime().find("FPS Player"))
+        FPSPlayerInstance = player->getComponent<FPSPlayer>();
     TotalEnemiesTextInstance = runtime().findWithTag("TotalEnemies");
     showRemaining();
 }
@@ -47,39 +50,47 @@ void CharacterDamage::hitWhileAlive(float damage) {
     }
     hitPoints = hitPoints - damage > 0 ? hitPoints - damage : 0;
     if (hitPoints > 0) return;
-    if (deer) {
-        deer->die = true;
-        deer->dieing();
-    }
-    // A dead NPC stops: its brain goes off (its routines with it), so it neither moves nor shoots,
-    // and other NPCs drop it as a target.
-    if (AIComponent) {
-        AIComponent->stopAllRoutines();
-        AIComponent->setEnabled(false);
-        if (auto* agent = entity().getComponent<engine::NavAgent>()) agent->stop();
-    }
+    stopBrain();
     if (entity().compareTag("Not Flesh")) {
-        uncountedKill();
+        uncountedKill(deer);
     } else {
-        countedKill();
+        countedKill(deer);
     }
 }
 
-void CharacterDamage::countedKill() {
+void CharacterDamage::stopBrain() {
+    // A dead NPC stops: its brain goes off (its routines with it), so it neither moves nor shoots,
+    // and other NPCs drop it as a target.
+    if (!AIComponent) return;
+    AIComponent->stopAllRoutines();
+    AIComponent->setEnabled(false);
+    if (auto* agent = entity().getComponent<engine::NavAgent>()) agent->stop();
+}
+
+void CharacterDamage::startDeath(DearControllerScript* deer) {
+    if (!deer) return;
+    deer->die = true;
+    deer->dieing();
+}
+
+void CharacterDamage::countedKill(DearControllerScript* deer) {
     FPSPlayer* p = FPSPlayerInstance.get();
-    if (!p) return;
     const int l = level();
-    --p->TotalEnemies.at(l);
-    // Added to the saved figure, not written over it, so a payment made meanwhile is kept; the
-    // player follows the balance and shows it.
-    CoinBalance::add(CoinsPerHead);
+    if (p) {
+        --p->TotalEnemies.at(l);
+        // Added to the saved figure, not written over it, so a payment made meanwhile is kept;
+        // the player follows the balance and shows it.
+        CoinBalance::add(CoinsPerHead);
+    }
+    startDeath(deer);
     removeMarker("Head");
     removeMarker("arrow");
     showRemaining();
-    if (p->TotalEnemies.at(l) <= 0) invoke("MissionCompleteFunc", 3);
+    if (p && p->TotalEnemies.at(l) <= 0) invoke("MissionCompleteFunc", 3);
 }
 
-void CharacterDamage::uncountedKill() {
+void CharacterDamage::uncountedKill(DearControllerScript* deer) {
+    startDeath(deer);
     removeMarker("Head");
     if (!levelRules(level()).loseOnForbiddenKill) return;
     if (engine::Entity* player = runtime().find("FPS Player")) {

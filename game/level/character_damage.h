@@ -3,6 +3,7 @@
 #include "engine/core/operation_table.h"
 #include "framework/damage/damage_receiver.h"
 
+class DearControllerScript;
 class FPSPlayer;
 
 /// An animal's hit points, and where the hunt is accounted: the death blow of an animal not
@@ -10,8 +11,9 @@ class FPSPlayer;
 /// is used up, completes the mission 3 seconds later. The level rules of levels 5 and 6 on
 /// animals that must not be shot live here too.
 class CharacterDamage : public fw::DamageReceiver {
-public:
-    /// The NPC brain of this body, if any (animals have none).
+  public:
+    /// The NPC brain of this body, if any (animals have none); found on the own object when
+    /// the component is enabled and none was set.
     engine::Handle<engine::Component> AIComponent;
     float hitPoints = 100;
     /// The hit points when the animal was enabled.
@@ -33,10 +35,12 @@ public:
     /// The framework's own death handling (ragdoll, body removal) does nothing in this game.
     void Die() {}
 
-private:
+  private:
     void hitWhileAlive(float damage);
-    void countedKill();
-    void uncountedKill();
+    void stopBrain();
+    void startDeath(DearControllerScript* deer);
+    void countedKill(DearControllerScript* deer);
+    void uncountedKill(DearControllerScript* deer);
     void hitWhileDead();
     void showRemaining();
     void removeMarker(const char* tag);

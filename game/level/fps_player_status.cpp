@@ -149,8 +149,7 @@ void FPSPlayer::HomeFunc() {
 void FPSPlayer::NextFunc() {
     runtime().setTimeScale(1);
     playClick();
-    // One past the last level is written as it always was; the gameplay scene mends it on load.
-    Prefs::setInt("SelectLevel", SelectedLevel::index() + 1);
+    Prefs::setInt("SelectLevel", SelectedLevel::after(SelectedLevel::index()));
     runtime().loadScene(1);
     if (!isActive(GameOverPanelInstace)) {
         requestAd(&AdsManager::ShowInterstitialAd);

@@ -1,5 +1,8 @@
 #include "game/map/game_map.h"
 
+#include <mutex>
+#include <system_error>
+
 #include "game/data/level_catalogue.h"
 #include "game/map/map_data_loader.h"
 
@@ -25,6 +28,26 @@ std::shared_ptr<const GameMap> GameMap::load(const std::filesystem::path& file, 
         return nullptr;
     }
     return generate(std::move(*r.map));
+}
+
+std::shared_ptr<const GameMap> GameMap::shared(const std::filesystem::path& file, std::string& error) {
+    struct Made {
+        std::filesystem::path file;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const GameMap> map;
+    };
+    static std::mutex mutex;
+    static Made last;
+    std::error_code ec;
+    const auto written = std::filesystem::last_write_time(file, ec);
+    const std::uintmax_t size = ec ? 0 : std::filesystem::file_size(file, ec);
+    std::lock_guard lock(mutex);
+    if (!ec && last.map && last.file == file && last.written == written && last.size == size) return last.map;
+    std::shared_ptr<const GameMap> map = load(file, error);
+    // A file that cannot be read is read again next time: it may be mended meanwhile.
+    if (map && !ec) last = {file, written, size, map};
+    return map;
 }
 
 std::shared_ptr<const GameMap> GameMap::openField() {

@@ -20,6 +20,9 @@ public:
     /// Reads and generates a map file; null with `error` set ("<file>: <field>: <what>") when the
     /// file is missing or faulty.
     static std::shared_ptr<const GameMap> load(const std::filesystem::path& file, std::string& error);
+    /// As load(), but made once a process: the same map again while the file keeps its size and
+    /// time of writing, so a restart or the next level costs no generation. Thread-safe.
+    static std::shared_ptr<const GameMap> shared(const std::filesystem::path& file, std::string& error);
     /// An open, level, treeless field of the usual size: what a scene stands on when the map file
     /// cannot be read, so the game goes on (and says why in the log).
     static std::shared_ptr<const GameMap> openField();

@@ -1,6 +1,8 @@
 #include "game/map/map_nav_mesh.h"
 
+#include <mutex>
 #include <string>
+#include <system_error>
 
 #include "engine/core/log.h"
 
@@ -39,4 +41,31 @@ std::shared_ptr<const engine::NavMesh> MapNavMesh::load(const GameMap& map, cons
     engine::Log::warning("navmesh: " + why + "; baking on this device" +
                          (source.cacheFolder.empty() ? std::string() : " (cached in " + source.cacheFolder.string() + ")"));
     return bakeHere(geometry, settings, source.cacheFolder);
+}
+
+std::shared_ptr<const engine::NavMesh> MapNavMesh::shared(const std::shared_ptr<const GameMap>& map, const MapNavMeshSource& source) {
+    struct Found {
+        std::shared_ptr<const GameMap> map;
+        std::filesystem::path bakedFile, cacheFolder;
+        std::filesystem::file_time_type written;
+        std::uintmax_t size = 0;
+        std::shared_ptr<const engine::NavMesh> mesh;
+    };
+    static std::mutex mutex;
+    static Found last;
+    std::error_code ec;
+    std::filesystem::file_time_type written{};
+    std::uintmax_t size = 0;
+    if (!source.bakedFile.empty()) {
+        written = std::filesystem::last_write_time(source.bakedFile, ec);
+        if (!ec) size = std::filesystem::file_size(source.bakedFile, ec);
+    }
+    std::lock_guard lock(mutex);
+    if (!ec && last.mesh && last.map == map && last.bakedFile == source.bakedFile && last.cacheFolder == source.cacheFolder &&
+        last.written == written && last.size == size) {
+        return last.mesh;
+    }
+    std::shared_ptr<const engine::NavMesh> mesh = load(*map, source);
+    if (mesh && !ec) last = {map, source.bakedFile, source.cacheFolder, written, size, mesh};
+    return mesh;
 }

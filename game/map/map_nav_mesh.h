@@ -23,4 +23,7 @@ public:
     static std::filesystem::path builtFile();
     /// The mesh, or null (with the reason logged as an error) only when even a bake fails.
     static std::shared_ptr<const engine::NavMesh> load(const GameMap& map, const MapNavMeshSource& source);
+    /// As load(), but found once a process for the same map and source (while the baked file
+    /// keeps its size and time of writing): the scene's restart and next level reuse the mesh.
+    static std::shared_ptr<const engine::NavMesh> shared(const std::shared_ptr<const GameMap>& map, const MapNavMeshSource& source);
 };

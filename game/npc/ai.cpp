@@ -31,7 +31,8 @@ void AI::onStart() {
     if (NPCRegistryComponent) {
         NPCRegistryComponent->Npcs.emplace_back(myTransform->entity().getComponent<AI>());
     } else {
-        engine::Log::error("AI on '" + entity().name() + "': the scene has no NPC registry on \"NPC Manager\"");
+        engine::Log::error("AI on '" + entity().name() +
+                           "': the scene has no NPC registry on \"NPC Manager\"");
     }
     if (runtime().random().value() > randomSpawnChance) runtime().destroy(entity());
 }
@@ -61,7 +62,8 @@ void AI::onEnable() {
         agent->setAcceleration(60);
     }
     colliders.clear();
-    for (engine::Collider* c : entity().getComponentsInChildren<engine::Collider>(true)) colliders.emplace_back(c);
+    for (engine::Collider* c : entity().getComponentsInChildren<engine::Collider>(true))
+        colliders.emplace_back(c);
     attackRangeAmt = attackRange;
     idlePose();
     if (!spawned) {
@@ -97,15 +99,18 @@ void AI::setUpAnimation() {
     clips->wrapMode = engine::WrapMode::Loop;
     struct ClipSetting {
         const char* name;
-        float speed;
+        /// None: the clip keeps the speed the scene gave it.
+        const float* speed;
         bool baseLayer;
     };
-    const ClipSetting settings[] = {
-        {"idle", 1, true}, {"walk", walkAnimSpeed, true}, {"run", runAnimSpeed, true}, {"shoot", shootAnimSpeed, false}};
+    const ClipSetting settings[] = {{"idle", nullptr, true},
+                                    {"walk", &walkAnimSpeed, true},
+                                    {"run", &runAnimSpeed, true},
+                                    {"shoot", &shootAnimSpeed, false}};
     for (const ClipSetting& s : settings) {
         engine::ClipState* state = clips->state(s.name);
         if (!state) continue;
-        state->speed = s.speed;
+        if (s.speed) state->speed = *s.speed;
         if (s.baseLayer) state->layer = -1;
     }
     if (engine::ClipState* shoot = clips->state("shoot")) shoot->wrapMode = engine::WrapMode::Once;
@@ -115,12 +120,14 @@ void AI::setUpAnimation() {
 void AI::findPlayer() {
     auto* camera = runtime().findObjectOfType<CameraControl>();
     if (!camera) {
-        engine::Log::error("AI on '" + entity().name() + "': the scene has no camera control on its main camera");
+        engine::Log::error("AI on '" + entity().name() +
+                           "': the scene has no camera control on its main camera");
         return;
     }
     playerObj = camera->playerObj;
     playerTransform = playerObj;
-    if (camera->weaponObj) PlayerWeaponsComponent = camera->weaponObj->getComponentInChildren<PlayerWeapons>(true);
+    if (camera->weaponObj)
+        PlayerWeaponsComponent = camera->weaponObj->getComponentInChildren<PlayerWeapons>(true);
     FPSWalker = playerObj ? playerObj->getComponent<::fw::FPSWalker>() : nullptr;
 }
 
@@ -135,7 +142,8 @@ void AI::idlePose() {
 void AI::SpawnNPC() {
     if (!agent || !agent->isOnNavMesh()) {
         engine::Log::warning(
-            "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC closer "
+            "<color=red>NPC can't find Navmesh:</color> Please bake Navmesh for this scene or reposition NPC "
+            "closer "
             "to navmesh.");
         return;
     }
@@ -217,7 +225,8 @@ void AI::say(const std::shared_ptr<const engine::AudioClip>& clip) {
     vocalFx->play();
 }
 
-void AI::sayOneOf(const std::shared_ptr<const engine::AudioClip>& a, const std::shared_ptr<const engine::AudioClip>& b) {
+void AI::sayOneOf(const std::shared_ptr<const engine::AudioClip>& a,
+                  const std::shared_ptr<const engine::AudioClip>& b) {
     say(runtime().random().value() > 0.5f ? a : b);
 }
 

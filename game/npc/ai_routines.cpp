@@ -343,8 +343,8 @@ engine::Routine AI::RotateTowards(engine::Vector3 position, float rotationSpeed,
             lastVisibleTargetPosition = aim;
         }
         const engine::Vector3 v = aim - transform().position();
-        // Only a point straight above or below gives no way to face.
-        if (v.x == 0 && v.z == 0) break;
+        // A point straight along a world axis ends the turn, as does one straight above.
+        if (v.x == 0 || v.z == 0) break;
         const engine::Quaternion goal = engine::Quaternion::lookRotation({v.x, 0, v.z});
         const engine::Quaternion turned =
             engine::Quaternion::slerp(transform().rotation(), goal, rotationSpeed * time().deltaTime);

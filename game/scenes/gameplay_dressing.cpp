@@ -20,11 +20,14 @@
 #include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_view_model.h"
+#include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/map/game_map.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/npc_appearance.h"
 #include "game/player/scope_view.h"
+#include "game/scenes/blood_trail.h"
+#include "game/scenes/shot_effects.h"
 #include "game/scenes/third_person_body.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -114,12 +117,16 @@ void dressScenery(Runtime& rt, SceneryModel& piece, const GameMap& map) {
 
 // --- the levels ----------------------------------------------------------------------------
 
-void dressDeer(Runtime& rt, Entity& deer) {
+void dressDeer(Runtime& rt, Entity& deer, ShotEffects* effects) {
     const bool stag = deer.name().rfind("STAG", 0) == 0;
     // The model hangs under the deer, beside its hit boxes: the deer's object moves it, and the
     // deer's state machine poses it.
     const DeerParts parts = DeerModel::build(rt, "Deer Model", stag, &deer.transform());
     parts.root->addComponent<DeerPoser>();
+    deer.addComponentWith<BloodTrail>([&](BloodTrail& t) {
+        t.effects = effects;
+        t.damage = deer.getComponent<CharacterDamage>();
+    });
 }
 
 void dressNpc(Runtime& rt, Entity& npc, const NpcAppearance& look) {
@@ -131,8 +138,8 @@ void dressNpc(Runtime& rt, Entity& npc, const NpcAppearance& look) {
 
 // Barrels, props and the pointers riding pointed deer carry their model's name and are drawn
 // with the map's scenery; deer, NPCs and the level's own pointer markers are drawn here.
-void dressLevelObject(Runtime& rt, Entity& e) {
-    if (e.getComponent<DearControllerScript>()) return dressDeer(rt, e);
+void dressLevelObject(Runtime& rt, Entity& e, ShotEffects* effects) {
+    if (e.getComponent<DearControllerScript>()) return dressDeer(rt, e, effects);
     if (const auto* look = e.getComponent<NpcAppearance>()) {
         return dressNpc(rt, e, *look);
     }
@@ -141,7 +148,7 @@ void dressLevelObject(Runtime& rt, Entity& e) {
     }
 }
 
-void dressLevels(Runtime& rt) {
+void dressLevels(Runtime& rt, ShotEffects* effects) {
     const ExtraWork* work = ExtraWork::running(rt);
     if (!work) {
         engine::Log::error(
@@ -150,7 +157,7 @@ void dressLevels(Runtime& rt) {
     }
     for (const auto& level : work->levels) {
         if (!level) continue;
-        for (engine::Transform* child : level->transform().children()) dressLevelObject(rt, child->entity());
+        for (engine::Transform* child : level->transform().children()) dressLevelObject(rt, child->entity(), effects);
     }
 }
 
@@ -163,7 +170,7 @@ void addSun(Runtime& rt) {
     sun.addComponent<engine::DirectionalLight>();
 }
 
-void dressWeapons(Runtime& rt, Entity& camera) {
+void dressWeapons(Runtime& rt, Entity& camera, ShotEffects& effects) {
     engine::Transform* weaponObj = camera.transform().find("Weapon");
     const PlayerWeapons* weapons = weaponObj ? weaponObj->entity().getComponent<PlayerWeapons>() : nullptr;
     if (!weapons) return;
@@ -174,6 +181,15 @@ void dressWeapons(Runtime& rt, Entity& camera) {
         auto& view = model.addComponent<WeaponViewModel>();
         view.ShowWeapon(weapon->name());
         view.shotsOf = weapon->getComponent<WeaponBehavior>();
+        const engine::Handle<ShotEffects> fx = &effects;
+        view.onShot = [fx](engine::Vector3 at, engine::Vector3 forward, engine::Vector3 right) {
+            if (fx) fx->muzzle(at, forward, right);
+        };
+        if (auto* behavior = weapon->getComponent<WeaponBehavior>()) {
+            behavior->impactFeedback = [fx](const Entity& struck, engine::Vector3 point, engine::Vector3 normal) {
+                if (fx) fx->impact(struck, point, normal);
+            };
+        }
     }
 }
 
@@ -201,7 +217,7 @@ void dressPlayerBody(Runtime& rt) {
     });
 }
 
-void dressCamera(Runtime& rt) {
+void dressCamera(Runtime& rt, ShotEffects& effects) {
     Entity* camera = rt.find("Main Camera");
     if (!camera) {
         engine::Log::error("GameplayDressing: the scene has no \"Main Camera\"; nothing is seen");
@@ -222,15 +238,20 @@ void dressCamera(Runtime& rt) {
         c.fieldOfView = 55;
         c.cullingMask = 1u << GameplayDressing::kViewModelLayer;
     });
-    dressWeapons(rt, *camera);
+    dressWeapons(rt, *camera, effects);
 }
 
 }  // namespace
 
 void GameplayDressing::dress(Runtime& rt, const GameMap& map) {
     for (SceneryModel* piece : rt.findObjectsOfType<SceneryModel>(true)) dressScenery(rt, *piece, map);
-    dressLevels(rt);
+    Entity& effects = rt.createEntity("Shot Effects");
+    auto& fx = effects.addComponentWith<ShotEffects>([&](ShotEffects& e) {
+        if (map.data().lake.present) e.waterLevel = map.terrain().waterLevel();
+        e.viewModelLayer = kViewModelLayer;
+    });
+    dressLevels(rt, &fx);
     addSun(rt);
-    dressCamera(rt);
+    dressCamera(rt, fx);
     dressPlayerBody(rt);
 }

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
+#include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
@@ -29,6 +30,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
+#include "game/data/coin_figures.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -47,6 +49,7 @@
 #include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
+#include "game/weapons/shot_card.h"
 #include "game/weapons/touch_hold_button.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_tile_status.h"
@@ -439,7 +442,8 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     figures(rt, lost, *b.timeScript, 0);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
-    button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
+    // The last level has no level after it, won or lost.
+    if (level < kLevelCount - 1) button(rt, lost, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& won = panel(rt, "Mission Complete Panel", canvas, false);
     p.MissionCompletePanel = &won;
@@ -447,7 +451,6 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     figures(rt, won, *b.timeScript, 1);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
-    // The last level has no level after it.
     if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");
 
     Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);
@@ -505,6 +508,16 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     });
     headshot.setActive(false);
     for (WeaponBehavior* w : weaponsOf(b)) w->HeadshotImg = &picture;
+
+    // After a kill: the shot's card under the coins, the coins it paid by the reticle.
+    auto& card = canvas.addComponent<ShotCard>();
+    card.card = &label(rt, "Shot Card", canvas, kTopLeft, {180, -200}, "", 26, {320, 80});
+    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 70},
+                         "+" + engine::NumberFormat::integer(CoinFigures::kKill), 36, {160, 50});
+    card.reward->color = {1, 0.85f, 0.2f, 1};
+    card.card->entity().setActive(false);
+    card.reward->entity().setActive(false);
+    for (WeaponBehavior* w : weaponsOf(b)) w->shotCard = &card;
 }
 
 void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
@@ -692,13 +705,13 @@ GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const e
     // one faulty file keeps the whole scene from loading; the loading screen shows why.
     if (!levelError.empty()) throw std::runtime_error(levelError);
     std::string error;
-    p.map = GameMap::load(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
+    p.map = GameMap::shared(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {
         engine::Log::error(error + "; the hunt goes on in an open field");
         p.map = GameMap::openField();
     }
     steps.report(Step::Map, 1);
-    p.navMesh = MapNavMesh::load(*p.map, settings.navMesh);
+    p.navMesh = MapNavMesh::shared(p.map, settings.navMesh);
     steps.report(Step::NavMesh, 1);
     p.clips = loadClips();
     steps.report(Step::Clips, 1);

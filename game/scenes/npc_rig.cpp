@@ -120,7 +120,6 @@ NpcRig NpcRig::build(engine::Runtime& rt, engine::Transform* parent, const NpcDa
     r.hitPoints =
         &npc.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = d.hitPoints; });
     r.brain = &npc.addComponentWith<AI>([&](AI& ai) { configure(ai, d, group); });
-    r.hitPoints->AIComponent = r.brain;
     auto& rifle = npc.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) {
         s.playOnWake = false;
         s.maxDistance = 120;

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -23,6 +24,8 @@ class InputControl;
 /// The game's additions: each frame the weapon in hand tells the input which weapon it is and,
 /// with automatic firing on, casts the aim ray that holds fire on a deer or a barrel. Hits on
 /// the animal, head and layer-16 layers carry the level and headshot rules.
+class ShotCard;
+
 class WeaponBehavior : public engine::Behavior {
   public:
     // --- headshots -------------------------------------------------------------------------
@@ -83,6 +86,11 @@ class WeaponBehavior : public engine::Behavior {
     /// Template of the effect placed where a bullet strikes; none draws nothing.
     engine::Handle<engine::Entity> impactEffect;
     float impactEffectLife = 2.0f;
+    /// Told of every bullet hit that draws impact effects (the struck object, point, normal):
+    /// the window's shot effects. Empty headless.
+    std::function<void(const engine::Entity&, engine::Vector3, engine::Vector3)> impactFeedback;
+    /// The card that tells of each kill this weapon makes.
+    engine::Handle<ShotCard> shotCard;
 
     // --- clip and reserve ------------------------------------------------------------------
     int bulletsPerClip = 30;
@@ -203,6 +211,7 @@ class WeaponBehavior : public engine::Behavior {
     engine::Vector3 spreadDirection();
     void applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg);
     void placeImpactEffect(const engine::RaycastHit& hit);
+    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck);
     void finishReloadStep();
     void throwGrenade();
     void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);

@@ -13,6 +13,7 @@
 #include "game/level/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
+#include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
 
 namespace {
@@ -51,8 +52,11 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     if (!struck) return;
     if (auto* body = struck->getComponent<engine::RigidBody>())
         body->addImpulse(directionArg.normalized() * force);
+    const auto* animal = struck->getComponentInParent<CharacterDamage>();
+    const bool aliveBefore = animal && animal->hitPoints > 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
+    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
     if (!isSecondCast) {
         placeImpactEffect(hit);
         impactSounds.play(runtime(), hit);
@@ -119,7 +123,19 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     }
 }
 
+void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {
+    if (!shotCard) return;
+    ShotReport shot;
+    shot.distance = (hit.point - origin()).magnitude();
+    shot.zone = ShotCard::zoneOf(struck, hit.point);
+    shot.weapon = entity().name();
+    shotCard->report(shot);
+}
+
 void WeaponBehavior::placeImpactEffect(const engine::RaycastHit& hit) {
+    if (impactFeedback) {
+        if (const engine::Entity* struck = hit.entity()) impactFeedback(*struck, hit.point, hit.normal);
+    }
     if (!impactEffect) return;
     engine::Entity& mark = runtime().instantiate(*impactEffect, nullptr, hit.point + hit.normal * 0.01f,
                                                  engine::Quaternion::lookRotation(hit.normal));

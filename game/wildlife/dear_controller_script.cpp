@@ -143,8 +143,6 @@ void DearControllerScript::fleeAfterHit() {
     walk = false;
     getHit = false;
     delay = kFleeingDelay;
-    // A slowdown still waiting from an earlier flight would cut this one short.
-    stopRoutine(relaxing_);
     if (distancemeasur <= kStartleDistance) {
         changeSpeed(deerRunSpeed);
         run = true;
@@ -153,7 +151,8 @@ void DearControllerScript::fleeAfterHit() {
         return;
     }
     setPath(kHitPath);
-    relaxing_ = startRoutine(BeRelaxed());
+    // Each flight has its own slowdown; one still waiting from an earlier flight is left to run.
+    startRoutine(BeRelaxed());
 }
 
 engine::Routine DearControllerScript::BeRelaxed() {

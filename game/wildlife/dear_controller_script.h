@@ -140,5 +140,4 @@ class DearControllerScript : public engine::Behavior {
     engine::Handle<fw::PathMover> mover_;
     mutable engine::Handle<ExtraWork> levelSetup_;
     mutable engine::Handle<FPSPlayer> player_;
-    engine::RoutineHandle relaxing_;
 };

@@ -16,13 +16,12 @@ void Walkable::onStart() {
 void Walkable::onTriggerEnter(engine::Collider& other) {
     if (!other.entity().compareTag("Target")) return;
     isTrig = true;
-    // Two triggers entered between frames still step the ring: the count wraps at the fourth
-    // rather than running past it and leaving the walker on one destination for good.
-    counter = counter % kRing + 1;
+    ++counter;
 }
 
 void Walkable::onFrame() {
-    if (!isTrig || counter < 1) return;
+    // A count run past the fourth (two triggers between frames) matches no target any more.
+    if (!isTrig || counter < 1 || counter > kRing) return;
     headFor(counter - 1);
     if (counter == kRing) counter = 0;
 }

@@ -9,8 +9,8 @@
 #   window  the bot's run of LEVEL is recorded headless, then replayed headless and replayed in
 #           the window under a virtual display (xvfb-run), both on the recorded frame time: the
 #           same outcome line, state hash included, all three times
-#   menu    a hand-written timeline drives the menu into level 0 by its buttons and confirms the
-#           briefing: the level runs
+#   menu    a hand-written timeline drives the menu into level 0 by its buttons, confirms the
+#           briefing and later presses the back key: the level ran and is paused
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
 
@@ -45,7 +45,7 @@ endfunction()
 
 if(MODE STREQUAL "won")
   fresh_store(store data)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}")
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}" --dump-state "${WORK}/state.json")
   outcome_line("${out}" line)
   message(STATUS "${line}")
   string(REGEX MATCH "level [0-9]+ holds [^\n]*cannot be won yet" unwinnable "${out}")
@@ -55,6 +55,15 @@ if(MODE STREQUAL "won")
   endif()
   if(NOT code EQUAL 0 OR NOT line MATCHES "^outcome=won level=${LEVEL} ")
     message(FATAL_ERROR "the bot did not win level ${LEVEL} (exit ${code}):\n${out}")
+  endif()
+  # The run ends once the win has all its effects: the saved balance, completion reward included,
+  # is what the mission-complete panel shows.
+  file(READ "${WORK}/state.json" state)
+  string(JSON stored GET "${state}" prefs PlayerCoins)
+  string(JSON panel GET "${state}" panels 0 name)
+  string(JSON texts GET "${state}" panels 0 texts)
+  if(NOT panel STREQUAL "Mission Complete Panel" OR NOT texts MATCHES "\"${stored}\"")
+    message(FATAL_ERROR "the run ended before the win's effects: \"${panel}\" shows ${texts}, the store holds ${stored} coins")
   endif()
 elseif(MODE STREQUAL "idle")
   fresh_store(store data)
@@ -110,7 +119,8 @@ elseif(MODE STREQUAL "menu")
   {"time": 1.0, "press": "VaultPanel/Play Button"},
   {"time": 1.5, "press": "Level 1 Button"},
   {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
-  {"time": 4.0, "press": "Mission Briefing/Play Button"}
+  {"time": 4.0, "press": "Mission Briefing/Play Button"},
+  {"time": 6.5, "back": true}
 ]}
 ]=])
   run_game(out code --replay "${WORK}/menu.json" --data-dir "${data}" --dump-state "${WORK}/state.json")
@@ -118,8 +128,11 @@ elseif(MODE STREQUAL "menu")
   string(JSON scene GET "${state}" scene)
   string(JSON played GET "${state}" player timePlayed)
   string(JSON shown LENGTH "${state}" panels)
-  if(NOT code EQUAL 0 OR NOT scene STREQUAL "Gameplay" OR played LESS 2 OR NOT shown EQUAL 0 OR out MATCHES "no on-screen button")
-    message(FATAL_ERROR "the menu's buttons did not lead into a running level (exit ${code}, scene ${scene}, ${played} s played, ${shown} panels shown):\n${out}")
+  # The back press at the end pauses the level: the pause panel is the one panel shown.
+  string(JSON paused ERROR_VARIABLE none GET "${state}" panels 0 name)
+  if(NOT code EQUAL 0 OR NOT scene STREQUAL "Gameplay" OR played LESS 2 OR NOT shown EQUAL 1 OR
+     NOT paused STREQUAL "Pause Panel" OR out MATCHES "no on-screen button")
+    message(FATAL_ERROR "the menu's buttons did not lead into a running level paused by the back key (exit ${code}, scene ${scene}, ${played} s played, ${shown} panels shown):\n${out}")
   endif()
 elseif(MODE STREQUAL "badfile")
   fresh_store(store data)

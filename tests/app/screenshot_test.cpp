@@ -1,6 +1,7 @@
 // Starts the game under a virtual display, lets it draw the main menu, its store and levels of the
 // gameplay scene, and looks at the pictures. The PNGs stay in the build folder for CI to keep.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -319,6 +320,21 @@ TEST_F(Screenshots, ARewardedVideoCoversTheMenuAndTakesItsClicks) {
     EXPECT_GT(share(noAds, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "without an ad the click opens the store";
 }
 
+// With automatic firing switched off in the settings, one shot of the pistol into the ground
+// at the player's feet leaves a dark mark there.
+TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
+    const std::string lookDown =
+        std::string(kNoAds) + "--level 0 --press 'Play Button' --press 'Settings Button' --press 'Automatic Firing Toggle' "
+        "--press 'Back Button' --pitch -40 ";
+    const PixelImage before = shot(lookDown + kSettled, "level-0-ground.png");
+    const PixelImage after = shot(lookDown + "--hold Fire " + kSettled, "level-0-ground-shot.png");
+    const Region aim{0.46f, 0.44f, 0.54f, 0.56f};
+    const auto mark = [](Color c) { return brightness(c) < 0.12f; };
+    EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
+    EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
+    EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
@@ -328,6 +344,25 @@ TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto p = PixelImage::readPng(file);
     ASSERT_TRUE(p);
     EXPECT_GT(share(*p, kSkyBand, sky), 0.9f);
+}
+
+// The largest resident size of any program run so far from this test, in KB.
+long largestChildKb() {
+    rusage usage{};
+    getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss;
+}
+
+// An offscreen swap never holds the game back; the driver must not be left gathering frame after
+// frame of work (a leak in all but name: 1.1 GB after 150 frames on two rasteriser threads).
+TEST(OffscreenDriver, HoldsItsMemoryHoweverManyFramesItDraws) {
+    const auto file = kShots / "offscreen-frames.png";
+    const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    ASSERT_EQ(shoot(offscreen, "--level 0 --press 'Play Button' --frames 20", file), 0) << "see " << file << ".log";
+    const long fewFrames = largestChildKb();
+    ASSERT_EQ(shoot(offscreen, std::string("--level 0 --press 'Play Button' ") + kSettled, file), 0);
+    const long manyFrames = largestChildKb();
+    EXPECT_LT(manyFrames, fewFrames + 100 * 1024) << "KB after 20 frames: " << fewFrames;
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 
 #include "engine/core/math/quaternion.h"
 #include "engine/ui/button.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/input_control.h"
@@ -21,17 +21,12 @@ struct Hunt {
     engine::Entity* stag = nullptr;
 
     /// Loads the level into `world` (fatal failures stop the test).
-    void enter(GameWorld& world) {
-        engine::Prefs::setInt("SelectLevel", 0);
+    void enter(GameplayWorld& world) {
         engine::Prefs::setString("CurrentWeapon", "M1911");
         engine::Prefs::setInt("AutomaticFiringbool", 1);
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder({}));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(0));
         world.frames(2);
-        engine::Transform* play = world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
-        ASSERT_NE(play, nullptr);
-        ASSERT_TRUE(play->entity().getComponent<engine::Button>()->press());
+        ASSERT_TRUE(world.confirmBriefing());
         world.seconds(1.2f);
         player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
         input = player->InputComponent.get();

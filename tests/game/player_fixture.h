@@ -5,6 +5,7 @@
 #include "game/player/fps_player.h"
 #include "game/scenes/player_rig.h"
 #include "game/game_world.h"
+#include "game/player_panels.h"
 
 namespace gametest {
 
@@ -16,12 +17,7 @@ protected:
         engine::Runtime::WakeBatch batch(world.rt);
         rig = PlayerRig::build(world.rt, {0, 1, 0});
         p = rig.fps;
-        for (auto* panel : {&p->GameOverPanelInstace, &p->MissionCompletePanel, &p->PausePanel, &p->SettingPanel}) {
-            engine::Entity& e = world.rt.createEntity("Panel");
-            e.setActive(false);
-            *panel = &e;
-        }
-        p->PlayerCoinsText = &world.rt.createEntity("Coins").addComponent<engine::Text>();
+        addPlayerPanels(world.rt, *p);
         engine::Entity& health = world.rt.createEntity("Health");
         health.setTag("PlayerHealth");
         healthText = &health.addComponent<engine::Text>();

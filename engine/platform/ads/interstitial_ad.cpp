@@ -18,21 +18,15 @@ void InterstitialAd::show() {
     if (!backend || !isLoaded()) return;
     const AdFill& fill = backend->fill(AdInventory::MobileInterstitial);
     if (fill.outcome == AdShowOutcome::Failed) return;
-    // The ad on screen holds itself until it ends; a destroyed object's events go unheard.
-    auto live = [me = shared_from_this()] { return me->load_.destroyed ? nullptr : me; };
+    // The ad on screen holds itself until it is closed and is heard to the end, as a real
+    // network's is, even when its object was destroyed to request the next one meanwhile.
+    auto me = shared_from_this();
     const bool opened = backend->openOverlay(
         {"Mobile-ads interstitial", false, fill.showSeconds},
-        [live](AdBackend::OverlayEnd) {
-            if (auto me = live()) me->onAdClosed.raise();
-        },
-        [live] {
-            if (auto me = live()) me->onAdLeftApplication.raise();
-        });
+        [me](AdBackend::OverlayEnd) { me->onAdClosed.raise(); }, [me] { me->onAdLeftApplication.raise(); });
     if (!opened) return;
     load_.loaded = false;
-    backend->raiseLater(0, [live] {
-        if (auto me = live()) me->onAdOpening.raise();
-    });
+    backend->raiseLater(0, [me] { me->onAdOpening.raise(); });
 }
 
 void InterstitialAd::destroy() {

@@ -29,7 +29,8 @@ class InterstitialAd : public std::enable_shared_from_this<InterstitialAd> {
     /// Puts the loaded ad on screen (it is used up); does nothing when not loaded, when another
     /// full-screen ad is showing, or when the simulated show fails.
     void show();
-    /// Releases the object: no further events. An ad already on screen is not cut short.
+    /// Releases the object: it loads no more and raises no load events. An ad already on screen
+    /// lives until it is closed and still raises its opening, left-application and closed events.
     void destroy();
     bool isDestroyed() const { return load_.destroyed; }
     const std::string& unitId() const { return unitId_; }

@@ -451,3 +451,34 @@ TEST_F(PhysicsTest, ColliderWithoutAWorldSaysSo) {
     bare.createEntity("lonely").addComponent<BoxCollider>();
     EXPECT_TRUE(log.containsFragment(LogLevel::Error, "'lonely': the runtime has no PhysicsWorld"));
 }
+
+// A long nearest-hit ray is cast in stretches: whatever stretch a surface falls in, on a seam
+// between two or far out, the nearest hit and its distance are those of one straight ray.
+TEST_F(PhysicsTest, ANearestHitIsFoundInEveryStretchOfALongRay) {
+    struct Case {
+        float surface;  // metres from the origin to the box's near face
+        float maxDistance;
+        bool hit;
+    };
+    const Case cases[] = {
+        {5, 1000, true},     {31.999f, 1000, true}, {32.0f, 1000, true}, {32.004f, 1000, true},
+        {127.99f, 1000, true}, {300, 1000, true},  {700, 1000, true},    {700, 650, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.surface);
+        engine::Runtime rt;
+        auto& world = rt.addSystem(std::make_unique<engine::PhysicsWorld>());
+        engine::Entity& far = rt.createEntity("far");
+        far.transform().setPosition({0, 0, k.surface + 2000});
+        far.addComponent<engine::BoxCollider>().setSize({4, 4, 4});
+        engine::Entity& e = rt.createEntity("box");
+        e.transform().setPosition({0, 0, k.surface + 0.5f});
+        e.addComponent<engine::BoxCollider>().setSize({4, 4, 1});
+        const auto hit = world.raycast({0, 0, 0}, {0, 0, 1}, k.maxDistance);
+        ASSERT_EQ(hit.has_value(), k.hit);
+        if (!hit) continue;
+        EXPECT_EQ(hit->entity(), &e);
+        EXPECT_NEAR(hit->distance, k.surface, 1e-3f);
+        EXPECT_NEAR(hit->point.z, k.surface, 1e-3f);
+    }
+}

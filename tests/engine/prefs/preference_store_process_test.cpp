@@ -149,23 +149,23 @@ std::string pauseKey(int run, int i) {
     return "run " + std::to_string(run) + " key " + std::to_string(i);
 }
 
-// The child: what the game does when it goes to the background, then it carries on writing
-// until the parent kills it, right after the pause handler returned.
-[[noreturn]] void pauseThenRunOn(const std::filesystem::path& file, int run, int report) {
+// The child: what the game does when it goes to the background; then it waits in the
+// background, as a phone's game does, until the system (the parent) kills it right after the
+// pause handler returned.
+[[noreturn]] void pauseThenWait(const std::filesystem::path& file, int run, int report) {
     auto store = PreferenceStore::open(file);
     engine::Prefs::install(store.get());
     for (int i = 0; i < kWritesBeforePause; ++i) engine::Prefs::setInt(pauseKey(run, i), i);
     engine::Prefs::saveBeforeSuspend();
     const char paused = 'p';
     if (write(report, &paused, 1) != 1) _exit(4);
-    for (int i = kWritesBeforePause; i < kChildWriteLimit; ++i) engine::Prefs::setInt(pauseKey(run, i), i);
-    _exit(2);
+    for (;;) pause();
 }
 
 TEST_F(ProcessTest, AGameKilledRightAfterGoingToTheBackgroundKeepsEveryWrite) {
     int lostRuns = 0;
     for (int run = 0; run < kPauseKillRuns; ++run) {
-        const auto [child, reportFd] = forkChild([&](int report) { pauseThenRunOn(storePath(), run, report); });
+        const auto [child, reportFd] = forkChild([&](int report) { pauseThenWait(storePath(), run, report); });
         ASSERT_GE(child, 0);
         char paused = 0;
         const bool reported = read(reportFd, &paused, 1) == 1;

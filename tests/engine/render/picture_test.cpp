@@ -151,6 +151,9 @@ TEST_F(PictureFiles, PacksEveryPictureWhereItsRegionSays) {
     }
     EXPECT_EQ(atlas->find("missing"), nullptr);
     EXPECT_EQ(PictureAtlas::fileName("Frag Grenade"), "frag_grenade.png");
+    atlas->dropPixels();
+    EXPECT_TRUE(atlas->pixels().rgba.empty());
+    EXPECT_NE(atlas->find("green"), nullptr) << "the regions outlive the pixels";
 }
 
 TEST_F(PictureFiles, AMissingOrDamagedFileIsAnErrorNamingItAndIsLeftOut) {

@@ -149,21 +149,53 @@ TEST(AdmobScript, FailedLoadsAreLoggedWithTheMessageAndStayUnloaded) {
     EXPECT_FALSE(scene.admob().bannerView->isVisible());
 }
 
-TEST(AdmobScript, BannerAndInterstitialClicksAreLogged) {
+TEST(AdmobScript, BannerClicksAreLogged) {
     AdScene scene;
     scene.settle();
     engine::LogCapture log;
     scene.admob().bannerView->click();
-    scene.ads().ShowInterstitialAd();
-    scene.platform->clickOverlay();
-    scene.platform->pressClose();
     scene.run(0.1f);
     std::vector<std::string> lines;
     for (const auto& r : log.records()) lines.push_back(r.text);
     EXPECT_EQ(lines, (std::vector<std::string>{"HandleAdOpened event received",
                                                "HandleAdLeftApplication event received",
-                                               "HandleAdClosed event received"}))
-        << "the shown interstitial was replaced, so only the banner's events are heard";
+                                               "HandleAdClosed event received"}));
+}
+
+// Showing an interstitial requests the next one at once; the shown one still lives until it is
+// closed, so its own events are heard.
+TEST(AdmobScript, AShownInterstitialLogsItsEventsUntilItIsClosedThoughTheNextWasRequested) {
+    struct Case {
+        const char* name;
+        bool clicked;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"closesByItself",
+         false,
+         {"HandleInterstitialOpened event received", "HandleInterstitialLoaded event received",
+          "HandleInterstitialClosed event received"}},
+        {"clickedThenClosed",
+         true,
+         {"HandleInterstitialOpened event received", "HandleInterstitialLeftApplication event received",
+          "HandleInterstitialClosed event received", "HandleInterstitialLoaded event received"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AdScene scene;
+        scene.settle();
+        engine::LogCapture log;
+        scene.ads().ShowInterstitialAd();
+        scene.run(0.1f);
+        if (c.clicked) {
+            scene.platform->clickOverlay();
+            scene.platform->pressClose();
+        }
+        scene.run(3.5f);
+        std::vector<std::string> lines;
+        for (const auto& r : log.records()) lines.push_back(r.text);
+        EXPECT_EQ(lines, c.lines);
+    }
 }
 
 }  // namespace

@@ -86,6 +86,8 @@ TEST(WeaponViewModel, KicksFlashesAndSpringsBack) {
     runtime.step(1.0f / 60.0f);
     EXPECT_TRUE(w.flashVisible());
     EXPECT_LT(e.transform().localPosition().z, rest.z) << "thrown back";
+    runtime.step(1.0f / 60.0f);
+    EXPECT_FALSE(w.flashVisible()) << "the flash is lit for one frame";
     for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
     EXPECT_FALSE(w.flashVisible());
     EXPECT_NEAR(e.transform().localPosition().z, rest.z, 1e-3);

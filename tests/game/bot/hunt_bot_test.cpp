@@ -15,7 +15,7 @@
 #include "game/bot/bot_level_rules.h"
 #include "game/bot/input_driver.h"
 #include "game/bot/run_state.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/level/character_damage.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/level_data_loader.h"
@@ -83,14 +83,11 @@ class HuntBotTest : public ::testing::Test {
         std::ofstream(LevelDataLoader::fileFor(folder, level))
             << R"({"level": )" << level << R"(, "start": {"position": )" << point(kStart)
             << R"(}, "animals": [)" << list << R"(], "markers": [], "barrels": [], "props": []})";
-        engine::Prefs::setInt("SelectLevel", level);
         engine::Prefs::setFloat("GameSensitivityFinal", 4);
         engine::Prefs::setString("CurrentWeapon", "M1911");  // as the menu leaves it
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         GameplayScene::Settings settings;
         settings.levelFolder = folder.string();
-        world.rt.addScene(GameplayScene::builder(settings));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(level, settings));
     }
     void TearDown() override { std::filesystem::remove_all(folder); }
 
@@ -121,7 +118,7 @@ class HuntBotTest : public ::testing::Test {
         return hit ? hit->entity() : nullptr;
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     InputDriver driver{world.rt};
     HuntBot bot{HuntBot::Mode::Hunt};
     std::filesystem::path folder;

@@ -118,3 +118,16 @@ TEST_F(InputDriverTest, APressMeetsTheButtonNamedByItsPathAndAMissIsCountedAndLo
     EXPECT_EQ(driver.log().size(), 6u) << "misses are logged too: a replay presses the same";
     EXPECT_TRUE(log.containsFragment(engine::LogLevel::Error, "no on-screen button 'Home Button'"));
 }
+// A timeline's back press is the device's back key going down for one frame, as a person's.
+TEST_F(InputDriverTest, ABackPressHoldsTheBackKeyDownForOneFrame) {
+    const bool downAtFrame[] = {true, false, false};
+    driver.apply({.frame = driver.frame(), .kind = InputEvent::Kind::Back});
+    driver.beforeStep();
+    world.frames(1);
+    for (bool down : downAtFrame) {
+        EXPECT_EQ(world.input->devices().backKeyDown(), down);
+        step();
+    }
+    ASSERT_EQ(driver.log().size(), 1u);
+    EXPECT_EQ(driver.log()[0].kind, InputEvent::Kind::Back);
+}

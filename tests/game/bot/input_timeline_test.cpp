@@ -21,6 +21,7 @@ InputTimeline everyKind() {
         {.frame = 3, .kind = InputEvent::Kind::Axis, .name = "Vertical", .value = 0.1f},
         {.frame = 4, .kind = InputEvent::Kind::Look, .yaw = -179.123456f, .pitch = 1e-7f},
         {.frame = 9, .kind = InputEvent::Kind::LookRelease},
+        {.frame = 9, .kind = InputEvent::Kind::Back},
         {.frame = 9, .kind = InputEvent::Kind::Button, .name = "Sprint", .held = false},
     };
     return t;
@@ -99,7 +100,7 @@ TEST(InputTimeline, FaultsNameTheEventAndTheField) {
         {head + R"("events": [{"frame": 1, "look": {"yaw": 3}}]})",
          "events[0].look: \"pitch\" must be a number"},
         {head + R"("events": [{"frame": 1, "kick": "Deer"}]})",
-         "events[0]: needs one of \"button\", \"axis\", \"look\", \"press\""},
+         "events[0]: needs one of \"button\", \"axis\", \"look\", \"press\", \"back\""},
     };
     for (const auto& c : cases) EXPECT_EQ(parseError(c.text), c.error) << c.text;
     EXPECT_NE(parseError("{\"antler-ridge-inputs\": 1,").find("not valid JSON at byte"), std::string::npos);

@@ -4,7 +4,9 @@
 
 #include "engine/platform/ads/ad_platform.h"
 #include "game/ads/ad_reward_payment.h"
+#include "game/data/coin_balance.h"
 #include "game/player/fps_player.h"
+#include "game/player_panels.h"
 #include "game/wildlife/dear_controller_script.h"
 #include "game/game_world.h"
 
@@ -25,12 +27,7 @@ protected:
             p.TotalEnemies.assign(17, 0);
             p.removePrefabRoot = false;
         });
-        player->PlayerCoinsText = &rt.createEntity("Coins").addComponent<engine::Text>();
-        for (auto* panel : {&player->GameOverPanelInstace, &player->MissionCompletePanel}) {
-            engine::Entity& e = rt.createEntity("Panel");
-            e.setActive(false);
-            *panel = &e;
-        }
+        gametest::addPlayerPanels(rt, *player);
         engine::Entity& count = rt.createEntity("Remaining");
         count.setTag("TotalEnemies");
         remaining = &count.addComponent<engine::Text>();
@@ -140,6 +137,25 @@ TEST_F(CharacterDamageTest, AnimalsThatMustNotBeShotCountNothingAndBreakTheRules
     }
 }
 
+// Whatever the store holds meanwhile, a kill counts on a level that exists.
+TEST_F(CharacterDamageTest, AKillWhileTheStoreHoldsNoLevelIndexCountsOnTheNearestLevel) {
+    struct Case {
+        int stored, counted;
+    };
+    for (const Case c : {Case{17, 16}, Case{-3, 0}}) {
+        SCOPED_TRACE(c.stored);
+        build(c.counted, 2);
+        CharacterDamage& deer = animal("Flesh");
+        world.frames(1);
+        Prefs::setInt("SelectLevel", c.stored);
+        EXPECT_NO_THROW(hit(deer, 100));
+        EXPECT_EQ(player->TotalEnemies[static_cast<size_t>(c.counted)], 1);
+        EXPECT_EQ(remaining->text, "1");
+        for (auto& e : world.rt.entities()) world.rt.destroy(*e);
+        world.frames(1);
+    }
+}
+
 TEST_F(CharacterDamageTest, NegativeDamageHealsWithTheHitReactionAndMissingMarkersChangeNothing) {
     build(1, 1);
     for (const char* tag : {"Head", "arrow"}) {
@@ -181,4 +197,23 @@ TEST_F(CharacterDamageTest, ARewardPaidDuringALevelIsKeptByTheKillsAndTheComplet
         for (auto& e : world.rt.entities()) world.rt.destroy(*e);
         world.frames(1);
     }
+}
+
+// The death blow is accounted first: when the coins are paid the count is already down and the
+// deer has not yet begun to die; then it dies.
+TEST_F(CharacterDamageTest, AKillIsCountedAndPaidBeforeTheDeerBeginsToDie) {
+    build(2, 2);
+    CharacterDamage& deer = animal("Flesh");
+    world.frames(1);
+    auto* script = deer.entity().getComponent<DearControllerScript>();
+    struct Seen {
+        int remaining = -99;
+        bool dying = true;
+    } seen;
+    CoinBalance::Holder watcher;
+    watcher.follow([&](int) { seen = {player->TotalEnemies[2], script->die}; });
+    hit(deer, 100);
+    EXPECT_EQ(seen.remaining, 1);
+    EXPECT_FALSE(seen.dying);
+    EXPECT_TRUE(script->die);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/log.h"
 #include "engine/input/input_system.h"
 #include "framework/hud/level_fade.h"
 #include "framework/player/fps_walker.h"
@@ -97,15 +98,24 @@ TEST_F(PlayerStatusTest, TheBackKeyAlternatesPauseAndResumeWhateverThePanelButto
     EXPECT_TRUE(shown(p->PausePanel));
 }
 
-TEST_F(PlayerStatusTest, NextWritesTheFollowingLevelAndLoadsTheGameplayScene) {
-    Prefs::setInt("SelectLevel", 16);
-    build(16);
-    world.frames(1);
-    p->GameOverPanelInstace->setActive(true);
-    const int before = world.bannerLoads();
-    p->NextFunc();
-    EXPECT_EQ(Prefs::getInt("SelectLevel"), 17) << "mended by the gameplay scene when it loads";
-    EXPECT_EQ(world.bannerLoads(), before) << "no ad from the game-over panel";
+TEST_F(PlayerStatusTest, NextWritesTheFollowingLevelButNeverOnePastTheLast) {
+    struct Case {
+        int level, written;
+    };
+    for (const Case c : {Case{0, 1}, Case{15, 16}, Case{16, 16}}) {
+        SCOPED_TRACE(c.level);
+        build(c.level);
+        world.frames(1);
+        p->GameOverPanelInstace->setActive(true);
+        const int before = world.bannerLoads();
+        engine::LogCapture log;
+        p->NextFunc();
+        EXPECT_EQ(Prefs::getInt("SelectLevel"), c.written);
+        EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+        EXPECT_EQ(world.bannerLoads(), before) << "no ad from the game-over panel";
+        for (auto& e : world.rt.entities()) world.rt.destroy(*e);
+        world.frames(1);
+    }
 }
 
 TEST_F(PlayerStatusTest, RestartMapCarriesOnBehindAFadeToBlack) {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 #include "engine/core/random.h"
 #include "game/map/real_map.h"
@@ -82,4 +85,27 @@ TEST(GameMap, TheSameDataMakesTheSameMapAndAnotherSeedAnother) {
     const auto reseeded = GameMap::generate(other);
     EXPECT_NE(reseeded->terrain().heights(), map.terrain().heights());
     EXPECT_NE(reseeded->scenery().trees.front().position, map.scenery().trees.front().position);
+}
+
+TEST(GameMap, SharedMakesAMapOnceUntilItsFileChanges) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "shared-map-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path folder = pattern, file = folder / "map.json";
+    std::filesystem::copy_file(MapDataLoader::defaultFile(), file);
+    std::string error;
+    const auto first = GameMap::shared(file, error);
+    ASSERT_TRUE(first) << error;
+    EXPECT_EQ(GameMap::shared(file, error), first) << "the same file, unchanged, is not generated again";
+
+    std::ofstream(file, std::ios::app) << "\n";
+    const auto edited = GameMap::shared(file, error);
+    ASSERT_TRUE(edited) << error;
+    EXPECT_NE(edited, first) << "an edited file is read again";
+    EXPECT_EQ(edited->terrain().heights(), first->terrain().heights());
+
+    std::filesystem::remove(file);
+    error.clear();
+    EXPECT_FALSE(GameMap::shared(file, error)) << "a file gone is not answered from memory";
+    EXPECT_NE(error.find("map.json"), std::string::npos) << error;
+    std::filesystem::remove_all(folder);
 }

@@ -166,3 +166,17 @@ TEST_F(MapNavMeshTest, AMissingOrStaleFileIsBakedOnTheSpotWithAWarning) {
     EXPECT_TRUE(std::filesystem::exists(folder / "map.navmesh")) << "a bake on the device is kept for next time";
     std::filesystem::remove_all(folder);
 }
+
+TEST_F(MapNavMeshTest, SharedFindsTheMeshOnceForTheSameMapAndSource) {
+    std::string error;
+    const auto map = GameMap::shared(MapDataLoader::defaultFile(), error);
+    ASSERT_TRUE(map) << error;
+    const MapNavMeshSource built{ANTLER_NAVMESH_FILE, {}};
+    const auto mesh = MapNavMesh::shared(map, built);
+    ASSERT_TRUE(mesh);
+    EXPECT_EQ(MapNavMesh::shared(map, built), mesh);
+    EXPECT_EQ(mesh->bakedFromKey(), engine::NavMesh::sourceKey(map->navGeometry(), map->navBakeSettings()));
+    const auto field = MapNavMesh::shared(GameMap::openField(), built);
+    ASSERT_TRUE(field) << "another map's mesh is baked for it";
+    EXPECT_NE(field, mesh);
+}

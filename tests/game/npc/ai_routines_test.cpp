@@ -76,7 +76,8 @@ TEST_F(AiRoutines, ItShootsOnlyStrictlyInsideShootRange) {
 }
 
 TEST_F(AiRoutines, ItTurnsToFaceTheTargetBeforeTheFirstShot) {
-    NpcRig r = npc(poacher({0, 0, 10}, 180 + 60));  // 60 degrees off
+    // Off the player's world axes (a turn along one ends at once), well off its facing.
+    NpcRig r = npc(poacher({4, 0, 10}, 180 + 60));
     float angleAtShot = -1;
     for (int i = 0; i < 240 && angleAtShot < 0; ++i) {
         const float before = r.attack->lastShotTime;
@@ -115,6 +116,7 @@ TEST_F(AiRoutines, ATargetBeyondTheAttackRangeIsDroppedAndTheWatchResumesAtWalki
 
 TEST_F(AiRoutines, ADeadNpcStopsForGood) {
     NpcRig r = npc(poacher({0, 0, 8}));
+    ASSERT_EQ(r.hitPoints->AIComponent.get(), r.brain) << "the hit points find their own brain";
     seconds(0.5f);
     r.hitPoints->ApplyDamage(1000, {}, {}, nullptr, true, false, nullptr, 0);
     const float shot = r.attack->lastShotTime;
@@ -140,6 +142,27 @@ TEST_F(AiRoutines, AnNpcTargetDroppedForRangeEndsTheAttackWithoutATarget) {
         EXPECT_TRUE(hunter.brain->enabled());
         world.rt.destroy(*hunter.npc);
         world.rt.destroy(*quarry.npc);
+        frames(1);
+    }
+}
+
+// A point straight along a world axis from the NPC (the x or the z difference exactly 0) ends the
+// turn at once; any other point is turned towards.
+TEST_F(AiRoutines, ATurnTowardsAPointAlongAWorldAxisEndsAtOnce) {
+    struct Case {
+        Vector3 offset;
+        bool turns;
+    };
+    for (const Case c : {Case{{0, 0, 10}, false}, Case{{10, 0, 0}, false}, Case{{-10, 0, 0}, false},
+                         Case{{10, 0, 10}, true}}) {
+        SCOPED_TRACE(testing::Message() << c.offset.x << ", " << c.offset.z);
+        NpcRig r = npc(ranger({50, 0, 50}, 200));
+        seconds(0.5f);
+        const float before = r.npc->transform().eulerAngles().y;
+        r.brain->startRoutine(r.brain->RotateTowards(r.npc->transform().position() + c.offset, 20, 2, false));
+        seconds(1);
+        EXPECT_EQ(std::abs(r.npc->transform().eulerAngles().y - before) > 1, c.turns);
+        world.rt.destroy(*r.npc);
         frames(1);
     }
 }

@@ -1,3 +1,4 @@
+#include "engine/anim/clip_player.h"
 #include "engine/core/log.h"
 #include "game/npc/npc_world.h"
 
@@ -99,6 +100,28 @@ TEST_F(AiSetup, ChangeFactionDropsTheTarget) {
     r.brain->ChangeFaction(1);
     EXPECT_EQ(r.brain->factionNum, 1);
     EXPECT_EQ(r.brain->target.get(), nullptr);
+}
+
+// The set-up gives the walk, run and shoot clips their speeds; the idle clip keeps the one the
+// scene gave it.
+TEST_F(AiSetup, TheClipSpeedsAreSetForWalkRunAndShootAndLeftAloneForIdle) {
+    NpcRig r;
+    {
+        engine::Runtime::WakeBatch batch(world.rt);
+        r = NpcRig::build(world.rt, nullptr, poacher({0, 0, 30}), nullptr);
+        r.brain->walkAnimSpeed = 1.5f;
+        r.brain->runAnimSpeed = 2;
+        r.brain->shootAnimSpeed = 0.8f;
+        r.npc->getComponent<engine::ClipPlayer>()->state("idle")->speed = 0.5f;
+    }
+    seconds(0.5f);
+    struct Case {
+        const char* clip;
+        float speed;
+    };
+    for (const Case c : {Case{"idle", 0.5f}, Case{"walk", 1.5f}, Case{"run", 2}, Case{"shoot", 0.8f}}) {
+        EXPECT_EQ(r.npc->getComponent<engine::ClipPlayer>()->state(c.clip)->speed, c.speed) << c.clip;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "game/level/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/player/fps_player.h"
+#include "game/player_panels.h"
 #include "game/scenes/npc_rig.h"
 #include "game/scenes/player_rig.h"
 #include "game/weapons/player_weapons.h"
@@ -38,13 +39,7 @@ class NpcWorld : public ::testing::Test {
             engine::Runtime::WakeBatch batch(rt);
             rig = PlayerRig::build(rt, {0, 1, 0});
             p = rig.fps;
-            for (auto* panel :
-                 {&p->GameOverPanelInstace, &p->MissionCompletePanel, &p->PausePanel, &p->SettingPanel}) {
-                engine::Entity& e = rt.createEntity("Panel");
-                e.setActive(false);
-                *panel = &e;
-            }
-            p->PlayerCoinsText = &rt.createEntity("Coins").addComponent<engine::Text>();
+            addPlayerPanels(rt, *p);
             engine::Entity& ground = rt.createEntity("Ground");
             ground.transform().setPosition({50, -0.5f, 50});
             ground.addComponent<engine::BoxCollider>().setSize({200, 1, 200});

@@ -32,7 +32,7 @@ class AutomaticFiringScenario : public ::testing::Test {
     CharacterDamage& hitPoints() { return *stag->getComponent<CharacterDamage>(); }
     void standDeerInTheAim(float ahead, float height, float forward) { hunt.standDeerInTheAim(ahead, height, forward); }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     gametest::Hunt hunt;
     FPSPlayer* player = nullptr;
     InputControl* input = nullptr;

@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "framework/navigation/path_mover.h"
 #include "framework/navigation/waypoint_path.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/wildlife/dear_controller_script.h"
@@ -21,26 +21,18 @@ namespace {
 class SceneDeerTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::setInt("SelectLevel", 0);
         // The stag grazes within pistol range of the start: no automatic shot may startle it here.
         engine::Prefs::setInt("AutomaticFiringbool", 0);
         auto& rt = world.rt;
-        rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        rt.addScene(GameplayScene::builder({}));
-        ASSERT_TRUE(rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(0));
         rt.getSystem<engine::NavWorld>()->setNavMesh(gametest::fieldMesh());
         world.frames(1);
         stag = rt.find("STAG 1");
         ASSERT_NE(stag, nullptr);
     }
-    void play() {
-        engine::Transform* b =
-            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
-        ASSERT_NE(b, nullptr);
-        b->entity().getComponent<engine::Button>()->press();
-    }
+    void play() { ASSERT_TRUE(world.confirmBriefing()); }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     engine::Entity* stag = nullptr;
 };
 

@@ -7,6 +7,9 @@
 
 #include "engine/anim/animation_system.h"
 #include "engine/nav/nav_world.h"
+#include "engine/physics/physics_world.h"
+#include "engine/render/particle_pool.h"
+#include "engine/ui/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
@@ -21,12 +24,14 @@
 #include "game/art/prop_models.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/npc/npc_appearance.h"
 #include "game/player/scope_view.h"
+#include "game/scenes/shot_effects.h"
+#include "game/weapons/shot_card.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -41,12 +46,9 @@ namespace {
 class GameplayDressingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        engine::Prefs::setInt("SelectLevel", levelPlayed());
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
         GameplayScene::Settings settings;
         settings.dress = GameplayDressing::dress;
-        world.rt.addScene(GameplayScene::builder(std::move(settings)));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(levelPlayed(), std::move(settings)));
         world.frames(2);
     }
     virtual int levelPlayed() const { return 0; }
@@ -64,7 +66,7 @@ class GameplayDressingTest : public ::testing::Test {
         return *weapons.weaponOrder[static_cast<size_t>(weapons.currentWeapon)];
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
 };
 
 TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
@@ -328,6 +330,92 @@ TEST_F(GameplayDressingTest, TheHunterCarriesTheWeaponInHandWhileTheCameraOrbits
     weapons.startRoutine(weapons.SelectWeapon(3, false, false));
     world.seconds(1.5f);
     EXPECT_EQ(held->mesh, WeaponModels::find("AK47")->mesh) << "the new weapon in his hands";
+}
+
+// --- shot feedback ---------------------------------------------------------------------------
+
+class ShotFeedbackTest : public GameplayDressingTest {
+  protected:
+    ShotEffects& effects() { return *world.rt.find("Shot Effects")->getComponent<ShotEffects>(); }
+    /// A bullet of the weapon in hand along a ray, as its shot would fly.
+    void shoot(engine::Vector3 from, engine::Vector3 direction) {
+        auto* physics = world.rt.getSystem<engine::PhysicsWorld>();
+        const auto hit = physics->raycast(from, direction, 300, engine::PhysicsWorld::kDefaultLayers, false);
+        ASSERT_TRUE(hit);
+        heldWeapon().getComponent<WeaponBehavior>()->HitObject(*hit, direction, false);
+    }
+};
+
+TEST_F(ShotFeedbackTest, EachSurfaceHasItsOwnPuffAndStillThingsKeepAMark) {
+    pressPlay();
+    world.frames(1);
+    ShotEffects& fx = effects();
+    const struct {
+        const char* object;
+        ShotSurface surface;
+    } cases[] = {{"Terrain", ShotSurface::Ground}, {"Tree", ShotSurface::Wood}, {"Rock", ShotSurface::Stone}};
+    for (const auto& c : cases) EXPECT_EQ(fx.surfaceOf(*world.rt.find(c.object), {0, 500, 0}), c.surface) << c.object;
+    EXPECT_EQ(fx.surfaceOf(*world.rt.find("Terrain"), {0, -500, 0}), ShotSurface::Water) << "under the lake's surface";
+    Entity& stag = *world.rt.find("STAG 1");
+    EXPECT_EQ(fx.surfaceOf(stag.transform().find("Body")->entity(), {}), ShotSurface::Flesh);
+
+    // Straight down in front of the player: dust and a mark where the bullet went in.
+    const engine::Vector3 eye = camera().transform().position();
+    shoot(eye + camera().transform().forward() * 3, {0, -1, 0});
+    EXPECT_GT(fx.pool(ShotEffects::Dust).liveCount(), 5);
+    ASSERT_EQ(fx.pool(ShotEffects::Hole).liveCount(), 1);
+    const engine::Vector3 mark = fx.pool(ShotEffects::Hole).position(0);
+    EXPECT_LT((mark - (eye + camera().transform().forward() * 3)).magnitude(), eye.y - mark.y + 0.1f);
+    world.seconds(2);
+    EXPECT_EQ(fx.pool(ShotEffects::Dust).liveCount(), 0) << "the dust settles";
+    EXPECT_EQ(fx.pool(ShotEffects::Hole).liveCount(), 1) << "the mark stays";
+    // A shot into the stag: blood, and no mark left hanging in the air when it moves.
+    const engine::Vector3 body = stag.transform().find("Body")->position();
+    shoot(body + engine::Vector3{0, 0.05f, -4}, {0, 0, 1});
+    EXPECT_GT(fx.pool(ShotEffects::Blood).liveCount(), 5);
+    EXPECT_EQ(fx.pool(ShotEffects::Hole).liveCount(), 1);
+}
+
+TEST_F(ShotFeedbackTest, AWoundedDeerThatFleesLeavesATrailOfBlood) {
+    pressPlay();
+    world.seconds(1);
+    Entity& stag = *world.rt.find("STAG 1");
+    const engine::Vector3 start = stag.transform().position();
+    stag.getComponent<CharacterDamage>()->ApplyDamage(5, engine::Vector3::forward(), {}, nullptr, true, false,
+                                                      nullptr, 0);
+    world.seconds(5);
+    const engine::ParticlePool& marks = effects().pool(ShotEffects::BloodMark);
+    EXPECT_GE(marks.liveCount(), 4) << "drops along its way";
+    float furthest = 0;
+    for (int i = 0; i < 80; ++i) {
+        if (marks.live(i)) furthest = std::max(furthest, (marks.position(i) - start).magnitude());
+    }
+    EXPECT_GT(furthest, 3) << "spread along the path it fled";
+}
+
+TEST_F(ShotFeedbackTest, AKillShowsTheShotsCardAndTheCoinsItPaid) {
+    pressPlay();
+    world.seconds(1);
+    Entity& stag = *world.rt.find("STAG 1");
+    const engine::Vector3 head = stag.transform().find("Head")->position();
+    shoot(head + engine::Vector3{0, 0, -3}, {0, 0, 1});
+    shoot(head + engine::Vector3{0, 0, 3}, {0, 0, -1});
+    Entity* card = world.rt.find("Shot Card");
+    ASSERT_NE(card, nullptr) << "shown after the kill";
+    const std::string text = card->getComponent<engine::Text>()->text;
+    EXPECT_EQ(text.rfind("Head shot, ", 0), 0u) << text;
+    EXPECT_NE(text.find(" m\n" + heldWeapon().name()), std::string::npos) << text;
+    ASSERT_NE(world.rt.find("Kill Reward"), nullptr);
+    EXPECT_EQ(world.rt.find("Kill Reward")->getComponent<engine::Text>()->text, "+10");
+    EXPECT_FLOAT_EQ(world.rt.time().timeScale, 1) << "the hunt goes on";
+    world.seconds(3.5f);
+    EXPECT_EQ(world.rt.find("Shot Card"), nullptr) << "gone a few seconds later";
+    EXPECT_EQ(world.rt.find("Kill Reward"), nullptr);
+}
+
+TEST(ShotCardText, TellsTheZoneTheDistanceAndTheWeapon) {
+    EXPECT_EQ(ShotCard::describe({86.6f, ShotZone::Neck, "Sniper"}), "Neck shot, 87 m\nSniper");
+    EXPECT_EQ(ShotCard::describe({4.2f, ShotZone::Leg, "M1911"}), "Leg shot, 4 m\nM1911");
 }
 
 }  // namespace

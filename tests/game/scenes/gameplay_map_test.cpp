@@ -5,7 +5,7 @@
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/core/random.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/map/real_map.h"
 #include "game/map/scenery_model.h"
 #include "game/scenes/gameplay_scene.h"
@@ -20,11 +20,8 @@ namespace {
 class GameplayMapTest : public ::testing::Test {
 protected:
     void load(GameplayScene::Settings settings = {}) {
-        engine::Prefs::setInt("SelectLevel", 0);
         nav = world.rt.getSystem<engine::NavWorld>();
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder(std::move(settings)));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(0, std::move(settings)));
         world.frames(1);
         physics = world.rt.getSystem<engine::PhysicsWorld>();
     }
@@ -36,7 +33,7 @@ protected:
         return std::nullopt;
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     engine::NavWorld* nav = nullptr;
     engine::PhysicsWorld* physics = nullptr;
 };

@@ -18,7 +18,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/level/extra_work.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
@@ -32,12 +32,9 @@ namespace {
 class GameplaySceneLayout : public ::testing::Test {
   protected:
     GameplaySceneLayout() {
-        engine::Prefs::setInt("SelectLevel", 0);
         world.rt.addSystem(
             std::make_unique<engine::TouchControls>(world.input->devices(), world.input->virtualInput()));
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder({}));
-        EXPECT_TRUE(world.rt.loadSceneNow(1));
+        EXPECT_TRUE(world.load(0));
         world.frames(1);
         player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
         work = world.rt.findWithTag("ScriptManager")->getComponent<ExtraWork>();
@@ -66,7 +63,7 @@ class GameplaySceneLayout : public ::testing::Test {
         return out;
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     FPSPlayer* player = nullptr;
     ExtraWork* work = nullptr;
 };

@@ -15,7 +15,7 @@
 #include "engine/ui/text.h"
 #include "framework/damage/explosive_barrel.h"
 #include "framework/damage/hit_zone.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
@@ -29,10 +29,7 @@ namespace {
 class GameplaySceneTest : public ::testing::Test {
   protected:
     void load(int level) {
-        Prefs::setInt("SelectLevel", level);
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder({}));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(level));
         world.frames(2);
         player = world.rt.find("FPS Player")->getComponent<FPSPlayer>();
         timer = world.rt.findWithTag("ScriptManager")->getComponent<TimeScript>();
@@ -53,7 +50,7 @@ class GameplaySceneTest : public ::testing::Test {
         return world.rt.find("Panels Canvas")->transform().find(panel)->entity().activeSelf();
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     FPSPlayer* player = nullptr;
     TimeScript* timer = nullptr;
 };
@@ -117,6 +114,17 @@ TEST_F(GameplaySceneTest, ALevelPastTheLastIsMendedBeforeAnythingWakes) {
     EXPECT_EQ(inPanel("Mission Complete Panel", "Next Button"), nullptr) << "no level after the last";
 }
 
+// Both end panels offer the next level only where there is one.
+TEST_F(GameplaySceneTest, OnlyTheLastLevelsEndPanelsLeaveOutTheNextLevel) {
+    for (int level : {0, 15, 16}) {
+        SCOPED_TRACE(level);
+        load(level);
+        for (const char* panel : {"Mission Complete Panel", "Game Over Panel"}) {
+            EXPECT_EQ(inPanel(panel, "Next Button") != nullptr, level < 16) << panel;
+        }
+    }
+}
+
 // What the level files ask for is what the scene builds: headshot-only stags, pointed deer,
 // barrels that go off, the warning image of level 5.
 TEST_F(GameplaySceneTest, TheLevelsOwnPiecesAreBuiltAsTheirFilesSay) {
@@ -129,11 +137,8 @@ TEST_F(GameplaySceneTest, TheLevelsOwnPiecesAreBuiltAsTheirFilesSay) {
     const Case cases[] = {{8, "STAG 1", 0, false}, {10, "Deer 1", 1, true}, {0, "STAG 1", 1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE("level " + std::to_string(c.level));
-        gametest::GameWorld fresh;
-        Prefs::setInt("SelectLevel", c.level);
-        fresh.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        fresh.rt.addScene(GameplayScene::builder({}));
-        ASSERT_TRUE(fresh.rt.loadSceneNow(1));
+        gametest::GameplayWorld fresh;
+        ASSERT_TRUE(fresh.load(c.level));
         fresh.frames(1);
         engine::Entity* deer = fresh.rt.find(c.deer);
         ASSERT_NE(deer, nullptr);

@@ -7,7 +7,7 @@
 #include "engine/ui/button.h"
 #include "framework/npc/npc_attack.h"
 #include "framework/npc/npc_registry.h"
-#include "game/game_world.h"
+#include "game/gameplay_world.h"
 #include "game/npc/ai.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
@@ -20,24 +20,18 @@ namespace {
 class NpcScenarioTest : public ::testing::Test {
   protected:
     void play(int level, GameplayScene::Settings settings = {}) {
-        engine::Prefs::setInt("SelectLevel", level);
-        world.rt.addScene({"Main Menue", nullptr, [](engine::Runtime&, std::any&) {}});
-        world.rt.addScene(GameplayScene::builder(std::move(settings)));
-        ASSERT_TRUE(world.rt.loadSceneNow(1));
+        ASSERT_TRUE(world.load(level, std::move(settings)));
         world.frames(2);
         player = world.rt.find("FPS Player");
         fps = player->getComponent<FPSPlayer>();
-        engine::Transform* play =
-            world.rt.find("Panels Canvas")->transform().find("Mission Briefing/Play Button");
-        ASSERT_NE(play, nullptr);
-        ASSERT_TRUE(play->entity().getComponent<engine::Button>()->press());
+        ASSERT_TRUE(world.confirmBriefing());
         world.seconds(1.5f);
     }
     AI& npc(const std::string& name) { return *world.rt.find(name)->getComponent<AI>(); }
     Vector3 at(const std::string& name) { return world.rt.find(name)->transform().position(); }
     static float flat(Vector3 a, Vector3 b) { return Vector3::distance({a.x, 0, a.z}, {b.x, 0, b.z}); }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     engine::Entity* player = nullptr;
     FPSPlayer* fps = nullptr;
 };

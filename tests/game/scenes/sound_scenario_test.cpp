@@ -79,7 +79,7 @@ class SoundScenario : public ::testing::Test {
         return std::span<const float>(s).subspan(std::min(from, s.size()), std::min(n, s.size() - std::min(from, s.size())));
     }
 
-    gametest::GameWorld world;
+    gametest::GameplayWorld world;
     gametest::Hunt hunt;
     engine::MixRecorder recorder{48000, 2};
     engine::AudioSystem* audio = nullptr;

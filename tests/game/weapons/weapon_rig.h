@@ -2,11 +2,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/audio_system.h"
 #include "engine/core/runtime.h"
-#include "engine/input/input_system.h"
-#include "engine/prefs/prefs.h"
 #include "framework/recording_player.h"
+#include "game/game_world.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_table.h"
@@ -15,18 +13,19 @@ namespace weapontest {
 
 inline constexpr float kFrame = 1.0f / 60.0f;
 
-/// A player with a camera looking down +Z from the origin, an input component the test drives
-/// by hand (it is disabled, so the devices never overwrite `fireHold`, and fires by hand, so no
-/// aim ray does either), input and sound, and a fresh preference store.
+/// In the game world (its systems, a fresh preference store): a player with a camera looking
+/// down +Z from the origin and an input component the test drives by hand (it is disabled, so
+/// the devices never overwrite `fireHold`, and fires by hand, so no aim ray does either).
 struct WeaponRig {
-    engine::Runtime rt;
+    gametest::GameWorld world;
+    engine::Runtime& rt = world.rt;
     engine::Entity& player;
     fwtest::RecordingPlayer& fps;
     InputControl& input;
     engine::Entity& camera;
 
     WeaponRig()
-        : player(makePlayer(rt)),
+        : player(rt.createEntity("FPS Player")),
           fps(player.addComponent<fwtest::RecordingPlayer>()),
           input(player.addComponentWith<InputControl>([](InputControl& c) {
               c.setEnabled(false);
@@ -51,13 +50,6 @@ struct WeaponRig {
     }
     void seconds(float s) { frames(static_cast<int>(s / kFrame + 0.5f)); }
 
-  private:
-    static engine::Entity& makePlayer(engine::Runtime& rt) {
-        engine::Prefs::resetMemoryStore();
-        rt.addSystem(std::make_unique<engine::InputSystem>());
-        rt.addSystem(std::make_unique<engine::AudioSystem>());
-        return rt.createEntity("FPS Player");
-    }
 };
 
 }  // namespace weapontest

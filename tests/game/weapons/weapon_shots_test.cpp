@@ -22,10 +22,8 @@ namespace {
 
 constexpr int kFlesh = 13;
 
-// The weapon rig in a world with physics: the camera stands at the origin looking down +Z.
+// The weapon rig and boxes to shoot at: the camera stands at the origin looking down +Z.
 struct ShootingRig : weapontest::WeaponRig {
-    ShootingRig() { rt.addSystem(std::make_unique<engine::PhysicsWorld>()); }
-
     Entity& box(const char* name, Vector3 at, Vector3 size, int layer = 0) {
         Entity& e = rt.createEntity(name);
         e.setLayer(layer);

@@ -207,29 +207,36 @@ TEST_F(DeerTest, AHitHoldsTheDeerHalfASecondThenItFleesOnThePathItsStateGives) {
     }
 }
 
-TEST_F(DeerTest, ASecondHitWhileFleeingRestartsTheFlightAndItsFullTenSeconds) {
-    DeerRig d = spawn({50, 0, 50}, true);
-    d.script->ijazat = false;
-    frames(2);
-    near(d, 40);
-    hit(d);
-    seconds(0.6f);
-    EXPECT_EQ(pathOf(d), 2);
-    seconds(5);
-    EXPECT_NE(d.mover->targetWaypoint(), 0) << "well along its flight";
+// Each flight after a hit runs its own ten seconds: a second hit restarts the flight path, and
+// the first flight's slowdown still comes ten seconds after that flight began.
+TEST_F(DeerTest, EachFlightAfterAHitSlowsTenSecondsAfterItsOwnStart) {
+    for (float gap : {2.0f, 5.0f}) {  // from the first flight's start to the second hit, roughly
+        SCOPED_TRACE(gap);
+        DeerRig d = spawn({50, 0, 50}, true);
+        d.script->ijazat = false;
+        frames(2);
+        near(d, 40);
+        hit(d);
+        seconds(0.6f);  // the first flight begins half a second after the hit
+        EXPECT_EQ(pathOf(d), 2);
+        seconds(gap);
+        EXPECT_NE(d.mover->targetWaypoint(), 0) << "well along its flight";
 
-    hit(d);
-    frames(kFramesPerSecond * 4 / 10);
-    EXPECT_EQ(response(d), 4) << "stopped in a new hit reaction";
-    EXPECT_FALSE(d.mover->isFollowing());
-    frames(kFramesPerSecond * 2 / 10);
-    EXPECT_EQ(d.mover->targetWaypoint(), 0) << "from the hit path's start point again";
+        hit(d);
+        frames(kFramesPerSecond * 4 / 10);
+        EXPECT_EQ(response(d), 4) << "stopped in a new hit reaction";
+        EXPECT_FALSE(d.mover->isFollowing());
+        frames(kFramesPerSecond * 2 / 10);
+        EXPECT_EQ(d.mover->targetWaypoint(), 0) << "from the hit path's start point again";
 
-    seconds(9.7f);
-    EXPECT_EQ(d.agent->speed(), 7) << "the first flight's slowdown does not cut the second short";
-    seconds(0.5f);
-    EXPECT_EQ(d.agent->speed(), 2);
-    EXPECT_TRUE(d.script->walk);
+        seconds(10.3f - 1.2f - gap);  // to just before ten seconds after the first flight began
+        EXPECT_EQ(d.agent->speed(), 7);
+        EXPECT_FALSE(d.script->walk);
+        seconds(0.4f);
+        EXPECT_EQ(d.agent->speed(), 2) << "the first flight's own slowdown";
+        EXPECT_TRUE(d.script->walk);
+        clear();
+    }
 }
 
 TEST_F(DeerTest, WithoutNormalBehaviourOnlyTheHitFlightAndDeathHappen) {

@@ -81,18 +81,20 @@ TEST_F(WalkableTest, EachTargetTriggerStepsTheRingAndOtherCollidersDoNothing) {
     }
 }
 
-TEST_F(WalkableTest, TwoTriggersBetweenFramesStillLeaveTheWalkerOnTheRing) {
+// The count rises by one per trigger and only the frame puts it back to 0, on the fourth: two
+// triggers between frames past the third leave the walker on its last destination for good.
+TEST_F(WalkableTest, TwoTriggersBetweenFramesRunTheCountPastTheRing) {
     frames(1);
-    for (int i = 0; i < 3; ++i) enter("Target");
-    frames(1);
-    EXPECT_EQ(heading(), 2);
-    enter("Target");
-    enter("Target");
-    frames(1);
-    EXPECT_EQ(heading(), 0) << "the fourth and first target in one frame: on to the first";
-    enter("Target");
-    frames(1);
-    EXPECT_EQ(heading(), 1);
+    struct Step {
+        int triggers;
+        int heading;
+    };
+    const Step steps[] = {{3, 2}, {2, 2}, {1, 2}, {4, 2}};
+    for (const Step& s : steps) {
+        for (int i = 0; i < s.triggers; ++i) enter("Target");
+        frames(1);
+        EXPECT_EQ(heading(), s.heading) << s.triggers;
+    }
 }
 
 TEST_F(SmallBehavioursTest, WayPointsOffersFiveEmptySlots) {

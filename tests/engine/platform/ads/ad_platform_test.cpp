@@ -129,9 +129,10 @@ INSTANTIATE_TEST_SUITE_P(
         RewardedCase{"failed", AdShowOutcome::Failed, false, {"failed to show: Simulated show failure"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(AdPlatformTest, DestroyingAShownInterstitialDoesNotCutItShort) {
+TEST_F(AdPlatformTest, ADestroyedInterstitialOnScreenLivesAndIsHeardUntilItIsClosed) {
     make(AdSimulationSettings::simulated());
     auto ad = platform->mobileAds().createInterstitialAd("unit");
+    ad->onAdOpening.add([&] { events.push_back("opening"); });
     ad->onAdClosed.add([&] { events.push_back("closed"); });
     ad->loadAd({});
     run(0.6f);
@@ -142,7 +143,10 @@ TEST_F(AdPlatformTest, DestroyingAShownInterstitialDoesNotCutItShort) {
     EXPECT_EQ(platform->overlay()->title, "Mobile-ads interstitial");
     run(1.5f);
     EXPECT_FALSE(platform->overlay());
-    EXPECT_TRUE(events.empty()) << "a destroyed object raises no events";
+    EXPECT_EQ(events, (std::vector<std::string>{"opening", "closed"}));
+    ad->loadAd({});
+    run(1.0f);
+    EXPECT_FALSE(ad->isLoaded()) << "a destroyed object loads no more";
 }
 
 TEST_F(AdPlatformTest, VideoServiceOnAnUnsupportedDeviceIsNeverInitialisedNorReady) {

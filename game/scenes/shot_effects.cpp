@@ -1,0 +1,197 @@
+#include "game/scenes/shot_effects.h"
+
+#include <string_view>
+
+#include "engine/core/entity.h"
+#include "engine/core/runtime.h"
+#include "engine/physics/terrain_collider.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/particle_pool.h"
+#include "framework/damage/explosive_barrel.h"
+#include "game/data/game_layers.h"
+#include "game/map/scenery_model.h"
+
+using engine::Color;
+using engine::ParticleBurst;
+using engine::Vector3;
+
+namespace {
+
+enum class Shape { Chip, Flake, Disc };
+
+std::shared_ptr<const engine::Mesh> meshOf(Shape shape) {
+    engine::MeshBuilder b;
+    switch (shape) {
+        case Shape::Chip: b.sphere({}, {1, 1, 1}, 4, 3); break;
+        case Shape::Flake: b.box({}, {1, 0.5f, 2.5f}); break;
+        // Lies flat, facing +Y: a mark on whatever it is turned onto.
+        case Shape::Disc: b.cylinder({}, 1, 1, 0.02f, 8); break;
+    }
+    return b.build("particle");
+}
+
+struct PoolLook {
+    ShotEffects::Kind kind;
+    const char* name;
+    Shape shape;
+    Color colour;
+    bool glows;
+    int capacity;
+};
+// clang-format off
+const PoolLook kPools[] = {
+    {ShotEffects::Dust,      "Dust",       Shape::Chip,  {0.62f, 0.53f, 0.38f}, false, 48},
+    {ShotEffects::Splash,    "Splash",     Shape::Chip,  {0.82f, 0.9f, 0.98f},  false, 32},
+    {ShotEffects::Bark,      "Bark",       Shape::Flake, {0.36f, 0.23f, 0.13f}, false, 32},
+    {ShotEffects::Sparks,    "Sparks",     Shape::Chip,  {1.0f, 0.8f, 0.35f},   true,  32},
+    {ShotEffects::Blood,     "Blood",      Shape::Chip,  {0.5f, 0.03f, 0.03f},  false, 48},
+    {ShotEffects::Smoke,     "Smoke",      Shape::Chip,  {0.7f, 0.7f, 0.68f},   false, 24},
+    {ShotEffects::Casing,    "Casing",     Shape::Flake, {0.85f, 0.64f, 0.25f}, false, 12},
+    {ShotEffects::Hole,      "Mark",       Shape::Disc,  {0.07f, 0.06f, 0.05f}, false, 40},
+    {ShotEffects::BloodMark, "Blood Mark", Shape::Disc,  {0.33f, 0.01f, 0.01f}, false, 80},
+};
+// clang-format on
+
+/// The puff of one surface, and the mark it leaves (kKinds: none).
+struct SurfaceLook {
+    ShotSurface surface;
+    ShotEffects::Kind puff;
+    int count;
+    float speedMin, speedMax, lifeMin, lifeMax, size, gravity, spread;
+    ShotEffects::Kind mark;
+    float markSize;
+};
+// clang-format off
+const SurfaceLook kSurfaces[] = {
+    {ShotSurface::Ground, ShotEffects::Dust,   10, 1.5f, 3.5f, 0.4f,  0.8f, 0.06f,  6, 35, ShotEffects::Hole,  0.06f},
+    {ShotSurface::Water,  ShotEffects::Splash, 14, 2.0f, 4.0f, 0.5f,  0.8f, 0.07f,  9, 20, ShotEffects::kKinds, 0},
+    {ShotSurface::Wood,   ShotEffects::Bark,    8, 2.0f, 4.0f, 0.5f,  0.9f, 0.04f,  9, 40, ShotEffects::Hole,  0.05f},
+    {ShotSurface::Stone,  ShotEffects::Sparks, 10, 4.0f, 8.0f, 0.15f, 0.3f, 0.025f, 9, 50, ShotEffects::Hole,  0.04f},
+    {ShotSurface::Metal,  ShotEffects::Sparks, 12, 4.0f, 8.0f, 0.15f, 0.3f, 0.025f, 9, 50, ShotEffects::kKinds, 0},
+    {ShotSurface::Flesh,  ShotEffects::Blood,  12, 1.0f, 3.0f, 0.3f,  0.6f, 0.05f,  9, 45, ShotEffects::kKinds, 0},
+};
+// clang-format on
+
+/// Scenery kinds by the model they draw.
+struct ModelSurface {
+    std::string_view model;
+    ShotSurface surface;
+};
+constexpr ModelSurface kModelSurfaces[] = {
+    {"conifer", ShotSurface::Wood}, {"broadleaf", ShotSurface::Wood}, {"tree", ShotSurface::Wood},
+    {"log", ShotSurface::Wood},     {"rock", ShotSurface::Stone},     {"barrel", ShotSurface::Metal},
+};
+
+/// Seconds a bullet mark stays, and the share of it before it starts to fade away.
+constexpr float kMarkLife = 30;
+constexpr float kMarkHold = 0.85f;
+
+}  // namespace
+
+const engine::ParticlePool& ShotEffects::pool(Kind kind) const {
+    return *pools_[kind];
+}
+
+void ShotEffects::onWake() {
+    for (const PoolLook& look : kPools) {
+        engine::Entity& e = runtime().createEntity(look.name, &transform());
+        auto material = std::make_shared<engine::Material>();
+        material->name = look.name;
+        material->color = look.colour;
+        if (look.glows) {
+            material->unlit = true;
+            material->emission = look.colour;
+        }
+        pools_[look.kind] = &e.addComponentWith<engine::ParticlePool>([&](engine::ParticlePool& p) {
+            p.mesh = meshOf(look.shape);
+            p.material = std::move(material);
+            p.capacity = look.capacity;
+            p.layer = look.kind == Casing ? viewModelLayer : 0;
+        });
+    }
+}
+
+ShotSurface ShotEffects::surfaceOf(const engine::Entity& struck, Vector3 point) const {
+    const engine::Transform* root = &struck.transform();
+    while (root->parent()) root = root->parent();
+    if (root->entity().compareTag("Flesh") || struck.layer() == GameLayers::kFlesh ||
+        struck.layer() == GameLayers::kHead)
+        return ShotSurface::Flesh;
+    if (struck.getComponent<fw::ExplosiveBarrel>()) return ShotSurface::Metal;
+    if (struck.getComponent<engine::TerrainCollider>())
+        return point.y < waterLevel ? ShotSurface::Water : ShotSurface::Ground;
+    if (const auto* piece = struck.getComponent<SceneryModel>()) {
+        for (const ModelSurface& m : kModelSurfaces) {
+            if (m.model == piece->model) return m.surface;
+        }
+    }
+    return ShotSurface::Ground;
+}
+
+void ShotEffects::impact(const engine::Entity& struck, Vector3 point, Vector3 normal) {
+    const ShotSurface surface = surfaceOf(struck, point);
+    for (const SurfaceLook& s : kSurfaces) {
+        if (s.surface != surface) continue;
+        ParticleBurst puff;
+        puff.position = point + normal * 0.02f;
+        puff.direction = surface == ShotSurface::Water ? Vector3::up() : normal;
+        puff.spreadDegrees = s.spread;
+        puff.speedMin = s.speedMin;
+        puff.speedMax = s.speedMax;
+        puff.lifeMin = s.lifeMin;
+        puff.lifeMax = s.lifeMax;
+        puff.sizeStart = s.size;
+        puff.gravity = s.gravity;
+        puff.drag = 2;
+        puff.count = s.count;
+        pools_[s.puff]->emit(puff);
+        if (s.mark == kKinds) return;
+        ParticleBurst mark;
+        mark.position = point + normal * 0.01f;
+        mark.speedMin = mark.speedMax = 0;
+        mark.lifeMin = mark.lifeMax = kMarkLife;
+        mark.sizeStart = s.markSize;
+        mark.holdShare = kMarkHold;
+        mark.orientation = engine::Quaternion::fromToRotation(Vector3::up(), normal);
+        pools_[s.mark]->emit(mark);
+        return;
+    }
+}
+
+void ShotEffects::muzzle(Vector3 at, Vector3 forward, Vector3 right) {
+    ParticleBurst smoke;
+    smoke.position = at;
+    smoke.direction = forward;
+    smoke.spreadDegrees = 15;
+    smoke.speedMin = 0.4f;
+    smoke.speedMax = 0.9f;
+    smoke.lifeMin = 0.6f;
+    smoke.lifeMax = 1.0f;
+    smoke.sizeStart = 0.04f;
+    smoke.sizeEnd = 0.14f;
+    smoke.gravity = -0.3f;
+    smoke.drag = 2;
+    smoke.count = 3;
+    pools_[Smoke]->emit(smoke);
+    ParticleBurst casing;
+    casing.position = at - forward * 0.25f;
+    casing.direction = right + Vector3::up() * 0.6f;
+    casing.spreadDegrees = 15;
+    casing.speedMin = 1.5f;
+    casing.speedMax = 2.5f;
+    casing.lifeMin = casing.lifeMax = 0.6f;
+    casing.sizeStart = casing.sizeEnd = 0.008f;
+    casing.gravity = 9.81f;
+    pools_[Casing]->emit(casing);
+}
+
+void ShotEffects::bloodMark(Vector3 point, Vector3 normal, float scale) {
+    ParticleBurst mark;
+    mark.position = point + normal * 0.01f;
+    mark.speedMin = mark.speedMax = 0;
+    mark.lifeMin = mark.lifeMax = kMarkLife * 2;
+    mark.sizeStart = 0.07f * scale;
+    mark.holdShare = kMarkHold;
+    mark.orientation = engine::Quaternion::fromToRotation(Vector3::up(), normal);
+    pools_[BloodMark]->emit(mark);
+}

@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+
+#include "engine/core/component.h"
+#include "engine/core/math/vector3.h"
+#include "engine/core/object.h"
+
+namespace engine {
+class Entity;
+class ParticlePool;
+}  // namespace engine
+
+/// What a bullet meets, for the puff and the mark it leaves.
+enum class ShotSurface { Ground, Water, Wood, Stone, Metal, Flesh };
+
+/// The look of shots, drawn with pooled particles (one draw call a kind, nothing allocated per
+/// shot): smoke and a spent case at the muzzle, a puff by the surface struck (dust, a splash,
+/// bark, sparks, blood) with a bullet mark that stays a while and fades, and blood marks on the
+/// ground. Marks are capped in number: the oldest goes first. Only the window builds it; nothing
+/// in it changes the game.
+class ShotEffects : public engine::Behavior {
+  public:
+    /// The particle kinds, each one pool.
+    enum Kind { Dust, Splash, Bark, Sparks, Blood, Smoke, Casing, Hole, BloodMark, kKinds };
+    /// Height of the lake's surface: ground struck below it splashes (none: no lake).
+    float waterLevel = -1e9f;
+    /// Layer of the spent cases, which fly close to the eye: the weapon camera's.
+    int viewModelLayer = 0;
+
+    /// The surface of the struck object at `point`.
+    ShotSurface surfaceOf(const engine::Entity& struck, engine::Vector3 point) const;
+    /// A bullet's hit: the surface's puff along the normal and, on still things, a mark.
+    void impact(const engine::Entity& struck, engine::Vector3 point, engine::Vector3 normal);
+    /// A shot leaving the muzzle: a puff of smoke ahead and a case thrown to the right.
+    void muzzle(engine::Vector3 at, engine::Vector3 forward, engine::Vector3 right);
+    /// A drop of blood on the ground at `point`, `scale` times the size of a drop.
+    void bloodMark(engine::Vector3 point, engine::Vector3 normal, float scale = 1);
+
+    const engine::ParticlePool& pool(Kind kind) const;
+
+    void onWake() override;
+
+  private:
+    std::array<engine::Handle<engine::ParticlePool>, kKinds> pools_;
+};

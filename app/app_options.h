@@ -66,6 +66,9 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// No worker threads: the preference writer and scene loads run on the game thread, as in a
+    /// browser page without threads.
+    bool noThreads = false;
     /// Writes the run's mix here as a 16-bit stereo WAV file at the end.
     std::filesystem::path audioOut;
 };

@@ -20,9 +20,12 @@ int HeadlessRunner::run() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db");
+    auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db",
+                                               options_.noThreads ? engine::PreferenceStore::Writer::Caller
+                                                                  : engine::PreferenceStore::Writer::Thread);
     engine::Prefs::install(store.get());
     engine::Runtime runtime;
+    runtime.setWorkerThreads(!options_.noThreads);
     runtime.random().reseed(session->seed());
     const AdSettings ads = session->adSettings();
     // Headless runs step the ad networks' clock with the frames, so a run replays exactly.
@@ -45,6 +48,7 @@ int HeadlessRunner::run() {
     while (!session->done(runtime, frames) && !platform.quitRequested()) {
         session->beforeFrame(frames);
         runtime.step(session->frameSeconds());
+        store->pump();
         ++frames;
     }
     if (platform.quitRequested()) std::printf("quit from the menu\n");

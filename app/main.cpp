@@ -7,6 +7,9 @@
 #include "app/app_options.h"
 #include "app/headless_runner.h"
 #include "app/window_runner.h"
+#ifdef __EMSCRIPTEN__
+#include "app/web_page.h"
+#endif
 
 namespace {
 
@@ -94,11 +97,16 @@ int main(int argc, char** argv) {
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
+    cli.add_flag("--no-threads", options.noThreads,
+                 "Commit the preferences and load scenes on the game thread (as the web build without threads)");
     cli.add_option("--audio-out", options.audioOut,
                    "At the end, write the run's mix here (16-bit stereo WAV; headless, on the game clock)");
     CLI11_PARSE(cli, argc, argv);
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 
+#ifdef __EMSCRIPTEN__
+    return WebPage::run(options);
+#endif
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;
     if (needsWindow && options.headless) {
         std::fprintf(stderr, "--screenshot and --bench-render draw in a window; they do not run headless\n");

@@ -153,11 +153,14 @@ struct Session {
 };
 
 // The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed, const std::filesystem::path& audioOut) {
-    // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly.
+void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
+                const std::filesystem::path& audioOut) {
+    // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly;
+    // so do runs without threads.
+    const bool manual = timed || manualAds;
     const GameSystems systems = GameSystems::add(
         *s.runtime, {.ads = ads,
-                     .adClock = timed ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded,
+                     .adClock = manual ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded,
                      .display = true});
     engine::TouchControls::bindDesktopKeys(systems.input->virtualInput());
     s.touch = systems.touch;
@@ -325,37 +328,78 @@ void showObjects(engine::Runtime& runtime, const std::vector<std::string>& paths
 
 }  // namespace
 
+// Everything one run in the window holds between its frames.
+struct WindowRunner::State {
+    std::unique_ptr<PlaySession> play;
+    Session s;
+    bool timed = false;
+    bool fixedStep = false;
+    std::vector<Timed> presses, taps;
+    long long frameLimit = -1;
+    long long frame = 0;
+    long long stepped = 0;
+    int exitCode = 0;
+    Clock::time_point last;
+    double benchSeconds = 0, worstFrame = 0;
+    int benchMaxDrawCalls = 0;
+    int64_t benchTriangles = 0;
+    std::vector<std::pair<long long, engine::PixelImage>> series;
+};
+
+WindowRunner::WindowRunner(AppOptions options) : options_(std::move(options)) {}
+
+WindowRunner::~WindowRunner() {
+    if (state_) engine::Prefs::install(nullptr);
+}
+
 std::optional<int> WindowRunner::run() {
+    if (auto code = start()) return code;
+    if (!state_) return std::nullopt;
+    for (FrameOutcome outcome = frame(); outcome != FrameOutcome::Over; outcome = frame()) {
+        if (outcome == FrameOutcome::Paused) SDL_WaitEventTimeout(nullptr, 100);
+    }
+    return finish();
+}
+
+std::optional<int> WindowRunner::start() {
     std::string error;
-    auto play = PlaySession::open(options_, error);
-    if (!play) {
+    auto state = std::make_unique<State>();
+    state->play = PlaySession::open(options_, error);
+    if (!state->play) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    Session s;
+    PlaySession* play = state->play.get();
+    Session& s = state->s;
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;
     const bool timed = !options_.screenshot.empty() || options_.benchRender;
+    state->timed = timed;
     // Measured and captured frames must not wait for the display.
     windowOptions.vsync = !timed;
     s.window = engine::Window::open(windowOptions);
     if (!s.window) return std::nullopt;
 
-    s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db");
+    s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db",
+                                            options_.noThreads ? engine::PreferenceStore::Writer::Caller
+                                                               : engine::PreferenceStore::Writer::Thread);
     engine::Prefs::install(s.store.get());
 
     engine::AssetReader::setRoot(assetRoot());
     s.font = loadFont();
     s.pictures = loadPictures();
     s.runtime = std::make_unique<engine::Runtime>();
+    s.runtime->setWorkerThreads(!options_.noThreads);
     s.runtime->random().reseed(play->seed());
     // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
     // frames, so a run watched here is the run a headless replay plays.
     const bool fixedStep = timed || play->piloted();
-    addSystems(s, play->adSettings(), fixedStep, options_.audioOut);
+    state->fixedStep = fixedStep;
+    // Without threads the ad networks' events are stepped with the frames too.
+    addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->setFont(s.font.get());
@@ -383,7 +427,8 @@ std::optional<int> WindowRunner::run() {
     // (briefly) until it is on disk.
     s.platform->addPauseHandler([&s](bool paused) {
         if (paused) engine::Prefs::saveBeforeSuspend();
-        if (s.audioDevice) s.audioDevice->setPaused(paused);
+        s.systemPaused = paused;
+        s.pauseSound();
     });
     s.platform->addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
@@ -410,116 +455,140 @@ std::optional<int> WindowRunner::run() {
     }
     const int sceneIndex = s.runtime->activeSceneIndex();
     // The benchmark looks at the level as it is played, not at its briefing.
-    std::vector<Timed> presses, taps;
-    for (const std::string& p : options_.press) presses.push_back(timedOption(p));
-    if (options_.benchRender && presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
-        presses.push_back({"Play Button"});
+    for (const std::string& p : options_.press) state->presses.push_back(timedOption(p));
+    if (options_.benchRender && state->presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
+        state->presses.push_back({"Play Button"});
     for (const std::string& t : options_.tap) {
-        taps.push_back(timedOption(t));
-        if (!taps.back().at) {
+        state->taps.push_back(timedOption(t));
+        if (!state->taps.back().at) {
             std::fprintf(stderr, "--tap '%s': expected X,Y@SECONDS\n", t.c_str());
             engine::Prefs::install(nullptr);
             return 2;
         }
     }
 
-    const long long frameLimit = options_.frames                ? *options_.frames
-                                 : !options_.screenshot.empty() ? kScreenshotFrames
-                                 : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
-                                                                : -1;
-    int exitCode = 0;
-    auto last = Clock::now();
-    double benchSeconds = 0, worstFrame = 0;
-    int benchMaxDrawCalls = 0;
-    int64_t benchTriangles = 0;
-    long long stepped = 0;
-    std::vector<std::pair<long long, engine::PixelImage>> series;
-    for (long long frame = 0; frameLimit < 0 || frame < frameLimit; ++frame) {
-        s.window->pollEvents();
-        if (s.window->quitRequested()) s.platform->quit();
-        if (s.platform->quitRequested()) break;
-        if (s.window->paused() && !timed) {
-            SDL_WaitEventTimeout(nullptr, 100);
-            last = Clock::now();
-            continue;
-        }
-        const auto now = Clock::now();
-        const float real = std::chrono::duration<float>(now - last).count();
-        last = now;
-        s.overlay.recordFrame(real);
-        if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) break;
-        // The debug shapes show and hide with the read-out.
-        s.renderer->setDebugShapesVisible(s.overlay.visible());
-        play->beforeFrame(stepped++);
-        s.runtime->step(fixedStep ? play->frameSeconds() : real);
-        // After the first frame every component has started: the level is set up, the player
-        // stands at its start.
-        const double elapsed = s.runtime->time().unscaledTime;
-        for (Timed& p : presses) {
-            if (p.done || (p.at ? *p.at > elapsed : frame != 0)) continue;
-            pressButton(*s.runtime, p.what);
-            p.done = true;
-        }
-        for (Timed& t : taps) {
-            if (t.done || *t.at > elapsed) continue;
-            if (!pushClick(t.what)) engine::Log::error("--tap '" + t.what + "': expected X,Y@SECONDS");
-            t.done = true;
-        }
-        if (frame == 0) {
-            showObjects(*s.runtime, options_.show);
-            if (options_.pitch) {
-                if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
-                    look->pitch = *options_.pitch;
-                    look->applyRotation();
-                }
-            }
-            if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
-                for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
-            }
-            directCamera(*s.runtime, options_);
-        }
-        if (const bool shown = s.adScreen->covering(); shown != s.adShown) {
-            s.adShown = shown;
-            s.pauseSound();
-        }
+    state->frameLimit = options_.frames                ? *options_.frames
+                        : !options_.screenshot.empty() ? kScreenshotFrames
+                        : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
+                                                       : -1;
+    state->last = Clock::now();
+    state_ = std::move(state);
+    return std::nullopt;
+}
 
-        if (options_.screenshotEvery > 0 && !options_.screenshot.empty() && frame % options_.screenshotEvery == 0)
-            series.emplace_back(frame, s.renderer->capture());
-        const bool lastFrame = frameLimit >= 0 && frame + 1 == frameLimit;
-        if (lastFrame && !options_.screenshot.empty()) {
-            exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
-            if (exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
-        }
-        s.window->swap();
-        if (options_.benchRender && frame >= kBenchWarmupFrames) {
-            const double took = std::chrono::duration<double>(Clock::now() - now).count();
-            benchSeconds += took;
-            worstFrame = std::max(worstFrame, took);
-            benchMaxDrawCalls = std::max(benchMaxDrawCalls, s.renderer->stats().drawCalls);
-            benchTriangles = std::max(benchTriangles, s.renderer->stats().triangles);
-        }
+WindowRunner::FrameOutcome WindowRunner::frame() {
+    State& st = *state_;
+    Session& s = st.s;
+    PlaySession& play = *st.play;
+    if (st.frameLimit >= 0 && st.frame >= st.frameLimit) return FrameOutcome::Over;
+    if (endsAtOutcome_ && play.done(*s.runtime, st.stepped)) return FrameOutcome::Over;
+    s.window->pollEvents();
+    if (s.window->quitRequested()) s.platform->quit();
+    if (s.platform->quitRequested()) return FrameOutcome::Over;
+    if (s.window->paused() && !st.timed) {
+        st.last = Clock::now();
+        return FrameOutcome::Paused;
     }
-    for (const auto& [frame, picture] : series) {
+    const auto now = Clock::now();
+    const float real = std::chrono::duration<float>(now - st.last).count();
+    st.last = now;
+    s.overlay.recordFrame(real);
+    if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) return FrameOutcome::Over;
+    // The debug shapes show and hide with the read-out.
+    s.renderer->setDebugShapesVisible(s.overlay.visible());
+    play.beforeFrame(st.stepped++);
+    s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
+    s.store->pump();
+    const long long frame = st.frame++;
+    // After the first frame every component has started: the level is set up, the player
+    // stands at its start.
+    const double elapsed = s.runtime->time().unscaledTime;
+    for (Timed& p : st.presses) {
+        if (p.done || (p.at ? *p.at > elapsed : frame != 0)) continue;
+        pressButton(*s.runtime, p.what);
+        p.done = true;
+    }
+    for (Timed& t : st.taps) {
+        if (t.done || *t.at > elapsed) continue;
+        if (!pushClick(t.what)) engine::Log::error("--tap '" + t.what + "': expected X,Y@SECONDS");
+        t.done = true;
+    }
+    if (frame == 0) {
+        showObjects(*s.runtime, options_.show);
+        if (options_.pitch) {
+            if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
+                look->pitch = *options_.pitch;
+                look->applyRotation();
+            }
+        }
+        if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
+            for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
+        }
+        directCamera(*s.runtime, options_);
+    }
+    if (const bool shown = s.adScreen->covering(); shown != s.adShown) {
+        s.adShown = shown;
+        s.pauseSound();
+    }
+
+    if (options_.screenshotEvery > 0 && !options_.screenshot.empty() && frame % options_.screenshotEvery == 0)
+        st.series.emplace_back(frame, s.renderer->capture());
+    const bool lastFrame = st.frameLimit >= 0 && frame + 1 == st.frameLimit;
+    if (lastFrame && !options_.screenshot.empty()) {
+        st.exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
+        if (st.exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
+    }
+    s.window->swap();
+    if (options_.benchRender && frame >= kBenchWarmupFrames) {
+        const double took = std::chrono::duration<double>(Clock::now() - now).count();
+        st.benchSeconds += took;
+        st.worstFrame = std::max(st.worstFrame, took);
+        st.benchMaxDrawCalls = std::max(st.benchMaxDrawCalls, s.renderer->stats().drawCalls);
+        st.benchTriangles = std::max(st.benchTriangles, s.renderer->stats().triangles);
+    }
+    return FrameOutcome::Go;
+}
+
+int WindowRunner::finish() {
+    State& st = *state_;
+    Session& s = st.s;
+    int exitCode = st.exitCode;
+    for (const auto& [frame, picture] : st.series) {
         const std::filesystem::path& last = options_.screenshot;
         const auto file = last.parent_path() / (last.stem().string() + "-" + std::to_string(frame) + ".png");
         if (!picture.writePng(file)) exitCode = 1;
     }
-    if (options_.benchRender && frameLimit > kBenchWarmupFrames) {
-        const double frames = static_cast<double>(frameLimit - kBenchWarmupFrames);
+    if (options_.benchRender && st.frameLimit > kBenchWarmupFrames) {
+        const double frames = static_cast<double>(st.frameLimit - kBenchWarmupFrames);
         std::printf(
             "bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
             "at most %d draw calls and %lld triangles a frame\n",
-            s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / benchSeconds,
-            benchSeconds / frames * 1000.0, worstFrame * 1000.0, benchMaxDrawCalls,
-            static_cast<long long>(benchTriangles));
+            s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / st.benchSeconds,
+            st.benchSeconds / frames * 1000.0, st.worstFrame * 1000.0, st.benchMaxDrawCalls,
+            static_cast<long long>(st.benchTriangles));
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
-    if (play->piloted()) {
-        const int played = play->finish(*s.runtime, *s.store, stepped);
+    if (st.play->piloted()) {
+        const int played = st.play->finish(*s.runtime, *s.store, st.stepped);
         exitCode = exitCode ? exitCode : played;
     }
     s.store->flush();
-    engine::Prefs::install(nullptr);
     return exitCode;
+}
+
+engine::Runtime& WindowRunner::runtime() {
+    return *state_->s.runtime;
+}
+
+engine::PreferenceStore& WindowRunner::store() {
+    return *state_->s.store;
+}
+
+engine::Platform& WindowRunner::platform() {
+    return *state_->s.platform;
+}
+
+void WindowRunner::showTouchControls() {
+    state_->s.touch->setVisible(true);
 }

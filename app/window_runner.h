@@ -1,17 +1,51 @@
 #pragma once
+#include <memory>
 #include <optional>
 
 #include "app/app_options.h"
 
+namespace engine {
+class Platform;
+class PreferenceStore;
+class Runtime;
+}  // namespace engine
+
 /// Runs the game in its window: real-time frames drawn by the renderer, the preference store
 /// saved when the game goes to the background, and the screenshot and render-benchmark modes.
+/// The desktop runs it in one call (run); a browser page starts it and then steps it once per
+/// animation frame (start, frame, finish).
 class WindowRunner {
   public:
-    explicit WindowRunner(AppOptions options) : options_(std::move(options)) {}
+    enum class FrameOutcome { Go, Paused, Over };
+
+    explicit WindowRunner(AppOptions options);
+    ~WindowRunner();
     /// The process exit code, or nothing when no window could be opened (the caller then runs
     /// headless).
     std::optional<int> run();
 
+    /// Opens the window, the store and the game's first scene. Nothing when the game runs (or no
+    /// window could be opened: then no frame may be stepped), else the exit code of a run that
+    /// cannot start (its reason printed).
+    std::optional<int> start();
+    /// One frame: events, the game's step, the picture. Paused: the application is in the
+    /// background and nothing was stepped; Over: the run has ended (call finish).
+    FrameOutcome frame();
+    /// The run's figures and outcome line, the store committed; the exit code.
+    int finish();
+    /// With true, a run of the bot or a replay is over when its level is (the web page, where
+    /// nobody closes the window).
+    void setEndsAtOutcome(bool on) { endsAtOutcome_ = on; }
+
+    /// What the page around a started run reaches into.
+    engine::Runtime& runtime();
+    engine::PreferenceStore& store();
+    engine::Platform& platform();
+    void showTouchControls();
+
   private:
+    struct State;
     AppOptions options_;
+    bool endsAtOutcome_ = false;
+    std::unique_ptr<State> state_;
 };

@@ -1,4 +1,10 @@
-# Every dependency is a Debian package installed by scripts/setup.sh.
+# Every dependency is a Debian package installed by scripts/setup.sh; the web build's are built
+# from Debian's source packages by scripts/web/deps.sh.
+if(ANTLER_WEB)
+  include(${CMAKE_CURRENT_LIST_DIR}/WebDependencies.cmake)
+  return()
+endif()
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
 # The single-precision build: the headers must match the library, and bullet-float64 (built with
 # BT_USE_DOUBLE_PRECISION) would link but lay its classes out differently.

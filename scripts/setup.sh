@@ -13,6 +13,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# The web build and its browser test: scripts/setup.sh web.
+if [ "${1:-}" = web ]; then
+  PACKAGES+=(emscripten node-acorn chromium dpkg-dev)
+fi
+
 missing=()
 for p in "${PACKAGES[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

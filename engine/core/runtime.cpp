@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/core/log.h"
 
@@ -263,7 +264,7 @@ void Runtime::sweepDestroyed() {
         for (auto& [guard, c] : components) {
             if (!guard->object) continue;
             std::erase_if(c->entity_->components_,
-                          [c](const std::unique_ptr<Component>& p) { return p.get() == c; });
+                          [gone = c](const std::unique_ptr<Component>& p) { return p.get() == gone; });
         }
 
         auto roots = std::move(destroyQueue_);
@@ -493,15 +494,27 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
     auto prepare = builder.prepare;
     auto prepared = load.prepared;
     auto ready = load.ready;
-    load.worker = std::thread([prepare, name, prepared, ready, op, pacer = load.pacer] {
+    // Work on the game thread cannot wait for frames to pass: it shows no steps.
+    std::shared_ptr<LoadPacer> pacer = workerThreads_ ? load.pacer : nullptr;
+    auto work = [prepare, name, prepared, ready, op, pacer] {
         runPrepare(prepare, name, *prepared, *op, pacer.get());
         // Progress first: whoever sees the load ready must also see it at 0.9.
         op->setProgress(0.9f);
         ready->store(true);
-    });
+    };
+    if (workerThreads_) {
+        load.worker = std::thread(std::move(work));
+    } else {
+        load.onGameThread = std::move(work);
+        load.startFrame = time_.frameCount;
+    }
 }
 
 void Runtime::applySceneChange() {
+    if (pendingLoad_ && pendingLoad_->onGameThread &&
+        (loadsWaitForWork_ || time_.frameCount > pendingLoad_->startFrame)) {
+        std::exchange(pendingLoad_->onGameThread, nullptr)();
+    }
     if (loadsWaitForWork_ && pendingLoad_) pendingLoad_->join();
     if (!pendingLoad_ || !pendingLoad_->ready->load() || !pendingLoad_->operation->allowSceneActivation)
         return;

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -150,6 +151,11 @@ class Runtime {
     /// it and takes over there, so the frame a scene arrives in never depends on the worker's
     /// speed (recorded and replayed runs). Progress then jumps from 0 to done.
     void setLoadsWaitForWork(bool wait) { loadsWaitForWork_ = wait; }
+    /// With false, no worker thread is started (a browser page without threads): an
+    /// asynchronous load's heavy work runs on the game thread at the end of the frame after the
+    /// one that started it, so that frame still draws (the loading bar at 0); when loads wait
+    /// for their work, at the end of the starting frame, exactly as a worker that is joined there.
+    void setWorkerThreads(bool on) { workerThreads_ = on; }
     /// With true, an asynchronous load's worker waits at every progress step it reports until
     /// a whole frame has run with it (LoadPacer), so a loading bar shows each step whatever the
     /// machine's speed (pictures of a load). Loads started later take it.
@@ -170,6 +176,9 @@ class Runtime {
         std::shared_ptr<std::atomic<bool>> ready;
         std::shared_ptr<LoadPacer> pacer;
         std::thread worker;
+        /// The work to run on the game thread, and the frame that started it (no worker threads).
+        std::function<void()> onGameThread;
+        uint64_t startFrame = 0;
         /// Lets a paced worker through and waits for it.
         void join() {
             if (pacer) pacer->release();
@@ -224,6 +233,7 @@ class Runtime {
     std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
     bool loadsWaitForWork_ = false;
+    bool workerThreads_ = true;
     bool loadsShowEveryStep_ = false;
 };
 

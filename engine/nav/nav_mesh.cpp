@@ -140,10 +140,10 @@ std::vector<DetourTileData> bakeAllTiles(const NavTileBaker& baker, int threads,
     };
     int workers =
         std::clamp(threads > 0 ? threads : static_cast<int>(std::thread::hardware_concurrency()), 1, total);
-    std::vector<std::jthread> pool;
+    std::vector<std::thread> pool;
     for (int i = 1; i < workers; ++i) pool.emplace_back(work);
     work();
-    pool.clear();
+    for (std::thread& t : pool) t.join();
     if (failed) tiles.clear();
     return tiles;
 }

@@ -2,16 +2,26 @@
 
 #include <SDL2/SDL.h>
 #include <dlfcn.h>
-#include <epoxy/gl.h>
 #include <link.h>
 
 #include <cstring>
+
+#include "engine/platform/gl_api.h"
 
 #include "engine/core/log.h"
 
 namespace engine {
 
 namespace {
+
+// WebGL 2 is OpenGL ES 3.0 by definition; elsewhere the context says what it gives.
+bool hasGles3() {
+#ifdef __EMSCRIPTEN__
+    return true;
+#else
+    return epoxy_gl_version() >= 30;
+#endif
+}
 
 bool isFullscreenKey(const SDL_KeyboardEvent& key) {
     return key.keysym.sym == SDLK_F11 || (key.keysym.sym == SDLK_RETURN && (key.keysym.mod & KMOD_ALT));
@@ -66,7 +76,7 @@ std::unique_ptr<Window> Window::open(const WindowOptions& options) {
     }
     w->context_ = SDL_GL_CreateContext(w->window_);
     keepGlDriverLoaded();
-    if (!w->context_ || epoxy_gl_version() < 30) {
+    if (!w->context_ || !hasGles3()) {
         Log::error(std::string("window: no OpenGL ES 3.0 context: ") + SDL_GetError());
         return nullptr;
     }

@@ -194,6 +194,9 @@ template <class... F>
 struct Overloaded : F... {
     using F::operator()...;
 };
+// Spelled out for compilers without deduction for aggregates (the web build's).
+template <class... F>
+Overloaded(F...) -> Overloaded<F...>;
 
 int bindValue(sqlite3_stmt* statement, const PreferenceValue& value) {
     return std::visit(Overloaded{

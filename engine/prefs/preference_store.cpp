@@ -35,23 +35,33 @@ void logSaveOutcome(const std::filesystem::path& file, bool saved, bool wasFaili
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, PreferenceMap{}, true));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, PreferenceMap{}, true, Writer::Caller));
 }
 
-std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file) {
+std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Writer writer) {
     PreferenceDatabase::Opened opened = PreferenceDatabase::open(file, true);
-    return std::unique_ptr<PreferenceStore>(
-        new PreferenceStore(file, std::move(opened.database), std::move(opened.values), opened.readAll));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, std::move(opened.database),
+                                                                std::move(opened.values), opened.readAll, writer));
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
-                                 PreferenceMap values, bool readAll)
-    : file_(std::move(file)), database_(std::move(database)), readAll_(readAll), values_(std::move(values)) {
+                                 PreferenceMap values, bool readAll, Writer writer)
+    : file_(std::move(file)),
+      database_(std::move(database)),
+      readAll_(readAll),
+      writerKind_(writer),
+      values_(std::move(values)) {
     lastAttempt_ = std::chrono::steady_clock::now();
-    if (!file_.empty()) writer_ = std::thread([this] { runWriter(); });
+    failing_ = !database_;
+    if (!file_.empty() && writer == Writer::Thread) writer_ = std::thread([this] { runWriter(); });
 }
 
 PreferenceStore::~PreferenceStore() {
+    if (!file_.empty() && writerKind_ == Writer::Caller) {
+        std::unique_lock lock(mutex_);
+        commitPending(lock, true);
+        return;
+    }
     if (!writer_.joinable()) return;
     {
         std::lock_guard lock(mutex_);
@@ -127,6 +137,10 @@ bool PreferenceStore::flushAndWait(Wait wait) {
     if (file_.empty()) return false;
     const std::uint64_t target = writeCount_;
     const std::uint64_t ticket = ++flushTicket_;
+    if (writerKind_ == Writer::Caller) {
+        commitPending(lock, false);
+        return committedCount_ >= target;
+    }
     writerWake_.notify_one();
     if (!wait(lock, [&] { return servedTicket_ >= ticket; })) return false;
     return committedCount_ >= target;
@@ -188,52 +202,71 @@ bool PreferenceStore::reconnect(std::string& error) {
     return true;
 }
 
+void PreferenceStore::pump() {
+    if (file_.empty() || writerKind_ != Writer::Caller) return;
+    std::unique_lock lock(mutex_);
+    const auto now = std::chrono::steady_clock::now();
+    const bool due = !pending_.empty() && now >= pendingSince_ + kCommitDelay &&
+                     (!failing_ || now >= lastAttempt_ + kRetryDelay);
+    if (due || flushWanted()) commitPending(lock, false);
+}
+
+void PreferenceStore::setCommitListener(std::function<void()> listener) {
+    std::lock_guard lock(mutex_);
+    commitListener_ = std::move(listener);
+}
+
 void PreferenceStore::runWriter() {
-    bool failing = !database_;
     std::unique_lock lock(mutex_);
     for (;;) {
-        waitForWork(lock, failing);
+        waitForWork(lock, failing_);
         const bool last = stopping_;
-        const std::uint64_t ticket = flushTicket_;
-        lastAttempt_ = std::chrono::steady_clock::now();
-        lock.unlock();
-
-        std::string error;
-        bool rewrite = database_ && database_->journalVanished();
-        if (rewrite) {
-            Log::warning("Preference store \"" + file_.string() +
-                         "\": its write-ahead log vanished; reopened the store and wrote every value again");
-            database_.reset();
-        }
-        const bool ready = database_ || reconnect(error);
-
-        lock.lock();
-        const std::uint64_t covered = writeCount_;
-        PreferenceMap batch;
-        if (ready && rewrite) {
-            batch = values_;
-            pending_.clear();
-        } else {
-            batch.swap(pending_);
-        }
-        lock.unlock();
-
-        const bool saved = ready && (batch.empty() || database_->save(batch, error));
-        logSaveOutcome(file_, saved, failing, last, batch.size(), error);
-        failing = !saved;
-
-        lock.lock();
-        if (saved) {
-            committedCount_ = covered;
-        } else {
-            // Keep newer values written meanwhile; retry the rest with the next batch.
-            if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
-            for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
-        }
-        servedTicket_ = ticket;
-        flushDone_.notify_all();
+        commitPending(lock, last);
         if (last) return;
     }
+}
+
+void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool last) {
+    const std::uint64_t ticket = flushTicket_;
+    lastAttempt_ = std::chrono::steady_clock::now();
+    const std::function<void()> listener = commitListener_;
+    lock.unlock();
+
+    std::string error;
+    bool rewrite = database_ && database_->journalVanished();
+    if (rewrite) {
+        Log::warning("Preference store \"" + file_.string() +
+                     "\": its write-ahead log vanished; reopened the store and wrote every value again");
+        database_.reset();
+    }
+    const bool ready = database_ || reconnect(error);
+
+    lock.lock();
+    const std::uint64_t covered = writeCount_;
+    PreferenceMap batch;
+    if (ready && rewrite) {
+        batch = values_;
+        pending_.clear();
+    } else {
+        batch.swap(pending_);
+    }
+    lock.unlock();
+
+    const bool saved = ready && (batch.empty() || database_->save(batch, error));
+    logSaveOutcome(file_, saved, failing_, last, batch.size(), error);
+    failing_ = !saved;
+    if (saved && !batch.empty() && listener) listener();
+
+    lock.lock();
+    if (saved) {
+        committedCount_ = covered;
+    } else {
+        // Keep newer values written meanwhile; retry the rest with the next batch.
+        if (pending_.empty()) pendingSince_ = std::chrono::steady_clock::now();
+        for (auto& [key, value] : batch) pending_.try_emplace(key, std::move(value));
+    }
+    servedTicket_ = ticket;
+    flushDone_.notify_all();
 }
 
 }  // namespace engine

@@ -35,8 +35,15 @@ using PreferenceMap = std::unordered_map<std::string, PreferenceValue, Preferenc
 /// transaction, at the latest 0.5 s after the first of them, and at once on flush() or
 /// requestFlush(). Keys are case-sensitive byte strings (spaces allowed). All methods may be called
 /// from any thread.
+///
+/// Where no thread can be started (a browser page that is not cross-origin isolated) the store
+/// commits on its caller's thread instead: pump() once a frame does what the writer would, at the
+/// same moments, and flush() commits before it returns.
 class PreferenceStore {
   public:
+    /// Who commits the written values.
+    enum class Writer { Thread, Caller };
+
     /// Opens the store kept in `file`, creating it and its folder (mode 0700, file mode 0600) when
     /// missing, and loads every value. Never fails, and says what happened in one logged error:
     /// - a file that is not a store of ours (not a database, damaged, another layout, empty, a
@@ -48,7 +55,8 @@ class PreferenceStore {
     /// - where neither works, the store keeps its values in memory only and retries the same way.
     /// A write-ahead log deleted while the store runs is noticed at the next commit, logged, and
     /// every value is written again. Blocks on disk I/O; call once at start-up.
-    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file);
+    /// `writer`: the store's own writer thread, or the caller through pump().
+    static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, Writer writer = Writer::Thread);
     /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
     static std::unique_ptr<PreferenceStore> inMemory();
 
@@ -89,15 +97,26 @@ class PreferenceStore {
     /// Asks the writer to commit now without waiting for it (scene change).
     void requestFlush();
 
+    /// A caller-committed store commits here what is due: a requested flush, or writes whose first
+    /// is 0.5 s old (failed commits are retried as the writer would). Call once a frame, on one
+    /// thread. A store with its own writer does nothing.
+    void pump();
+    /// `listener` runs after each commit that saved values (on the committing thread: the writer's,
+    /// or the caller's), e.g. to copy the file to storage that only syncs by hand. Set it before
+    /// the first write.
+    void setCommitListener(std::function<void()> listener);
+
   private:
     PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database, PreferenceMap values,
-                    bool readAll);
+                    bool readAll, Writer writer);
     void set(std::string_view key, PreferenceValue value);
     template <typename T>
     T get(std::string_view key, T def) const;
     template <typename Wait>
     bool flushAndWait(Wait wait);
     void runWriter();
+    /// One commit of the pending batch: the lock held on entry and on return, dropped for the disk.
+    void commitPending(std::unique_lock<std::mutex>& lock, bool last);
     void waitForWork(std::unique_lock<std::mutex>& lock, bool failing);
     bool reconnect(std::string& error);
     void adopt(PreferenceMap loaded, bool readAll);
@@ -106,6 +125,9 @@ class PreferenceStore {
     const std::filesystem::path file_;  // empty: a store in memory by design, never saved
     std::unique_ptr<PreferenceDatabase> database_;  // the writer's alone; null while it cannot save
     bool readAll_;  // every value of the file was read; false: the file's values win when it opens
+    Writer writerKind_;
+    bool failing_ = false;  // the last commit failed (the committing thread's alone)
+    std::function<void()> commitListener_;
     std::chrono::steady_clock::time_point lastAttempt_;
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;

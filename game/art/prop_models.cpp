@@ -1,5 +1,6 @@
 #include "game/art/prop_models.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -17,17 +18,43 @@ constexpr Color kNeedles{0.16f, 0.33f, 0.18f};
 constexpr Color kLeaves{0.30f, 0.45f, 0.18f};
 constexpr Color kStone{0.50f, 0.49f, 0.46f};
 
+/// A conifer's crown: cones of needles, one above the other.
+struct NeedleLayer {
+    float base, radius, height, shade;
+};
+constexpr std::array<NeedleLayer, 3> kNeedleLayers{
+    {{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
+
+/// A broadleaf's crown: clumps of leaves, each an ellipsoid of these radii.
+constexpr Vector3 kClumpRadii{1.5f, 1.2f, 1.5f};
+constexpr std::array<Vector3, 4> kClumps{{{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
+
+/// The smallest ball holding a cone: its centre on the axis where the base rim and the tip are
+/// equally far.
+PropModels::CrownBall coneBall(const NeedleLayer& l) {
+    const float up = (l.height * l.height - l.radius * l.radius) / (2 * l.height);
+    return {{0, l.base + up, 0}, l.height - up};
+}
+
+std::array<PropModels::CrownBall, kNeedleLayers.size()> coniferBalls() {
+    std::array<PropModels::CrownBall, kNeedleLayers.size()> balls;
+    for (size_t i = 0; i < balls.size(); ++i) balls[i] = coneBall(kNeedleLayers[i]);
+    return balls;
+}
+
+std::array<PropModels::CrownBall, kClumps.size()> broadleafBalls() {
+    std::array<PropModels::CrownBall, kClumps.size()> balls;
+    const float r = std::max({kClumpRadii.x, kClumpRadii.y, kClumpRadii.z});
+    for (size_t i = 0; i < balls.size(); ++i) balls[i] = {kClumps[i], r};
+    return balls;
+}
+
 std::shared_ptr<const engine::Mesh> buildConifer() {
     MeshBuilder b;
     b.setColor(kBark).cylinder({0, 0, 0}, 0.26f, 0.14f, 2.2f, 7, false);
-    struct Layer {
-        float base, radius, height, shade;
-    };
-    static constexpr std::array<Layer, 3> kLayers{
-        {{1.4f, 2.3f, 3.4f, 0.9f}, {3.1f, 1.75f, 3.0f, 1.0f}, {4.7f, 1.15f, 2.6f, 1.1f}}};
     // Only the lowest layer shows its underside to someone standing beneath.
     bool capped = true;
-    for (const Layer& l : kLayers) {
+    for (const NeedleLayer& l : kNeedleLayers) {
         b.setColor(kNeedles * l.shade).cylinder({0, l.base, 0}, l.radius, 0, l.height, 8, capped);
         capped = false;
     }
@@ -51,11 +78,9 @@ std::shared_ptr<const engine::Mesh> buildFarBroadleaf() {
 std::shared_ptr<const engine::Mesh> buildBroadleaf() {
     MeshBuilder b;
     b.setColor(kBark).cylinder({0, 0, 0}, 0.3f, 0.18f, 3.2f, 7, false);
-    static constexpr std::array<Vector3, 4> kClumps{
-        {{0, 4.2f, 0}, {0.9f, 3.6f, 0.3f}, {-0.7f, 3.7f, -0.5f}, {0.1f, 3.5f, 0.9f}}};
     float shade = 0.9f;
     for (Vector3 c : kClumps) {
-        b.setColor(kLeaves * shade).sphere(c, {1.5f, 1.2f, 1.5f}, 7, 4);
+        b.setColor(kLeaves * shade).sphere(c, kClumpRadii, 7, 4);
         shade += 0.06f;
     }
     return b.build("broadleaf");
@@ -160,6 +185,14 @@ std::shared_ptr<const engine::Material> PropModels::waterMaterial() {
         return std::shared_ptr<const engine::Material>(mat);
     }();
     return m;
+}
+
+std::span<const PropModels::CrownBall> PropModels::crown(std::string_view model) {
+    static const auto conifer = coniferBalls();
+    static const auto broadleaf = broadleafBalls();
+    if (model == "conifer" || model == "tree") return conifer;
+    if (model == "broadleaf") return broadleaf;
+    return {};
 }
 
 std::shared_ptr<const engine::Mesh> PropModels::conifer() {

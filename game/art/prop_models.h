@@ -1,7 +1,9 @@
 #pragma once
 #include <memory>
+#include <span>
 #include <string_view>
 
+#include "engine/core/math/vector3.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
@@ -14,6 +16,14 @@ class PropModels {
     /// Cheap stand-ins for trees far away (a single cone, a single crown).
     static std::shared_ptr<const engine::Mesh> farConifer();
     static std::shared_ptr<const engine::Mesh> farBroadleaf();
+    /// A ball in a model's own metres.
+    struct CrownBall {
+        engine::Vector3 centre;
+        float radius = 0;
+    };
+    /// Balls that together hold the whole crown of a tree model ("conifer", "broadleaf", the
+    /// levels' "tree") as drawn near; empty for models without a crown.
+    static std::span<const CrownBall> crown(std::string_view model);
     /// Metres beyond which trees show their stand-ins.
     static constexpr float kFarTreeDistance = 45;
     static std::shared_ptr<const engine::Mesh> bush();

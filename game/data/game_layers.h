@@ -3,6 +3,9 @@
 /// The physics layers the game's scenes and rules agree on. The scenes put objects on them;
 /// the firing rules, the use input, the camera and the bot read them.
 struct GameLayers {
+    /// Tree crowns: the layer every query skips unless it names it, so only the orbiting
+    /// camera (which does) is stopped by them.
+    static constexpr int kCrown = 2;
     /// The lake's surface.
     static constexpr int kWater = 4;
     /// Animal and NPC bodies and their body parts: bullets hurt them.

@@ -12,9 +12,15 @@ constexpr float kBankHeight = 0.3f;
 /// The share of the lake's radius over which its bed falls from the bank to full depth.
 constexpr float kLakeSlope = 0.45f;
 
-float distance(engine::Vector2 a, float x, float z) {
+/// The smoothstep from edge0 to edge1 of the distance from a to (x, z). Most samples lie well
+/// beyond edge1, where the step is exactly 1: those skip the root and the division, and their
+/// heights come out bit for bit as the full step would make them.
+float stepOut(engine::Vector2 a, float x, float z, float edge0, float edge1) {
     const float dx = x - a.x, dz = z - a.y;
-    return std::sqrt(dx * dx + dz * dz);
+    const float squared = dx * dx + dz * dz;
+    // The margin is far above the rounding of the root, so a point past it is past edge1.
+    if (edge1 >= edge0 && squared > edge1 * edge1 * 1.0001f) return 1;
+    return MapNoise::smoothstep(edge0, edge1, std::sqrt(squared));
 }
 
 }  // namespace
@@ -62,14 +68,13 @@ float MapTerrain::hillsAt(float x, float z) const {
 float MapTerrain::shapeAt(float x, float z) const {
     float h = hillsAt(x, z);
     for (const MapArea& a : areas_) {
-        const float keep = MapNoise::smoothstep(a.radius, a.radius + a.blend, distance(a.centre, x, z));
+        const float keep = stepOut(a.centre, x, z, a.radius, a.radius + a.blend);
         h = a.height + (h - a.height) * keep;
     }
     if (lake_.present) {
-        const float d = distance(lake_.centre, x, z);
-        const float keep = MapNoise::smoothstep(lake_.radius, lake_.radius + lake_.shore, d);
+        const float keep = stepOut(lake_.centre, x, z, lake_.radius, lake_.radius + lake_.shore);
         h = bankLevel_ + (h - bankLevel_) * keep;
-        const float dig = 1 - MapNoise::smoothstep(lake_.radius * (1 - kLakeSlope), lake_.radius, d);
+        const float dig = 1 - stepOut(lake_.centre, x, z, lake_.radius * (1 - kLakeSlope), lake_.radius);
         h -= (kBankHeight + lake_.depth) * dig;
     }
     return h;

@@ -72,7 +72,7 @@ std::vector<engine::Handle<fw::WaypointPath>> buildPaths(engine::Runtime& rt, en
     for (const auto& [suffix, points] : rows) {
         Entity& path = rt.createEntity(a.name + suffix, parent);
         paths.emplace_back(
-            &path.addComponentWith<fw::WaypointPath>([&](fw::WaypointPath& w) { w.points = *points; }));
+            &path.addComponentWith<fw::WaypointPath>([path = points](fw::WaypointPath& w) { w.points = *path; }));
     }
     return paths;
 }

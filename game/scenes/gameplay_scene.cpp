@@ -15,6 +15,8 @@
 #include "engine/nav/nav_world.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
+#include "engine/physics/physics_world.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -31,6 +33,7 @@
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
 #include "game/data/coin_figures.h"
+#include "game/art/prop_models.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
@@ -93,7 +96,7 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
+constexpr Vector2 kTopLeft{0, 1};
 /// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
@@ -222,7 +225,25 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     }
 }
 
+/// Balls round a tree's crown on the crown layer: they stop the orbiting camera and nothing else.
+void addCrown(Runtime& rt, Entity& tree, const std::string& model) {
+    for (const PropModels::CrownBall& ball : PropModels::crown(model)) {
+        Entity& part = rt.createEntity("Crown", &tree.transform());
+        part.setLayer(GameLayers::kCrown);
+        part.transform().setLocalPosition(ball.centre);
+        part.addComponent<engine::SphereCollider>().setRadius(ball.radius);
+    }
+}
+
+/// Crowns touch nothing: bodies, movers and grenades pass through them.
+void leaveCrownsUntouched(Runtime& rt) {
+    auto* physics = rt.getSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    for (int layer = 0; layer < 32; ++layer) physics->ignoreLayerCollision(GameLayers::kCrown, layer);
+}
+
 void buildScenery(Runtime& rt, const MapScenery& s) {
+    leaveCrownsUntouched(rt);
     Entity& forest = rt.createEntity("Forest");
     for (const MapTree& t : s.trees) {
         Entity& tree = piece(rt, "Tree", forest, t.position, t.yaw, Vector3::one() * t.scale, t.model);
@@ -231,6 +252,7 @@ void buildScenery(Runtime& rt, const MapScenery& s) {
         trunk.setRadius(t.trunkRadius / t.scale);
         trunk.setHeight((t.trunkHeight + kTrunkFooting) / t.scale);
         trunk.setCenter({0, (t.trunkHeight - kTrunkFooting) * 0.5f / t.scale, 0});
+        addCrown(rt, tree, t.model);
     }
     Entity& rocks = rt.createEntity("Rocks");
     for (const MapRock& r : s.rocks) {

@@ -43,10 +43,12 @@
 namespace {
 
 /// Deer and their head hit boxes walk through the orbiting camera's line of sight.
-/// The player's own leaning upper body does not pull it in either.
+/// The player's own leaning upper body does not pull it in either. Tree crowns do: the camera
+/// never looks out from inside the needles.
 constexpr engine::LayerMask kCameraClipMask =
-    engine::PhysicsWorld::kDefaultLayers & ~(engine::LayerMask{1} << GameLayers::kFlesh) &
-    ~(engine::LayerMask{1} << GameLayers::kHead) & ~(engine::LayerMask{1} << GameLayers::kPlayerLean);
+    (engine::PhysicsWorld::kDefaultLayers | (engine::LayerMask{1} << GameLayers::kCrown)) &
+    ~(engine::LayerMask{1} << GameLayers::kFlesh) & ~(engine::LayerMask{1} << GameLayers::kHead) &
+    ~(engine::LayerMask{1} << GameLayers::kPlayerLean);
 /// A head-sized ball where the walker holds the upper body.
 constexpr float kLeanRadius = 0.15f;
 

@@ -11,6 +11,9 @@
 #           same outcome line, state hash included, all three times
 #   menu    a hand-written timeline drives the menu into level 0 by its buttons, confirms the
 #           briefing and later presses the back key: the level ran and is paused
+#   threadless  the bot's run of LEVEL, recorded with worker threads, replays without them
+#           (--no-threads: preferences and scene loads on the game thread) to the same state hash,
+#           and the menu timeline ends in the same state both ways
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
 
@@ -41,6 +44,21 @@ function(fresh_store name var)
   file(REMOVE_RECURSE "${dir}")
   file(MAKE_DIRECTORY "${dir}")
   set(${var} "${dir}" PARENT_SCOPE)
+endfunction()
+
+# A hand-written timeline: the menu's buttons into level 0, its briefing confirmed, and later the
+# back key.
+function(write_menu_timeline)
+  file(WRITE "${WORK}/menu.json" [=[
+{"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
+  {"time": 0.5, "press": "MainPanel/Play Button"},
+  {"time": 1.0, "press": "VaultPanel/Play Button"},
+  {"time": 1.5, "press": "Level 1 Button"},
+  {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
+  {"time": 4.0, "press": "Mission Briefing/Play Button"},
+  {"time": 6.5, "back": true}
+]}
+]=])
 endfunction()
 
 if(MODE STREQUAL "won")
@@ -111,18 +129,30 @@ elseif(MODE STREQUAL "window")
      NOT recorded MATCHES " state=[0-9a-f]+$")
     message(FATAL_ERROR "the window's replay ended otherwise (exit ${code}):\n${out}")
   endif()
+elseif(MODE STREQUAL "threadless")
+  fresh_store(recorded first)
+  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  outcome_line("${out}" threaded)
+  fresh_store(replayed second)
+  run_game(out code --replay "${WORK}/run.json" --no-threads --data-dir "${second}")
+  outcome_line("${out}" threadless)
+  message(STATUS "with threads:    ${threaded}\nwithout threads: ${threadless}")
+  if(NOT code EQUAL 0 OR NOT threaded STREQUAL threadless OR NOT threaded MATCHES " state=[0-9a-f]+$")
+    message(FATAL_ERROR "the run without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
+  write_menu_timeline()
+  foreach(threads IN ITEMS "" --no-threads)
+    fresh_store("menu${threads}" data)
+    run_game(out code --replay "${WORK}/menu.json" ${threads} --data-dir "${data}")
+    outcome_line("${out}" "menu${threads}")
+  endforeach()
+  message(STATUS "menu with threads:    ${menu}\nmenu without threads: ${menu--no-threads}")
+  if(NOT code EQUAL 0 OR NOT menu STREQUAL "${menu--no-threads}")
+    message(FATAL_ERROR "the menu timeline without threads ended otherwise (exit ${code}):\n${out}")
+  endif()
 elseif(MODE STREQUAL "menu")
   fresh_store(store data)
-  file(WRITE "${WORK}/menu.json" [=[
-{"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 420, "events": [
-  {"time": 0.5, "press": "MainPanel/Play Button"},
-  {"time": 1.0, "press": "VaultPanel/Play Button"},
-  {"time": 1.5, "press": "Level 1 Button"},
-  {"time": 2.0, "press": "LevelManagerPanel/Play Button"},
-  {"time": 4.0, "press": "Mission Briefing/Play Button"},
-  {"time": 6.5, "back": true}
-]}
-]=])
+  write_menu_timeline()
   run_game(out code --replay "${WORK}/menu.json" --data-dir "${data}" --dump-state "${WORK}/state.json")
   file(READ "${WORK}/state.json" state)
   string(JSON scene GET "${state}" scene)

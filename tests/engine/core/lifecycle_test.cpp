@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <thread>
 #include <stdexcept>
@@ -30,6 +31,13 @@ class Recorder : public Behavior {
 
   private:
     void note(const char* what) { gEvents.push_back(entity().name() + ":" + what); }
+};
+
+// Runs a function in its frame hook.
+class FrameHook : public Behavior {
+  public:
+    std::function<void()> onEachFrame;
+    void onFrame() override { onEachFrame(); }
 };
 
 // Has no frame hooks at all.
@@ -258,6 +266,47 @@ TEST_F(LifecycleTest, ALoadThatWaitsForItsWorkTakesOverAtTheEndOfItsFirstFrame) 
     EXPECT_TRUE(op->isDone());
     EXPECT_NE(rt.find("terrain"), nullptr);
     EXPECT_EQ(rt.find("menu"), nullptr);
+}
+
+// Without worker threads the heavy work runs on the game thread: never inside the call or the
+// frame that asked for it (that frame draws the old scene and a progress of 0), at the end of the
+// next one, where the new scene takes over; waiting loads take over at the end of their first
+// frame, as with a joined worker.
+TEST_F(LifecycleTest, WithoutWorkerThreadsTheWorkRunsOnTheGameThreadAFrameLater) {
+    for (const bool wait : {false, true}) {
+        Runtime r;
+        r.setWorkerThreads(false);
+        r.setLoadsWaitForWork(wait);
+        std::thread::id workedOn;
+        r.addScene({"Menu", nullptr, [](Runtime& rt2, std::any&) { rt2.createEntity("menu"); }});
+        r.addScene({"Game",
+                    [&](ProgressSink progress) -> std::any {
+                        workedOn = std::this_thread::get_id();
+                        progress(0.5f);
+                        return std::string("terrain");
+                    },
+                    [](Runtime& rt2, std::any& data) { rt2.createEntity(std::any_cast<std::string>(data)); }});
+        ASSERT_TRUE(r.loadSceneNow(0));
+        auto& menu = *r.find("menu");
+        std::shared_ptr<AsyncOperation> op;
+        menu.addComponentWith<FrameHook>([&](FrameHook& h) {
+            h.onEachFrame = [&] {
+                if (!op) op = r.loadSceneAsync(1);
+            };
+        });
+        r.step(0.1f);
+        EXPECT_EQ(workedOn, wait ? std::this_thread::get_id() : std::thread::id{}) << "wait " << wait;
+        EXPECT_EQ(op->isDone(), wait);
+        EXPECT_EQ(r.find("terrain") != nullptr, wait);
+        if (!wait) {
+            EXPECT_FLOAT_EQ(op->progress(), 0.0f);
+            r.step(0.1f);
+            EXPECT_EQ(workedOn, std::this_thread::get_id());
+        }
+        EXPECT_TRUE(op->isDone());
+        EXPECT_EQ(r.find("menu"), nullptr);
+        EXPECT_NE(r.find("terrain"), nullptr);
+    }
 }
 
 // Pictures of a load: every step the work reports is what a whole frame sees, however fast the

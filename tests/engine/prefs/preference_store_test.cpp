@@ -164,6 +164,37 @@ TEST_F(StoreTest, WriterCommitsWithoutBeingAsked) {
     EXPECT_TRUE(seen);
 }
 
+// Where no thread can be had the caller commits: nothing reaches the file until pump() finds a
+// flush asked for (or the batch due), flush() commits before it returns, the listener hears of
+// each commit that saved values, and closing the store commits the rest.
+TEST_F(StoreTest, ACallerCommittedStoreCommitsInPumpFlushAndClose) {
+    auto store = PreferenceStore::open(storePath(), PreferenceStore::Writer::Caller);
+    int commits = 0;
+    store->setCommitListener([&] { ++commits; });
+    const auto committed = [&](const char* key) { return PreferenceStore::open(storePath())->hasKey(key); };
+
+    store->setInt("PlayerCoins", 300);
+    store->pump();
+    EXPECT_FALSE(committed("PlayerCoins")) << "not yet due, nothing asked";
+    store->requestFlush();
+    EXPECT_FALSE(committed("PlayerCoins")) << "a request waits for the next pump";
+    store->pump();
+    EXPECT_TRUE(committed("PlayerCoins"));
+    EXPECT_EQ(commits, 1);
+    store->pump();
+    EXPECT_EQ(commits, 1) << "nothing new, no commit";
+
+    store->setString("Level", "5");
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(committed("Level"));
+    EXPECT_EQ(commits, 2);
+
+    store->setInt("Last", 1);
+    store.reset();
+    EXPECT_TRUE(committed("Last"));
+    EXPECT_EQ(commits, 3);
+}
+
 TEST_F(StoreTest, FlushMakesEveryEarlierWriteVisibleToAnotherConnection) {
     auto store = PreferenceStore::open(storePath());
     for (int i = 0; i < 300; ++i) store->setInt("key " + std::to_string(i), i);

@@ -8,6 +8,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "game/art/deer_model.h"
 #include "game/art/deer_poser.h"
+#include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
@@ -183,3 +184,22 @@ TEST(DeerPoser, ShowsTheResponseValueUnderAMachineOfOtherStates) {
 }
 
 }  // namespace
+
+TEST(PropModels, CrownBallsHoldEveryLeafAndNeedleOfTheirTree) {
+    for (const char* model : {"conifer", "broadleaf", "tree"}) {
+        SCOPED_TRACE(model);
+        const auto balls = PropModels::crown(model);
+        ASSERT_FALSE(balls.empty());
+        const auto mesh = std::string_view(model) == "broadleaf" ? PropModels::broadleaf() : PropModels::conifer();
+        int leaves = 0;
+        for (const engine::MeshVertex& v : mesh->vertices()) {
+            if (v.g <= v.r) continue;  // bark
+            ++leaves;
+            bool held = false;
+            for (const PropModels::CrownBall& b : balls) held |= (v.position - b.centre).magnitude() <= b.radius + 1e-3f;
+            EXPECT_TRUE(held) << "vertex at " << v.position.x << ", " << v.position.y << ", " << v.position.z;
+        }
+        EXPECT_GT(leaves, 20);
+    }
+    EXPECT_TRUE(PropModels::crown("rock").empty());
+}

@@ -1,0 +1,130 @@
+#include "app/web_page.h"
+
+#include <SDL2/SDL.h>
+#include <emscripten.h>
+
+#include <cstdio>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <variant>
+
+#include "app/window_runner.h"
+#include "engine/core/runtime.h"
+#include "engine/platform/platform.h"
+#include "engine/prefs/preference_store.h"
+#include "engine/ui/rect_transform.h"
+
+namespace {
+
+/// Where the page mounts its persistent storage (IndexedDB) before the game starts.
+constexpr const char* kSaveFolder = "/save";
+
+std::unique_ptr<WindowRunner> gRunner;
+bool gSyncWanted = false;
+
+bool online() {
+    return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
+}
+
+void sync() {
+    gSyncWanted = false;
+    EM_ASM({ Module.antlerSync(); });
+}
+
+void frame() {
+    const WindowRunner::FrameOutcome outcome = gRunner->frame();
+    if (gSyncWanted) sync();
+    if (outcome != WindowRunner::FrameOutcome::Over) return;
+    emscripten_cancel_main_loop();
+    const int code = gRunner->finish();
+    sync();
+    EM_ASM({ Module.antlerEnded($0); }, code);
+}
+
+void pressKey(SDL_Keycode key, SDL_Scancode scancode) {
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event event{};
+        event.type = type;
+        event.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.key.keysym.sym = key;
+        event.key.keysym.scancode = scancode;
+        SDL_PushEvent(&event);
+    }
+}
+
+}  // namespace
+
+// Called by the page's script.
+extern "C" {
+
+/// The page was hidden or shown again: the game pauses, and before the page may be closed every
+/// acknowledged write is committed and synced.
+EMSCRIPTEN_KEEPALIVE void antler_page_hidden(int hidden) {
+    if (!gRunner) return;
+    gRunner->platform().setPaused(hidden != 0);
+    if (hidden) {
+        gRunner->store().flush();
+        sync();
+    }
+}
+
+/// The phone's back gesture: the back key.
+EMSCRIPTEN_KEEPALIVE void antler_back() {
+    pressKey(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
+}
+
+/// The browser's network state changed.
+EMSCRIPTEN_KEEPALIVE void antler_set_online(int on) {
+    if (!gRunner) return;
+    gRunner->platform().setReachability(on ? engine::NetworkReachability::ViaLocalAreaNetwork
+                                           : engine::NetworkReachability::NotReachable);
+}
+
+/// The screen rectangle of the active object at `path` ("MainPanel/Play Button") as JSON
+/// {x, y, width, height} in the page's pixels, or "" when there is none (the page's tests tap it).
+EMSCRIPTEN_KEEPALIVE const char* antler_button_rect(const char* path) {
+    static std::string text;
+    text.clear();
+    engine::Entity* e = gRunner ? gRunner->runtime().find(path) : nullptr;
+    auto* rect = e ? e->getComponent<engine::RectTransform>() : nullptr;
+    if (!rect) return text.c_str();
+    const engine::Rect r = rect->screenRect();
+    const double scale = EM_ASM_DOUBLE({ return window.devicePixelRatio || 1; });
+    text = nlohmann::json{{"x", r.x / scale}, {"y", r.y / scale}, {"width", r.width / scale}, {"height", r.height / scale}}
+               .dump();
+    return text.c_str();
+}
+
+/// Every preference as JSON (the page's tests read the coins and the unlocked levels here).
+EMSCRIPTEN_KEEPALIVE const char* antler_prefs_json() {
+    static std::string text;
+    nlohmann::json all = nlohmann::json::object();
+    if (gRunner) {
+        for (const auto& [key, value] : gRunner->store().snapshot())
+            std::visit([&, &name = key](const auto& v) { all[name] = v; }, value);
+    }
+    text = all.dump();
+    return text.c_str();
+}
+}
+
+int WebPage::run(AppOptions options) {
+    // This build has no threads; its store lives where the page keeps its storage.
+    options.noThreads = true;
+    if (options.dataDir.empty()) options.dataDir = kSaveFolder;
+    if (!online()) options.offline = true;
+    options.width = EM_ASM_INT({ return window.innerWidth; });
+    options.height = EM_ASM_INT({ return window.innerHeight; });
+    gRunner = std::make_unique<WindowRunner>(options);
+    gRunner->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
+    if (auto code = gRunner->start()) {
+        std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
+        return *code;
+    }
+    gRunner->store().setCommitListener([] { gSyncWanted = true; });
+    gRunner->showTouchControls();
+    antler_set_online(online() ? 1 : 0);
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}

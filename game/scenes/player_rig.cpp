@@ -26,6 +26,7 @@
 #include "framework/hud/thirst_readout.h"
 #include "framework/player/footsteps.h"
 #include "framework/player/fps_walker.h"
+#include "framework/player/weapon_pivot.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
 #include "framework/weapons/thrown_grenade.h"
@@ -265,6 +266,9 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     rig.camera->addComponent<engine::AudioListener>();
     rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
+    // The weapon hangs from its pivot, which turns with the weapon object.
+    rig.fps->WeaponPivotComponent = &rig.weaponObj->addComponentWith<fw::WeaponPivot>(
+        [&](fw::WeaponPivot& pivot) { pivot.childTransform = rig.weaponObj; });
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;
     rig.fps->FPSCameraInstance = rig.cameraParent;

@@ -66,6 +66,8 @@ struct AppOptions {
     std::filesystem::path dumpState;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
+    /// Automatic firing off for the run, as the settings toggle saves it.
+    bool manualFire = false;
     /// No worker threads: the preference writer and scene loads run on the game thread, as in a
     /// browser page without threads.
     bool noThreads = false;

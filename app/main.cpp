@@ -90,13 +90,16 @@ int main(int argc, char** argv) {
                    "Menu links file (store page, developer page, advertisement)");
     auto* autoplay =
         cli.add_option("--autoplay", options.autoplay,
-                       "The bot plays the --level: hunt (the default) or idle (confirms the briefing only)")
+                       "The bot plays the --level: hunt (the default), human (at a person's pace) or idle "
+                       "(confirms the briefing only)")
             ->expected(0, 1);
     cli.add_option("--record", options.record, "Write the run's seed and inputs to this file (JSON)");
     cli.add_option("--replay", options.replay, "Play the inputs of this file (JSON, see docs/replay.md)");
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
+    cli.add_flag("--manual-fire", options.manualFire,
+                 "Automatic firing off for the run, as the settings toggle saves it");
     cli.add_flag("--no-threads", options.noThreads,
                  "Commit the preferences and load scenes on the game thread (as the web build without threads)");
     cli.add_option("--audio-out", options.audioOut,

@@ -452,6 +452,17 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     FPSPlayer& p = *b.rig.fps;
     ExtraWork& w = *b.extraWork;
+    // Made before the briefing, so the briefing its button opens lies above it and takes the
+    // touches.
+    Entity& pause = panel(rt, "Pause Panel", canvas, false);
+    p.PausePanel = &pause;
+    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
+    figures(rt, pause, *b.timeScript, 2);
+    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
+    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
+    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
+    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
+
     Entity& briefing = panel(rt, "Mission Briefing", canvas, true);
     w.MissionInfoPanel = &briefing;
     w.missionText = &label(rt, "Mission Text", briefing, kCentre, {0, 80}, "", 34, kWideLineSize);
@@ -462,15 +473,6 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     label(rt, "Mission Reminder", second, kCentre, {0, 80},
           std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText), 28, kWideLineSize);
     button(rt, second, "Continue", {{0, -80}}, w, "MissionPlayFunc");
-
-    Entity& pause = panel(rt, "Pause Panel", canvas, false);
-    p.PausePanel = &pause;
-    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
-    figures(rt, pause, *b.timeScript, 2);
-    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
-    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
-    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
-    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
 
     Entity& lost = panel(rt, "Game Over Panel", canvas, false);
     p.GameOverPanelInstace = &lost;

@@ -26,9 +26,22 @@ layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uSway;
+uniform float uDetail;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out float vCoarse;
+// A few multiply-adds, cheaper than a sine under a software rasteriser.
+float hash(vec2 p) {
+    vec3 q = fract(p.xyx * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Each tree its own phase from where it stands; the base stays put, the top moves most.
@@ -38,6 +51,8 @@ void main() {
     vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
+    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
+    vCoarse = uDetail > 0.0 ? noise(world.xz * 0.35) : 0.5;
     gl_Position = uViewProj * world;
 }
 )";
@@ -47,6 +62,7 @@ precision highp float;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
+in float vCoarse;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -64,7 +80,12 @@ uniform float uRipple;
 uniform float uTime;
 out vec4 fragColor;
 // Value noise: smooth, cheap (four hashes), no texture fetch.
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A few multiply-adds, cheaper than a sine under a software rasteriser.
+float hash(vec2 p) {
+    vec3 q = fract(p.xyx * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
@@ -77,9 +98,9 @@ void main() {
     if (uDetail > 0.0) {
         // Coarse clumps plus fine grain; steep faces take streaks along the slope instead.
         float near = 1.0 - clamp(dist / 60.0, 0.0, 1.0);
-        float g = noise(vWorld.xz * 0.35) * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
+        float g = vCoarse * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
         float rock = smoothstep(0.75, 0.55, n.y);
-        g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
+        if (rock > 0.0) g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
         base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
     }
     if (uRipple > 0.0) {
@@ -124,7 +145,12 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uTime;
 out vec4 fragColor;
-float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+// A few multiply-adds, cheaper than a sine under a software rasteriser.
+float hash(vec2 p) {
+    vec3 q = fract(p.xyx * 0.1031);
+    q += dot(q, q.yzx + 33.33);
+    return fract((q.x + q.y) * q.z);
+}
 float noise(vec2 p) {
     vec2 i = floor(p), f = fract(p);
     vec2 u = f * f * (3.0 - 2.0 * f);
@@ -142,7 +168,7 @@ void main() {
         // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
         vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, uTime * 0.004);
         float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
-        float cover = smoothstep(0.44, 0.74, d) * smoothstep(0.0, 0.25, dir.y);
+        float cover = smoothstep(0.56, 0.85, d) * smoothstep(0.0, 0.25, dir.y);
         vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));
         c = mix(c, cloud, cover * 0.85);
     }

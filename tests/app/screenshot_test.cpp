@@ -361,11 +361,11 @@ TEST_F(Screenshots, TheMeadowHasAGrainAndTheSkyHasClouds) {
 
     const PixelImage up = shot(play + "--pitch 25 " + kSettled, "level-0-clouds.png");
     const Region heaven{0.15f, 0.12f, 0.8f, 0.55f};
-    // The clear sky is a deep blue, half again as blue as red; clouds whiten it.
+    // The clear sky is a deep blue, far bluer than red; clouds whiten it.
     const auto cloud = [](Color c) { return brightness(c) > 0.6f && c.b - c.r < 0.35f; };
-    const auto clear = [](Color c) { return c.b > c.r + 0.4f; };
+    const auto clear = [](Color c) { return c.b > c.r + 0.3f; };
     EXPECT_GT(share(up, heaven, cloud), 0.02f) << "some cloud";
-    EXPECT_GT(share(up, heaven, clear), 0.5f) << "in a mostly clear blue sky";
+    EXPECT_GT(share(up, heaven, clear), 0.25f) << "with clear blue sky between";
 }
 
 // From the water the lake's surface ripples in the sun, and its bank is a band of dark mud

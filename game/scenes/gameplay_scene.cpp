@@ -69,8 +69,8 @@ namespace {
 
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
-/// A start this near the middle of its deer faces the nearest one instead.
-constexpr float kAmongTheDeer = 6;
+/// A start this near its clearing's middle keeps the map's own heading.
+constexpr float kAtTheMiddle = 1;
 /// The walls round the map's edge: how high above its highest ground and how thick.
 constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
@@ -323,32 +323,11 @@ Vector3 startOf(const GameplayScene::Prepared& p, int level) {
     return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
 }
 
-/// Where a level's hunt lies seen from its start: the middle of the deer that count toward its
-/// target, the nearest of them when the start stands among them, the clearing's middle when
-/// none counts.
-Vector3 huntOf(const GameplayScene::Prepared& p, int level) {
-    const Vector3 start = startOf(p, level);
-    const auto& data = p.levels[static_cast<size_t>(level)];
-    std::vector<Vector3> deer;
-    if (data) {
-        for (const AnimalData& a : data->animals)
-            if (a.tag == "Flesh") deer.push_back(a.position);
-    }
-    if (deer.empty()) return p.map->areaCentre(level);
-    Vector3 middle;
-    for (const Vector3& d : deer) middle += d;
-    middle = middle * (1.0f / static_cast<float>(deer.size()));
-    if ((middle - start).magnitude() >= kAmongTheDeer) return middle;
-    return *std::min_element(deer.begin(), deer.end(), [&](const Vector3& a, const Vector3& b) {
-        return (a - start).sqrMagnitude() < (b - start).sqrMagnitude();
-    });
-}
-
-/// The heading, degrees about the up axis, that faces a level's hunt from its start: every
-/// level opens looking level across its clearing at the deer.
+/// The heading, degrees about the up axis, that faces a level's clearing from its start: every
+/// level opens looking level across its clearing, wherever its file puts the start.
 float openingYaw(const GameplayScene::Prepared& p, int level) {
-    const Vector3 toward = huntOf(p, level) - startOf(p, level);
-    if (toward.x * toward.x + toward.z * toward.z < 1e-4f) return 0;
+    const Vector3 toward = p.map->areaCentre(level) - startOf(p, level);
+    if (toward.x * toward.x + toward.z * toward.z < kAtTheMiddle * kAtTheMiddle) return 0;
     return engine::Mathf::kRad2Deg * std::atan2(toward.x, toward.z);
 }
 

@@ -2,29 +2,21 @@
 
 #include <cmath>
 #include <string>
-#include <vector>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/math/mathf.h"
 #include "game/data/level_catalogue.h"
 #include "game/gameplay_world.h"
 #include "game/map/game_map.h"
 #include "game/map/map_data_loader.h"
-#include "game/wildlife/dear_controller_script.h"
+#include "game/scenes/gameplay_scene.h"
 
 namespace {
 
 using engine::Mathf;
 using engine::Vector3;
-
-/// The deer of the level that count toward its target.
-std::vector<Vector3> countedDeer(engine::Runtime& rt) {
-    std::vector<Vector3> out;
-    for (engine::Entity* deer : rt.findAllWithTag("Flesh")) {
-        if (deer->activeInHierarchy() && deer->getComponent<DearControllerScript>())
-            out.push_back(deer->transform().position());
-    }
-    return out;
-}
 
 /// Degrees between the view's heading and the way from the eye to `at`, both seen from above.
 float offHeading(const engine::Transform& eye, Vector3 at) {
@@ -34,11 +26,9 @@ float offHeading(const engine::Transform& eye, Vector3 at) {
 }
 
 /// Once the briefing is confirmed, every level's view is level (not down at the grass) and faces
-/// its hunt: the middle of its counted deer, or one of them when the player starts among them
-/// (within 6 m of their middle);
-/// the clearing's middle on a level without counted deer.
-TEST(OpeningViewTest, EveryLevelOpensLookingLevelAtItsHunt) {
-    constexpr float kLevelPitch = 5, kFacing = 30, kAmong = 6;
+/// the middle of its clearing.
+TEST(OpeningViewTest, EveryLevelOpensLookingLevelAtItsClearing) {
+    constexpr float kLevelPitch = 5, kFacing = 15;
     std::string error;
     const auto map = GameMap::shared(MapDataLoader::defaultFile(), error);
     ASSERT_TRUE(map) << error;
@@ -51,25 +41,38 @@ TEST(OpeningViewTest, EveryLevelOpensLookingLevelAtItsHunt) {
         world.seconds(1);
         const engine::Transform& eye = world.rt.find("Main Camera")->transform();
         EXPECT_LT(std::abs(Mathf::kRad2Deg * std::asin(eye.forward().y)), kLevelPitch);
-        const std::vector<Vector3> deer = countedDeer(world.rt);
-        if (deer.empty()) {
-            EXPECT_LT(offHeading(eye, map->areaCentre(level)), kFacing);
-            continue;
-        }
-        Vector3 middle;
-        float nearestOff = 180;
-        for (const Vector3& d : deer) {
-            middle += d * (1.0f / static_cast<float>(deer.size()));
-            nearestOff = std::min(nearestOff, offHeading(eye, d));
-        }
-        Vector3 across = middle - eye.position();
-        across.y = 0;
-        if (across.magnitude() >= kAmong) {
-            EXPECT_LT(offHeading(eye, middle), kFacing) << "off the middle of the deer, " << across.magnitude() << " m off";
-        } else {
-            EXPECT_LT(nearestOff, kFacing) << "among the deer, facing none";
-        }
+        EXPECT_LT(offHeading(eye, map->areaCentre(level)), kFacing);
     }
+}
+
+/// A level file may start the player anywhere: the view still turns to the clearing.
+TEST(OpeningViewTest, AStartBesideTheClearingTurnsTowardIt) {
+    std::string error;
+    const auto map = GameMap::shared(MapDataLoader::defaultFile(), error);
+    ASSERT_TRUE(map) << error;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "antler_opening_view";
+    std::filesystem::create_directories(folder);
+    for (const auto& file : std::filesystem::directory_iterator(ANTLER_SOURCE_DIR "/assets/levels"))
+        std::filesystem::copy_file(file.path(), folder / file.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+    // Level 0's start moved to the clearing's east edge.
+    const engine::Vector3 middle = map->areaCentre(0);
+    std::ifstream in(folder / "level_00.json");
+    nlohmann::json level = nlohmann::json::parse(in);
+    in.close();
+    level["start"]["position"] = {middle.x + 30, 1.1, middle.z};
+    std::ofstream(folder / "level_00.json") << level.dump();
+    gametest::GameplayWorld world;
+    GameplayScene::Settings settings;
+    settings.levelFolder = folder.string();
+    ASSERT_TRUE(world.load(0, settings));
+    world.frames(1);
+    ASSERT_TRUE(world.confirmBriefing());
+    world.seconds(1);
+    const engine::Transform& eye = world.rt.find("Main Camera")->transform();
+    EXPECT_LT(offHeading(eye, middle), 15);
+    EXPECT_LT(eye.forward().x, -0.9f);
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

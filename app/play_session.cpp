@@ -20,7 +20,8 @@ struct ModeName {
     const char* name;
     RunPilot::Mode mode;
 };
-constexpr ModeName kAutoplayModes[] = {{"hunt", RunPilot::Mode::Hunt}, {"idle", RunPilot::Mode::Idle}};
+constexpr ModeName kAutoplayModes[] = {
+    {"hunt", RunPilot::Mode::Hunt}, {"idle", RunPilot::Mode::Idle}, {"human", RunPilot::Mode::Human}};
 
 std::optional<RunPilot::Mode> autoplayMode(const std::string& name) {
     for (const ModeName& m : kAutoplayModes) {
@@ -54,7 +55,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const AppOptions& options, std::s
         if (!options.autoplay.empty()) {
             auto m = autoplayMode(options.autoplay);
             if (!m) {
-                error = "--autoplay: \"" + options.autoplay + "\" is neither hunt nor idle";
+                error = "--autoplay: \"" + options.autoplay + "\" is not hunt, human or idle";
                 return nullptr;
             }
             mode = *m;
@@ -68,6 +69,7 @@ std::unique_ptr<PlaySession> PlaySession::open(const AppOptions& options, std::s
         timeline.start.level = options.level;
         timeline.start.scene = options.scene;
         timeline.start.offline = options.offline || options.ads == "off";
+        timeline.start.manualFire = options.manualFire;
     }
     if (timeline.start.level && !isLevelIndex(*timeline.start.level)) {
         error =
@@ -106,11 +108,12 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherw
         error = "the scene at build index " + std::to_string(scene) + " could not be built";
         return false;
     }
+    applyFiringChoice();
     if (piloted() && timeline_.start.level && !startLevel(runtime, *timeline_.start.level)) {
         error = "the gameplay scene could not be built";
         return false;
     }
-    pilot_ = std::make_unique<RunPilot>(runtime, pilotMode_, timeline_.events);
+    pilot_ = std::make_unique<RunPilot>(runtime, pilotMode_, timeline_.events, timeline_.seed);
     return true;
 }
 
@@ -120,9 +123,14 @@ bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
     // choice and a usable look sensitivity; only its buttons and the loading screen are skipped.
     runtime.step(frameSeconds());
     engine::Prefs::setInt("SelectLevel", level);
+    applyFiringChoice();
     if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
         engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
     return runtime.loadSceneNow(GameBuildList::kGameplayIndex);
+}
+
+void PlaySession::applyFiringChoice() const {
+    if (timeline_.start.manualFire) engine::Prefs::setInt("AutomaticFiringbool", 0);
 }
 
 void PlaySession::beforeFrame(long long frame) {
@@ -138,7 +146,8 @@ long long PlaySession::frameLimit() const {
 
 bool PlaySession::done(const engine::Runtime& runtime, long long frames) {
     if (frames >= frameLimit()) return true;
-    const bool endsAtOutcome = pilotMode_ == RunPilot::Mode::Hunt || pilotMode_ == RunPilot::Mode::Idle;
+    const bool endsAtOutcome = pilotMode_ == RunPilot::Mode::Hunt || pilotMode_ == RunPilot::Mode::Human ||
+                               pilotMode_ == RunPilot::Mode::Idle;
     if (!endsAtOutcome || RunState::outcome(runtime) == RunOutcome::None) return false;
     // The panel shows in the frame the outcome is decided; its figures and the stopped time
     // follow in the next, so the run takes that one frame more.

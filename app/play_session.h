@@ -58,6 +58,8 @@ class PlaySession {
 
   private:
     bool startLevel(engine::Runtime& runtime, int level);
+    /// A run started with automatic firing off saves that choice before the level reads it.
+    void applyFiringChoice() const;
     PlaySession(AppOptions options, InputTimeline timeline, RunPilot::Mode mode)
         : options_(std::move(options)), timeline_(std::move(timeline)), pilotMode_(mode) {}
 

@@ -3,6 +3,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/math/color.h"
+#include "engine/core/math/vector3.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ public:
     float depth = 0;
     /// Layers drawn: bit n for layer n.
     uint32_t cullingMask = 0xffffffffu;
+
+    /// Where a world point appears on a screen of `screenSize` pixels seen through this camera:
+    /// x and y in pixels from the bottom-left corner (the centre of the view at half the size),
+    /// z the distance in metres in front of the camera along its view axis (negative behind it,
+    /// where x and y are mirrored and mean nothing on screen).
+    Vector3 worldToScreenPoint(Vector3 world, Vector2 screenSize) const;
 };
 
 }  // namespace engine

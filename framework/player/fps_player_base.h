@@ -2,6 +2,7 @@
 #include "engine/core/component.h"
 #include "engine/core/object.h"
 #include "engine/core/transform.h"
+#include "framework/player/weapon_pivot.h"
 
 namespace fw {
 
@@ -21,7 +22,7 @@ public:
     /// The weapon in hand, set by the weapon inventory.
     engine::Handle<engine::Component> WeaponBehaviorComponent;
     /// The weapon's aim pivot, set by the framework.
-    engine::Handle<engine::Component> WeaponPivotComponent;
+    engine::Handle<WeaponPivot> WeaponPivotComponent;
     /// Screen overlays the framework's weapon switches between.
     engine::Handle<engine::Entity> hitmarkerGuiTexture;
     engine::Handle<engine::Entity> CrosshairGuiTexture;

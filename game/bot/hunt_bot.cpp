@@ -10,7 +10,9 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
 #include "framework/damage/hit_zone.h"
+#include "framework/player/fps_player_base.h"
 #include "framework/player/mouse_look.h"
 #include "game/bot/input_driver.h"
 #include "game/data/game_layers.h"
@@ -50,6 +52,10 @@ constexpr int kRepositionTicks = 60;
 constexpr float kWalkPitch = 25;
 /// Sprint towards goals further than this.
 constexpr float kSprintDistance = 18;
+/// At a person's pace: it stalks (walks) within this many metres of its deer, and looks a while
+/// for each new deer before it sets off, as a person scanning the woods does.
+constexpr float kHumanSprintDistance = 60;
+constexpr long long kHumanSpotTicks = 90;
 /// A chosen deer is kept this many ticks before a nearer one may take its place.
 constexpr long long kTargetHoldTicks = 120;
 /// Walking that gains less than this in this many ticks is stuck: sidestep and jump.
@@ -62,6 +68,13 @@ constexpr int kSpreadSamples = 12;
 /// frames, this far up, so the aim ray lets go and the next meeting pulls again.
 constexpr int kReleaseTicks = 2;
 constexpr float kReleasePitch = 12;
+/// Firing by hand: the instant bot pulls once its view is this close to the point (degrees); the
+/// human pace once its hold is steady and its error has fallen this far.
+constexpr float kInstantFireAngle = 0.5f;
+constexpr float kHumanFireError = 0.6f;
+/// The human pace shoots for the vitals when the deer stands this side-on or more: the cosine
+/// of the largest angle between the line of fire and the deer's flank.
+constexpr float kSideOnCosine = 0.6f;
 
 constexpr const char* kPanels = "Panels Canvas";
 /// Frames a panel is shown before its button is pressed.
@@ -155,7 +168,16 @@ struct HuntBot::View {
     int bullets = -1;
     /// The weapon fires once a pull of the trigger.
     bool semiAuto = false;
+    bool zoomed = false;
+    /// Automatic firing is on: the aim ray pulls the trigger.
+    bool autoFire = true;
+    /// Real seconds of this frame.
+    float seconds = 0;
 };
+
+HuntBot::HuntBot(Mode mode, std::uint64_t seed) : mode_(mode) {
+    if (mode == Mode::Human) human_.emplace(seed);
+}
 
 void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     ++tick_;
@@ -168,6 +190,9 @@ void HuntBot::think(engine::Runtime& rt, InputDriver& input) {
     view.feet = view.player->transform().position();
     view.eye = camera->transform().position();
     view.forward = camera->transform().forward();
+    view.seconds = rt.time().unscaledDeltaTime;
+    view.autoFire = engine::Prefs::getInt("AutomaticFiringbool", 1) == 1;
+    if (auto* fps = view.player->getComponent<fw::FPSPlayerBase>()) view.zoomed = fps->zoomed;
     if (auto* weapons = held(weapons_, [&rt] { return rt.findObjectOfType<PlayerWeapons>(); })) {
         if (WeaponBehavior* w = weapons->CurrentWeaponBehaviorComponent.get()) {
             view.range = w->range;
@@ -241,6 +266,7 @@ Entity* HuntBot::chooseTarget(Vector3 from) {
     if (nearest != current) {
         target_ = nearest;
         path_.clear();
+        spottedTick_ = tick_;
     }
     targetTick_ = tick_;
     return nearest;
@@ -276,9 +302,9 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
     rules_.headOnly = rules_.headOnly || onlyHeadHurts(*target);
     const Vector3 at = target->transform().position();
     const float distance = Vector3::distance(view.eye, at);
-    const bool head = rules_.headOnly || distance <= kHeadShotDistance;
-    const Vector3 aim = head ? partCentre(*target, "Head", at + Vector3{0, 1.6f, 0})
-                             : partCentre(*target, "Body", at + Vector3{0, 1.1f, 0});
+    // Close up the instant bot takes the head; a person takes the vitals where the deer shows them.
+    const bool head = rules_.headOnly || (!human_ && distance <= kHeadShotDistance);
+    const Vector3 aim = aimPoint(*target, view, head);
     const float shotDistance = rules_.keepAway > 0 ? kKeepAwayShotDistance
                                : rules_.headOnly   ? kHeadShotDistance
                                                    : kBodyShotDistance;
@@ -293,13 +319,18 @@ void HuntBot::hunt(engine::Runtime& rt, InputDriver& input, const View& view) {
         // in the way after that is walked round, closer.
         if (++blockedTicks_ <= kSettleTicks) {
             rest(input);
-            input.look(yawOf(at - view.feet), kWalkPitch);
+            lookTowards(input, view, yawOf(at - view.feet), kWalkPitch);
             return;
         }
         if (blockedTicks_ > kSettleTicks + kRepositionTicks) blockedTicks_ = 0;
     }
     if (rules_.keepAway > 0 && distance <= rules_.keepAway + kKeepAwayApproach) {
         circle(input, view, at);
+        return;
+    }
+    if (human_ && tick_ - spottedTick_ < kHumanSpotTicks) {
+        rest(input);
+        lookTowards(input, view, yawOf(at - view.feet), kWalkPitch);
         return;
     }
     walkTo(rt, input, view, at);
@@ -332,10 +363,23 @@ bool HuntBot::clearShot(engine::Runtime& rt, const View& view, const Entity& tar
     return true;
 }
 
+Vector3 HuntBot::aimPoint(const Entity& target, const View& view, bool head) const {
+    const Vector3 at = target.transform().position();
+    if (head) return partCentre(target, "Head", at + Vector3{0, 1.6f, 0});
+    const Vector3 body = partCentre(target, "Body", at + Vector3{0, 1.1f, 0});
+    if (!human_) return body;
+    Vector3 line = at - view.eye;
+    Vector3 facing = target.transform().forward();
+    line.y = facing.y = 0;
+    const bool sideOn = std::abs(Vector3::dot(line.normalized(), facing.normalized())) <= kSideOnCosine;
+    return sideOn ? partCentre(target, "Vitals", body) : body;
+}
+
 void HuntBot::aimAt(InputDriver& input, const View& view, Vector3 point) {
-    // A shot was fired since the last frame: with a trigger that fires once a pull, look away
-    // so automatic firing lets go, and come back for the next pull.
-    if (view.semiAuto && view.bullets >= 0 && view.bullets < lastBullets_) releaseTicks_ = kReleaseTicks;
+    // A shot was fired since the last frame: with a trigger that the aim ray pulls once a pull,
+    // look away so automatic firing lets go, and come back for the next pull.
+    if (view.autoFire && view.semiAuto && view.bullets >= 0 && view.bullets < lastBullets_)
+        releaseTicks_ = kReleaseTicks;
     lastBullets_ = view.bullets;
     // Steer by what the camera shows: bob, kick and recoil sit between the look angles and the
     // view, and the difference is taken off each frame.
@@ -346,7 +390,37 @@ void HuntBot::aimAt(InputDriver& input, const View& view, Vector3 point) {
         --releaseTicks_;
         pitch += kReleasePitch;
     }
-    input.look(yaw, pitch);
+    const Vector3 toPoint = (point - view.eye).normalized();
+    bool ready = Vector3::angle(view.forward, toPoint) <= kInstantFireAngle;
+    if (human_) {
+        const HumanAim::Angles next =
+            human_->aim({view.look->yaw, view.look->pitch}, {yaw, pitch}, view.zoomed, view.seconds);
+        input.look(next.yaw, next.pitch);
+        ready = human_->steady() && human_->error() <= kHumanFireError;
+    } else {
+        input.look(yaw, pitch);
+    }
+    if (!view.autoFire) fireByHand(input, view, ready);
+}
+
+void HuntBot::fireByHand(InputDriver& input, const View& view, bool ready) {
+    // A trigger that fires once a pull is pulled and let go; an automatic one is held.
+    const bool hold = ready && !(view.semiAuto && fireHeld_);
+    if (hold != fireHeld_) input.button("Fire", hold);
+    fireHeld_ = hold;
+}
+
+void HuntBot::lookTowards(InputDriver& input, const View& view, float yaw, float pitch) {
+    if (fireHeld_) {
+        input.button("Fire", false);
+        fireHeld_ = false;
+    }
+    if (!human_) {
+        input.look(yaw, pitch);
+        return;
+    }
+    const HumanAim::Angles next = human_->turn({view.look->yaw, view.look->pitch}, {yaw, pitch}, view.seconds);
+    input.look(next.yaw, next.pitch);
 }
 
 void HuntBot::walkTo(engine::Runtime& rt, InputDriver& input, const View& view, Vector3 goal) {
@@ -360,7 +434,8 @@ void HuntBot::walkTo(engine::Runtime& rt, InputDriver& input, const View& view, 
     }
     while (corner_ < path_.size() && flatDistance(path_[corner_], view.feet) < kCornerReach) ++corner_;
     const Vector3 next = corner_ < path_.size() ? path_[corner_] : goal;
-    walkAlong(input, view, yawOf(next - view.feet), flatDistance(goal, view.feet) > kSprintDistance);
+    const float sprintFrom = human_ ? kHumanSprintDistance : kSprintDistance;
+    walkAlong(input, view, yawOf(next - view.feet), flatDistance(goal, view.feet) > sprintFrom);
 }
 
 void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sprint) {
@@ -375,7 +450,7 @@ void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sp
     }
     input.axis("Vertical", 1);
     input.button("Sprint", sprint);
-    input.look(yaw, kWalkPitch);
+    lookTowards(input, view, yaw, kWalkPitch);
 }
 
 void HuntBot::retreatFrom(InputDriver& input, const View& view, Vector3 danger) {
@@ -387,7 +462,7 @@ void HuntBot::circle(InputDriver& input, const View& view, Vector3 around) {
     input.axis("Vertical", 0);
     input.button("Sprint", false);
     input.axis("Horizontal", 1);
-    input.look(yawOf(around - view.feet), kWalkPitch);
+    lookTowards(input, view, yawOf(around - view.feet), kWalkPitch);
 }
 
 void HuntBot::rest(InputDriver& input) {

@@ -1,9 +1,12 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/core/math/vector3.h"
 #include "engine/core/object.h"
 #include "game/bot/bot_level_rules.h"
+#include "game/bot/human_aim.h"
 
 namespace engine {
 class Entity;
@@ -29,9 +32,13 @@ class HuntBot {
         Hunt,
         /// Confirms the briefing and then does nothing.
         Idle,
+        /// Hunts at a person's pace: it reacts late, turns at a person's rate, misses by a
+        /// person's error and aims for the vitals.
+        Human,
     };
 
-    explicit HuntBot(Mode mode) : mode_(mode) {}
+    /// `seed` fixes the human pace's errors; the other modes draw nothing.
+    explicit HuntBot(Mode mode, std::uint64_t seed = 1);
 
     /// This frame's inputs from what the scene shows now.
     void think(engine::Runtime& runtime, InputDriver& input);
@@ -49,6 +56,9 @@ class HuntBot {
     bool clearShot(engine::Runtime& runtime, const View& view, const engine::Entity& target,
                    engine::Vector3 aim) const;
     void aimAt(InputDriver& input, const View& view, engine::Vector3 point);
+    void lookTowards(InputDriver& input, const View& view, float yaw, float pitch);
+    void fireByHand(InputDriver& input, const View& view, bool onTarget);
+    engine::Vector3 aimPoint(const engine::Entity& target, const View& view, bool head) const;
     void walkTo(engine::Runtime& runtime, InputDriver& input, const View& view, engine::Vector3 goal);
     void walkAlong(InputDriver& input, const View& view, float yaw, bool sprint);
     void retreatFrom(InputDriver& input, const View& view, engine::Vector3 danger);
@@ -57,6 +67,8 @@ class HuntBot {
     void trackProgress(const View& view, bool moving);
 
     Mode mode_;
+    /// The human pace, in Human mode only.
+    std::optional<HumanAim> human_;
     BotLevelRules rules_;
     // What the bot reads every frame, found once and again only when a handle reads as none.
     engine::Handle<engine::Entity> player_, camera_;
@@ -71,6 +83,8 @@ class HuntBot {
     long long deerTick_ = -1000;
     engine::Handle<engine::Entity> target_;
     long long targetTick_ = 0;
+    /// When the chosen deer last changed.
+    long long spottedTick_ = 0;
     std::vector<engine::Vector3> path_;
     size_t corner_ = 0;
     long long pathTick_ = -1000;
@@ -86,4 +100,6 @@ class HuntBot {
     int releaseTicks_ = 0;
     /// Frames in shot range without a clear line.
     int blockedTicks_ = 0;
+    /// Fire was held last frame (firing by hand).
+    bool fireHeld_ = false;
 };

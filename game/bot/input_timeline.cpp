@@ -164,6 +164,10 @@ RunStart readStart(const json& root) {
         if (!s.at("offline").is_boolean()) throw Fault{"start.offline: must be true or false"};
         start.offline = s.at("offline").get<bool>();
     }
+    if (s.contains("manualFire")) {
+        if (!s.at("manualFire").is_boolean()) throw Fault{"start.manualFire: must be true or false"};
+        start.manualFire = s.at("manualFire").get<bool>();
+    }
     return start;
 }
 
@@ -219,6 +223,9 @@ std::string InputTimeline::toJson() const {
     }
     if (start.offline)
         out += std::string(start.level || !start.scene.empty() ? ", " : "") + "\"offline\": true";
+    if (start.manualFire)
+        out += std::string(start.level || !start.scene.empty() || start.offline ? ", " : "") +
+               "\"manualFire\": true";
     out += "},\n";
     if (frames) out += "  \"frames\": " + std::to_string(*frames) + ",\n";
     if (!endState.empty()) out += "  \"endState\": " + text(endState) + ",\n";

@@ -34,6 +34,8 @@ struct RunStart {
     /// The scene started by name when no level is given; empty: the first scene (the menu).
     std::string scene;
     bool offline = false;
+    /// Automatic firing is off, as the settings toggle saves it: the trigger is the player's.
+    bool manualFire = false;
 };
 
 /// A run's inputs on a timeline, with what it takes to play them again exactly: the seed, the

@@ -2,11 +2,23 @@
 
 #include <utility>
 
-RunPilot::RunPilot(engine::Runtime& runtime, Mode mode, std::vector<InputEvent> replay)
+namespace {
+
+HuntBot::Mode botMode(RunPilot::Mode mode) {
+    switch (mode) {
+        case RunPilot::Mode::Idle: return HuntBot::Mode::Idle;
+        case RunPilot::Mode::Human: return HuntBot::Mode::Human;
+        default: return HuntBot::Mode::Hunt;
+    }
+}
+
+}  // namespace
+
+RunPilot::RunPilot(engine::Runtime& runtime, Mode mode, std::vector<InputEvent> replay, std::uint64_t seed)
     : runtime_(runtime),
       mode_(mode),
       input_(runtime),
-      bot_(mode == Mode::Idle ? HuntBot::Mode::Idle : HuntBot::Mode::Hunt),
+      bot_(botMode(mode), seed),
       replay_(mode == Mode::Replay ? std::move(replay) : std::vector<InputEvent>{}) {}
 
 void RunPilot::beforeFrame(long long frame) {

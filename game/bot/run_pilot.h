@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "game/bot/hunt_bot.h"
@@ -14,10 +15,10 @@ class Runtime;
 /// through one InputDriver, whose log is what a recording saves.
 class RunPilot {
   public:
-    enum class Mode { None, Hunt, Idle, Replay };
+    enum class Mode { None, Hunt, Idle, Human, Replay };
 
-    /// `replay` is played in Replay mode and ignored otherwise.
-    RunPilot(engine::Runtime& runtime, Mode mode, std::vector<InputEvent> replay = {});
+    /// `replay` is played in Replay mode and ignored otherwise; `seed` fixes the human pace.
+    RunPilot(engine::Runtime& runtime, Mode mode, std::vector<InputEvent> replay = {}, std::uint64_t seed = 1);
 
     /// Gives the input of `frame` (0 = the first frame stepped); call right before stepping it.
     void beforeFrame(long long frame);

@@ -13,6 +13,7 @@
 #include "engine/ui/text.h"
 #include "game/data/selected_level.h"
 #include "game/level/character_damage.h"
+#include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
 
@@ -119,6 +120,21 @@ RunFigures RunState::figures(const engine::Runtime& rt) {
     return f;
 }
 
+namespace {
+
+/// The run's shooting record, as the end panels' debrief gives it.
+nlohmann::json shooting(const engine::Runtime& rt) {
+    const engine::Entity* player = rt.find("FPS Player");
+    const HuntTally* tally = player ? player->getComponent<HuntTally>() : nullptr;
+    if (!tally) return nullptr;
+    nlohmann::json zones = nlohmann::json::object();
+    for (size_t i = 0; i < HuntTally::kZoneNames.size(); ++i)
+        zones[std::string(HuntTally::kZoneNames[i])] = tally->hitsIn(static_cast<HuntTally::Zone>(i));
+    return {{"shots", tally->shots()}, {"hits", tally->hits()}, {"longestHit", tally->longestHit()}, {"zones", zones}};
+}
+
+}  // namespace
+
 std::string RunState::json(const engine::Runtime& rt, const engine::PreferenceStore& store, long long frames,
                            bool indented) {
     const RunFigures f = figures(rt);
@@ -135,7 +151,8 @@ std::string RunState::json(const engine::Runtime& rt, const engine::PreferenceSt
                                               {"kills", f.kills},
                                               {"remaining", f.remaining},
                                               {"timeLeft", f.timeLeft},
-                                              {"timePlayed", f.timePlayed}}
+                                              {"timePlayed", f.timePlayed},
+                                              {"shooting", shooting(rt)}}
                              : nlohmann::json(nullptr)},
     };
     return indented ? state.dump(2) + "\n" : state.dump();

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
+#include "engine/render/camera.h"
 #include "engine/ui/ui_system.h"
 #include "framework/hud/level_fade.h"
 #include "framework/hud/pause_menu.h"
@@ -32,6 +33,11 @@ fw::ScreenOverlay* overlayOf(const engine::Handle<engine::Entity>& e) {
 void setOverlayEnabled(const engine::Handle<engine::Entity>& e, bool on) {
     if (fw::ScreenOverlay* o = overlayOf(e)) o->setEnabled(on);
 }
+
+/// How far the crosshair looks for what the weapon points at, and how far ahead it sits when
+/// nothing is there.
+constexpr float kCrosshairRange = 100;
+constexpr float kCrosshairFallback = 2000;
 
 /// The tap-or-hold delay of each zoom mode of the sights.
 float zoomDelayFor(fw::ZoomMode mode, float current) {
@@ -232,6 +238,7 @@ void FPSPlayer::startLevelFade(bool fadeOut, float seconds) {
 }
 
 void FPSPlayer::onFrame() {
+    if (MouseLookComponent) dzAiming = MouseLookComponent->dzAiming;
     backKey();
     delayInVantorRewarded -= time().deltaTime;
     Prefs::setFloat("DelayTime", delayInVantorRewarded);
@@ -409,10 +416,17 @@ void FPSPlayer::crosshairVisibility() {
 
 void FPSPlayer::crosshairAlpha() {
     WeaponBehavior* w = currentWeapon();
-    // Without the framework's weapon pivot states the aiming alpha is the plain first-person one.
-    const float alpha = crosshairEnabled && w && w->showAimingCrosshair ? (dzAiming ? 0.5f : 0.25f) : 0.0f;
+    const float alpha = crosshairEnabled && w && w->showAimingCrosshair ? aimingAlpha() : 0.0f;
     reticleColor.a = alpha;
     if (fw::ScreenOverlay* cross = overlayOf(CrosshairGuiTexture)) cross->color = reticleColor;
+}
+
+float FPSPlayer::aimingAlpha() const {
+    const fw::WeaponPivot* pivot = WeaponPivotComponent.get();
+    if (!pivot || !pivot->deadzoneZooming) return pivot && pivot->deadzoneLooking ? 0.5f : 0.25f;
+    if (CameraControlComponent && CameraControlComponent->thirdPersonActive) return 0.25f;
+    if (zoomed) return 0.5f;
+    return pivot->swayLeadingMode ? 0.25f : 0.0f;
 }
 
 void FPSPlayer::onLateFrame() {
@@ -420,7 +434,7 @@ void FPSPlayer::onLateFrame() {
 }
 
 void FPSPlayer::placeCrosshair() {
-    const engine::Vector3 target{0.5f, 0.5f, 0};
+    const engine::Vector3 target = crosshairTarget();
     crosshairPos = target;
     if (CrosshairGuiObjInstance) {
         engine::Transform& cross = CrosshairGuiObjInstance->transform();
@@ -432,6 +446,38 @@ void FPSPlayer::placeCrosshair() {
     if (fw::ScreenOverlay* marker = overlayOf(hitmarkerGuiTexture)) marker->color = hitmarkerColor;
 }
 
+engine::Vector3 FPSPlayer::crosshairTarget() {
+    const engine::Vector3 centre{0.5f, 0.5f, 0};
+    const bool deadZone = MouseLookComponent && MouseLookComponent->dzAiming;
+    if (!deadZone && !raycastCrosshair) return centre;
+    const WeaponBehavior* w = currentWeapon();
+    auto* physics = runtime().getSystem<engine::PhysicsWorld>();
+    const engine::Camera* camera = mainCamTransform ? mainCamTransform->getComponent<engine::Camera>() : nullptr;
+    if (!w || !physics || !camera) return centre;
+    const engine::Transform& cam = mainCamTransform->transform();
+    const auto found = w->unarmed ? std::nullopt
+                                  : physics->raycast(cam.position(), w->weaponLookDirection, kCrosshairRange, rayMask);
+    if (found) {
+        hit = *found;
+        return screenFraction(*camera, hit.point);
+    }
+    if (w->unarmed) return centre;
+    return screenFraction(*camera, w->origin() + pivotForward() * kCrosshairFallback);
+}
+
+engine::Vector3 FPSPlayer::screenFraction(const engine::Camera& camera, engine::Vector3 world) {
+    const engine::Vector2 screen = screenSize();
+    camCrosshairPos = camera.worldToScreenPoint(world, screen);
+    return {camCrosshairPos.x / screen.x, camCrosshairPos.y / screen.y, 0};
+}
+
+engine::Vector3 FPSPlayer::pivotForward() const {
+    const fw::WeaponPivot* pivot = WeaponPivotComponent.get();
+    if (pivot && pivot->childTransform) return pivot->childTransform->transform().forward();
+    if (pivot) return pivot->transform().forward();
+    return lookDirection();
+}
+
 WeaponBehavior* FPSPlayer::currentWeapon() const {
     return PlayerWeaponsComponent ? PlayerWeaponsComponent->CurrentWeaponBehaviorComponent.get() : nullptr;
 }
@@ -441,6 +487,10 @@ float FPSPlayer::now() const {
 }
 
 float FPSPlayer::screenWidth() const {
+    return screenSize().x;
+}
+
+engine::Vector2 FPSPlayer::screenSize() const {
     auto* ui = runtime().getSystem<engine::UiSystem>();
-    return ui ? ui->screenSize().x : 1280.0f;
+    return ui ? ui->screenSize() : engine::Vector2{1280.0f, 720.0f};
 }

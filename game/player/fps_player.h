@@ -31,6 +31,9 @@ class MouseLook;
 class PauseMenu;
 class WorldRecenter;
 }  // namespace fw
+namespace engine {
+class Camera;
+}  // namespace engine
 class AI;
 class CameraControl;
 class InputControl;
@@ -309,7 +312,13 @@ class FPSPlayer : public fw::FPSPlayerBase {
     void crosshairSizeTick();
     void crosshairVisibility();
     void crosshairAlpha();
+    /// The alpha of the aiming reticle by the weapon pivot's states.
+    float aimingAlpha() const;
     void placeCrosshair();
+    /// The normalised screen point the crosshair heads for this frame.
+    engine::Vector3 crosshairTarget();
+    engine::Vector3 screenFraction(const engine::Camera& camera, engine::Vector3 world);
+    engine::Vector3 pivotForward() const;
     void startLevelFade(bool fadeOut, float seconds);
     WeaponBehavior* currentWeapon() const;
     // weapons half
@@ -317,6 +326,7 @@ class FPSPlayer : public fw::FPSPlayerBase {
     void tuneWeaponInHandForAutomaticFiring();
     float now() const;
     float screenWidth() const;
+    engine::Vector2 screenSize() const;
     // use half
     void useInput();
     void useStep(bool useHold, float now);

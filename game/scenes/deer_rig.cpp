@@ -23,6 +23,7 @@
 #include "game/wildlife/deer_voice.h"
 #include "game/wildlife/deer_animation.h"
 #include "game/wildlife/deer_kick.h"
+#include "game/wildlife/wound_trail.h"
 
 using engine::Entity;
 using engine::Vector3;
@@ -45,10 +46,16 @@ struct Zone {
     int layer;
 };
 
+// The vitals sit inside the body's box behind the front leg and stand 2 cm proud of its sides,
+// so a shot from the side meets them first there while one from above, in front or behind meets
+// the body. The neck rises from the body's front and stops under the head, so a shot at the head
+// from behind passes over it.
 // clang-format off
-constexpr Zone kHead{"Head", {0, 1.6f, 0.9f}, {0.3f, 0.35f, 0.45f}, &AnimalData::headMultiplier, GameLayers::kHead};
-constexpr Zone kBody{"Body", {0, 1.1f, 0},    {0.5f, 0.6f, 1.4f},   &AnimalData::bodyMultiplier, -1};
-constexpr Zone kLegs{"Legs", {0, 0.4f, 0},    {0.45f, 0.8f, 1.2f},  &AnimalData::legMultiplier,  -1};
+constexpr Zone kHead  {"Head",   {0, 1.6f, 0.9f},   {0.3f, 0.35f, 0.45f},  &AnimalData::headMultiplier,   GameLayers::kHead};
+constexpr Zone kNeck  {"Neck",   {0, 1.33f, 0.8f},  {0.26f, 0.2f, 0.3f},   &AnimalData::neckMultiplier,   -1};
+constexpr Zone kVitals{"Vitals", {0, 1.05f, 0.35f}, {0.54f, 0.42f, 0.44f}, &AnimalData::vitalsMultiplier, -1};
+constexpr Zone kBody  {"Body",   {0, 1.1f, 0},      {0.5f, 0.6f, 1.4f},    &AnimalData::bodyMultiplier,   -1};
+constexpr Zone kLegs  {"Legs",   {0, 0.4f, 0},      {0.45f, 0.8f, 1.2f},   &AnimalData::legMultiplier,    -1};
 // clang-format on
 
 Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalData& a,
@@ -142,8 +149,8 @@ DeerRig DeerRig::build(engine::Runtime& rt, engine::Transform* parent, const Ani
     // The deer's behaviour is the brain its hit boxes belong to.
     r.head = &addZone(rt, deer, kHead, a, *r.script);
     r.script->head = r.head;
-    addZone(rt, deer, kBody, a, *r.script);
-    addZone(rt, deer, kLegs, a, *r.script);
+    for (const Zone* zone : {&kNeck, &kVitals, &kBody, &kLegs}) addZone(rt, deer, *zone, a, *r.script);
+    deer.addComponent<WoundTrail>();
     r.hitPoints =
         &deer.addComponentWith<CharacterDamage>([&](CharacterDamage& c) { c.hitPoints = a.hitPoints; });
     addVoice(deer, *r.script, *r.hitPoints);

@@ -21,9 +21,9 @@ class DearControllerScript;
 /// A deer as the levels have it: its three waypoint paths beside it under the level object; the
 /// deer object (tag, name, body layer) with its navigation agent and path mover (round and round
 /// its normal path, from the scene's start when the level has it walking), state machine,
-/// clips and kick, behaviour and hit points; the head (layer 15), body and leg hit boxes (on the
-/// level's body layer) below it, and a pointer over a pointed deer. Test fixtures build the same
-/// deer.
+/// clips and kick, behaviour, hit points and wound trail; the head (layer 15), neck, vitals, body
+/// and leg hit boxes (on the level's body layer) below it, and a pointer over a pointed deer. Test
+/// fixtures build the same deer.
 struct DeerRig {
     engine::Entity* deer = nullptr;
     /// The head hit box, which the deer's death removes at once.

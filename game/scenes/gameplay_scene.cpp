@@ -39,7 +39,9 @@
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/level/debrief_text.h"
 #include "game/level/extra_work.h"
+#include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
@@ -105,6 +107,7 @@ constexpr Vector2 kTopLeft{0, 1};
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};
 constexpr Vector2 kLineSize{520, 48};
+constexpr Vector2 kDebriefSize{640, 30};
 constexpr Vector2 kWideLineSize{900, 56};
 constexpr Vector2 kVaultTileSize{200, 96};
 constexpr Vector2 kFigureWordSize{140, 44};
@@ -158,6 +161,19 @@ engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vec
     auto& s = e.addComponent<engine::Slider>();
     s.setMaxValue(max);
     return s;
+}
+
+/// The run's shooting record under an end panel's figures.
+void debrief(Runtime& rt, Entity& p, const Built& b) {
+    const char* names[] = {"Debrief", "Debrief Detail"};
+    for (int i = 0; i < 2; ++i) {
+        engine::Text& text = label(rt, names[i], p, kCentre, {0, -26.0f - 30.0f * static_cast<float>(i)}, "", 22,
+                                   kDebriefSize);
+        text.entity().addComponentWith<DebriefText>([&](DebriefText& d) {
+            d.tally = b.rig.player->getComponent<HuntTally>();
+            d.line = i;
+        });
+    }
 }
 
 /// The time, kills and coins of an end or pause panel, at position `slot` of the timer's arrays,
@@ -448,6 +464,17 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     FPSPlayer& p = *b.rig.fps;
     ExtraWork& w = *b.extraWork;
+    // Made before the briefing, so the briefing its button opens lies above it and takes the
+    // touches.
+    Entity& pause = panel(rt, "Pause Panel", canvas, false);
+    p.PausePanel = &pause;
+    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
+    figures(rt, pause, *b.timeScript, 2);
+    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
+    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
+    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
+    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
+
     Entity& briefing = panel(rt, "Mission Briefing", canvas, true);
     w.MissionInfoPanel = &briefing;
     w.missionText = &label(rt, "Mission Text", briefing, kCentre, {0, 80}, "", 34, kWideLineSize);
@@ -459,19 +486,11 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
           std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText), 28, kWideLineSize);
     button(rt, second, "Continue", {{0, -80}}, w, "MissionPlayFunc");
 
-    Entity& pause = panel(rt, "Pause Panel", canvas, false);
-    p.PausePanel = &pause;
-    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
-    figures(rt, pause, *b.timeScript, 2);
-    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
-    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
-    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
-    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
-
     Entity& lost = panel(rt, "Game Over Panel", canvas, false);
     p.GameOverPanelInstace = &lost;
     label(rt, "Game Over Title", lost, kCentre, {0, 200}, "Mission Failed", 44);
     figures(rt, lost, *b.timeScript, 0);
+    debrief(rt, lost, b);
     button(rt, lost, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, lost, "Home", {{0, -120}}, p, "HomeFunc");
     // The last level has no level after it, won or lost.
@@ -481,6 +500,7 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     p.MissionCompletePanel = &won;
     label(rt, "Mission Complete Title", won, kCentre, {0, 200}, "Mission Complete", 44);
     figures(rt, won, *b.timeScript, 1);
+    debrief(rt, won, b);
     button(rt, won, "Restart", {{-240, -120}}, p, "RestartFunc");
     button(rt, won, "Home", {{0, -120}}, p, "HomeFunc");
     if (level < kLevelCount - 1) button(rt, won, "Next", {{240, -120}}, p, "NextFunc");

@@ -16,8 +16,11 @@ struct AnimalData {
     float heading = 0;
     float hitPoints = 100;
     /// Damage multipliers of the body-part hit zones; 0 on body and legs makes a headshot-only
-    /// deer, whose other hits only startle it.
+    /// deer, whose other hits only startle it. The vitals (heart and lungs, behind the front leg)
+    /// and the neck take the body's multiplier where a file gives none of their own.
     float headMultiplier = 1;
+    float neckMultiplier = 1;
+    float vitalsMultiplier = 1;
     float bodyMultiplier = 1;
     float legMultiplier = 1;
     /// Physics layer of the body and leg hit boxes: 13, the animals' layer, where bullets wound;

@@ -159,6 +159,8 @@ AnimalData animal(const json& v, const std::string& f) {
     a.headMultiplier = multiplier(bp, parts, "head");
     a.bodyMultiplier = multiplier(bp, parts, "body");
     a.legMultiplier = multiplier(bp, parts, "legs");
+    a.vitalsMultiplier = optional(bp, "vitals") ? multiplier(bp, parts, "vitals") : a.bodyMultiplier;
+    a.neckMultiplier = optional(bp, "neck") ? multiplier(bp, parts, "neck") : a.bodyMultiplier;
     const std::string paths = join(f, "paths");
     const json& p = member(v, f, "paths");
     a.walkPath = path(member(p, paths, "walk"), join(paths, "walk"));

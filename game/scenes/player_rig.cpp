@@ -26,12 +26,14 @@
 #include "framework/hud/thirst_readout.h"
 #include "framework/player/footsteps.h"
 #include "framework/player/fps_walker.h"
+#include "framework/player/weapon_pivot.h"
 #include "framework/player/ironsights.h"
 #include "framework/player/mouse_look.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
 #include "game/data/level_catalogue.h"
+#include "game/level/hunt_tally.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
 #include "game/player/scope_view.h"
@@ -238,6 +240,7 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
         p.TotalEnemies.assign(kLevelCatalogue.size(), 0);
     });
     input.FPSPlayerComponent = rig.fps;
+    rig.player->addComponent<HuntTally>();
     for (int i = 0; i < 2; ++i)
         rig.player->addComponentWith<engine::AudioSource>(
             [](engine::AudioSource& s) { s.playOnWake = false; });
@@ -263,6 +266,9 @@ PlayerRig PlayerRig::build(engine::Runtime& rt, engine::Vector3 position) {
     rig.camera->addComponent<engine::AudioListener>();
     rig.camera->addComponentWith<ScopeView>([&](ScopeView& v) { v.FPSPlayerComponent = rig.fps; });
     rig.weaponObj->addComponent<fw::GunSway>();
+    // The weapon hangs from its pivot, which turns with the weapon object.
+    rig.fps->WeaponPivotComponent = &rig.weaponObj->addComponentWith<fw::WeaponPivot>(
+        [&](fw::WeaponPivot& pivot) { pivot.childTransform = rig.weaponObj; });
     addWeapons(rt, rig, input);
     rig.fps->FPSWeaponObj = rig.weaponObj;
     rig.fps->FPSCameraInstance = rig.cameraParent;

@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "framework/hud/screen_overlay.h"
 #include "game/level/extra_work.h"
+#include "game/level/hunt_tally.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/input_control.h"
 #include "game/wildlife/dear_controller_script.h"
@@ -172,6 +173,7 @@ void WeaponBehavior::fireShot() {
     shooting = true;
     shootStartTime = now();
     playSound(fireSnd);
+    if (HuntTally* tally = huntTally()) tally->recordShot();
     playSound(shellSnd, shellDelay);
     playSound(boltSnd, boltDelay);
     for (int i = 0; i < std::max(1, projectileCount); ++i) castBullet(spreadDirection());

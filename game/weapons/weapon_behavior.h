@@ -24,6 +24,7 @@ class InputControl;
 /// The game's additions: each frame the weapon in hand tells the input which weapon it is and,
 /// with automatic firing on, casts the aim ray that holds fire on a deer or a barrel. Hits on
 /// the animal, head and layer-16 layers carry the level and headshot rules.
+class HuntTally;
 class ShotCard;
 
 class WeaponBehavior : public engine::Behavior {
@@ -211,6 +212,8 @@ class WeaponBehavior : public engine::Behavior {
     engine::Vector3 spreadDirection();
     void applyHitDamage(engine::Entity& struck, engine::Vector3 directionArg);
     void placeImpactEffect(const engine::RaycastHit& hit);
+    void noteAnimalHit(engine::Entity& struck, const engine::RaycastHit& hit);
+    HuntTally* huntTally() const;
     void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck);
     void finishReloadStep();
     void throwGrenade();

@@ -8,13 +8,16 @@
 #include "engine/physics/rigid_body.h"
 #include "framework/damage/damage_receiver.h"
 #include "framework/damage/explosive_barrel.h"
+#include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
 #include "game/level/character_damage.h"
+#include "game/level/hunt_tally.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/wound_trail.h"
 
 namespace {
 
@@ -56,6 +59,7 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
     const bool aliveBefore = animal && animal->hitPoints > 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
+    noteAnimalHit(*struck, hit);
     if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
     if (!isSecondCast) {
         placeImpactEffect(hit);
@@ -121,6 +125,22 @@ void WeaponBehavior::applyHitDamage(engine::Entity& struck, engine::Vector3 dire
     if (auto* barrel = struck.getComponent<fw::ExplosiveBarrel>()) {
         barrel->takeDamage(bulletBlow(directionArg, body));
     }
+}
+
+void WeaponBehavior::noteAnimalHit(engine::Entity& struck, const engine::RaycastHit& hit) {
+    if (struck.layer() != GameLayers::kFlesh && struck.layer() != GameLayers::kHead) return;
+    engine::Entity& root = struck.transform().root().entity();
+    auto* body = root.getComponent<CharacterDamage>();
+    if (!body) return;
+    if (HuntTally* tally = huntTally()) tally->recordHit(struck.name(), engine::Vector3::distance(origin(), hit.point));
+    // A hit that hurt and left the deer standing starts (or renews) its blood trail.
+    const auto* zone = struck.getComponent<fw::HitZone>();
+    if (!zone || zone->damageMultiplier <= 0 || body->hitPoints <= 0) return;
+    if (auto* trail = root.getComponent<WoundTrail>()) trail->wound();
+}
+
+HuntTally* WeaponBehavior::huntTally() const {
+    return FPSPlayerComponent ? FPSPlayerComponent->entity().getComponent<HuntTally>() : nullptr;
 }
 
 void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {

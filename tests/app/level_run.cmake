@@ -1,5 +1,6 @@
 # Runs antler-ridge on one level as a CTest test, each run on a fresh store of its own.
 #   -DAPP=<program> -DWORK=<folder for this test's stores and files> -DMODE=<mode> [-DLEVEL=<index>]
+#   [-DBOT=hunt|human] (won and replay: which bot plays; hunt unless given)
 # Modes:
 #   won     the bot hunts LEVEL and must win it
 #   idle    the bot confirms LEVEL's briefing and does nothing: lost on time, after the level's
@@ -16,6 +17,9 @@
 #           and the menu timeline ends in the same state both ways
 #   badfile a timeline with a faulty event: a non-zero exit and an error naming file and field
 cmake_minimum_required(VERSION 3.19)
+if(NOT BOT)
+  set(BOT hunt)
+endif()
 
 function(run_game out_var code_var)
   execute_process(COMMAND "${APP}" --headless ${ARGN} OUTPUT_VARIABLE out ERROR_VARIABLE err RESULT_VARIABLE code)
@@ -63,7 +67,7 @@ endfunction()
 
 if(MODE STREQUAL "won")
   fresh_store(store data)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${data}" --dump-state "${WORK}/state.json")
+  run_game(out code --level ${LEVEL} --autoplay=${BOT} --data-dir "${data}" --dump-state "${WORK}/state.json")
   outcome_line("${out}" line)
   message(STATUS "${line}")
   string(REGEX MATCH "level [0-9]+ holds [^\n]*cannot be won yet" unwinnable "${out}")
@@ -72,7 +76,7 @@ if(MODE STREQUAL "won")
     return()
   endif()
   if(NOT code EQUAL 0 OR NOT line MATCHES "^outcome=won level=${LEVEL} ")
-    message(FATAL_ERROR "the bot did not win level ${LEVEL} (exit ${code}):\n${out}")
+    message(FATAL_ERROR "the ${BOT} bot did not win level ${LEVEL} (exit ${code}):\n${out}")
   endif()
   # The run ends once the win has all its effects: the saved balance, completion reward included,
   # is what the mission-complete panel shows.
@@ -99,7 +103,7 @@ elseif(MODE STREQUAL "idle")
   endif()
 elseif(MODE STREQUAL "replay")
   fresh_store(recorded first)
-  run_game(out code --level ${LEVEL} --autoplay --data-dir "${first}" --record "${WORK}/run.json")
+  run_game(out code --level ${LEVEL} --autoplay=${BOT} --data-dir "${first}" --record "${WORK}/run.json")
   outcome_line("${out}" recorded)
   fresh_store(replayed second)
   run_game(out code --replay "${WORK}/run.json" --data-dir "${second}")

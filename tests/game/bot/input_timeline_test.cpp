@@ -13,6 +13,7 @@ InputTimeline everyKind() {
     t.frameSeconds = 1.0f / 30;
     t.start.level = 5;
     t.start.offline = true;
+    t.start.manualFire = true;
     t.frames = 900;
     t.endState = "00ff00ff00ff00ff";
     t.events = {
@@ -44,6 +45,7 @@ TEST(InputTimeline, SavedAndReadBackIsTheSameTimelineToTheLastBit) {
     EXPECT_EQ(back->frameSeconds, t.frameSeconds);
     EXPECT_EQ(back->start.level, t.start.level);
     EXPECT_TRUE(back->start.offline);
+    EXPECT_TRUE(back->start.manualFire);
     EXPECT_EQ(back->frames, t.frames);
     EXPECT_EQ(back->endState, t.endState);
     EXPECT_EQ(back->events, t.events);

@@ -46,13 +46,14 @@ constexpr int kKeepYourDistanceLevel = 5;
 constexpr float kStartleDistance = 25;
 constexpr float kPistolRange = 50;
 /// Where the counted deer must be found: metres walked on the navmesh from the start. The first
-/// levels keep them near, the later ones spread them further into the woods round the clearing.
+/// levels keep them near, the later ones spread them further into the woods round the clearing,
+/// the last ones up to a long stalk across the map.
 struct WalkBand {
     int fromLevel;
     float nearest;
     float furthest;
 };
-constexpr std::array<WalkBand, 3> kWalkBands{{{0, 30, 100}, {6, 30, 125}, {10, 30, 140}}};
+constexpr std::array<WalkBand, 3> kWalkBands{{{0, 30, 100}, {6, 30, 125}, {10, 30, 260}}};
 
 WalkBand walkBandOf(int level) {
     WalkBand band = kWalkBands.front();

@@ -247,11 +247,14 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
 
 /// Balls round a tree's crown on the crown layer: they stop the orbiting camera and nothing else.
 void addCrown(Runtime& rt, Entity& tree, const std::string& model) {
-    for (const PropModels::CrownBall& ball : PropModels::crown(model)) {
-        Entity& part = rt.createEntity("Crown", &tree.transform());
-        part.setLayer(GameLayers::kCrown);
-        part.transform().setLocalPosition(ball.centre);
-        part.addComponent<engine::SphereCollider>().setRadius(ball.radius);
+    const auto balls = PropModels::crown(model);
+    if (balls.empty()) return;
+    Entity& crown = rt.createEntity("Crown", &tree.transform());
+    crown.setLayer(GameLayers::kCrown);
+    for (const PropModels::CrownBall& ball : balls) {
+        auto& sphere = crown.addComponent<engine::SphereCollider>();
+        sphere.setRadius(ball.radius);
+        sphere.setCenter(ball.centre);
     }
 }
 

@@ -26,7 +26,7 @@ struct AppOptions {
     /// The level to play (0..16), saved as the level choice before the gameplay scene loads.
     std::optional<int> level;
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
-    /// a level's briefing.
+    /// a level's briefing. A name ending in "@S" is pressed S seconds in instead.
     std::vector<std::string> press;
     /// The player's view turned to this pitch after the first frame (degrees, + up).
     std::optional<float> pitch;
@@ -35,6 +35,9 @@ struct AppOptions {
     /// Objects (by path: a root's name, then child names, "PlayMode/Headshot") activated after
     /// the first frame: pictures of things that show only for a moment.
     std::vector<std::string> show;
+    /// Window: clicks at window points "X,Y@S" (S seconds in), sent through the window's own
+    /// events as a player's click is.
+    std::vector<std::string> tap;
     /// The object a screenshot frames from a few metres away, from the camera's side.
     std::string lookAt;
     bool fullscreen = false;

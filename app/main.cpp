@@ -64,7 +64,8 @@ int main(int argc, char** argv) {
                    "Play this level (0-16): start in the gameplay scene with it chosen")
         ->check(CLI::Range(0, 16));
     cli.add_option("--press", options.press,
-                   "Press the button of this object name after the first frame (window; repeatable)");
+                   "Press the button of this object name after the first frame, or at NAME@SECONDS "
+                   "(window; repeatable)");
     cli.add_option("--pitch", options.pitch,
                    "Turn the player's view to this pitch after the first frame (degrees; negative looks down; window)")
         ->check(CLI::Range(-85.0f, 85.0f));
@@ -72,6 +73,7 @@ int main(int argc, char** argv) {
                    "Hold this button of the game's input from the first frame (\"Fire2\" aims; window; repeatable)");
     cli.add_option("--show", options.show,
                    "Show the object at this path (\"PlayMode/Headshot\") after the first frame (window; repeatable)");
+    cli.add_option("--tap", options.tap, "Click the window at X,Y@SECONDS, as a player does (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");

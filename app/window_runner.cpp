@@ -6,6 +6,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +24,8 @@
 #include "engine/core/runtime.h"
 #include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
+#include "engine/platform/ads/ad_platform.h"
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/platform/asset_reader.h"
 #include "engine/platform/platform.h"
 #include "engine/platform/sdl_audio_device.h"
@@ -114,7 +120,20 @@ struct Session {
     engine::UiSystem* ui = nullptr;
     engine::TouchControls* touch = nullptr;
     engine::Platform* platform = nullptr;
+    engine::AdPlatform* ads = nullptr;
+    std::unique_ptr<engine::AdScreen> adScreen;
     engine::DebugOverlay overlay;
+    // The sound stops while the phone pauses the game and while a full-screen ad is up.
+    bool systemPaused = false, adShown = false;
+
+    void pauseSound() {
+        if (audioDevice) audioDevice->setPaused(systemPaused || adShown);
+    }
+    engine::Vector2 drawable(int x, int y) const {
+        return {static_cast<float>(x) * static_cast<float>(window->drawableWidth()) / static_cast<float>(window->width()),
+                static_cast<float>(y) * static_cast<float>(window->drawableHeight()) /
+                    static_cast<float>(window->height())};
+    }
 
     ~Session() {
         audioDevice.reset();
@@ -128,6 +147,7 @@ struct Session {
         renderer->setTargetSize(w, h);
         ui->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         touch->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
+        adScreen->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
         events->setScreen(window->width(), window->height(), w, h);
     }
 };
@@ -146,6 +166,8 @@ void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
     s.touch = systems.touch;
     s.ui = systems.ui;
     s.platform = systems.platform;
+    s.ads = systems.ads;
+    s.adScreen = std::make_unique<engine::AdScreen>(*s.ads, engine::Vector2{1280, 720});
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
     if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
@@ -211,16 +233,81 @@ void directCamera(engine::Runtime& runtime, const AppOptions& options) {
     });
 }
 
-// Presses the named buttons (active ones only, as a player could), logging a name that finds none.
-void pressButtons(engine::Runtime& runtime, const std::vector<std::string>& names) {
-    for (const std::string& name : names) {
-        engine::Entity* e = runtime.find(name);
-        auto* button = e ? e->getComponent<engine::Button>() : nullptr;
-        // A toggle is pressed as a tap flips it.
-        auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
-        if (toggle) toggle->setIsOn(!toggle->isOn());
-        if (!toggle && (!button || !button->press()))
-            engine::Log::error("--press: no button \"" + name + "\" to press");
+// Presses the named button (an active one only, as a player could), logging a name that finds none.
+void pressButton(engine::Runtime& runtime, const std::string& name) {
+    engine::Entity* e = runtime.find(name);
+    auto* button = e ? e->getComponent<engine::Button>() : nullptr;
+    // A toggle is pressed as a tap flips it.
+    auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
+    if (toggle) toggle->setIsOn(!toggle->isOn());
+    if (!toggle && (!button || !button->press()))
+        engine::Log::error("--press: no button \"" + name + "\" to press");
+}
+
+/// Something the command line asks for at a time of the run: a press or a click.
+struct Timed {
+    std::string what;
+    /// Seconds of unscaled time in; none: after the first frame.
+    std::optional<double> at;
+    bool done = false;
+};
+
+// "NAME@S" or "NAME": the time comes after the last '@' when it reads as a number of seconds.
+Timed timedOption(const std::string& option) {
+    const auto at = option.rfind('@');
+    if (at != std::string::npos) {
+        char* end = nullptr;
+        const std::string tail = option.substr(at + 1);
+        const double seconds = std::strtod(tail.c_str(), &end);
+        if (!tail.empty() && end && *end == '\0' && seconds >= 0) return {option.substr(0, at), seconds};
+    }
+    return {option, std::nullopt};
+}
+
+// A click at window point "X,Y", pushed into the window's event queue as the mouse makes it.
+bool pushClick(const std::string& point) {
+    int x = 0, y = 0;
+    char comma = 0;
+    std::istringstream in(point);
+    if (!(in >> x >> comma >> y) || comma != ',' || !in.eof()) return false;
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
+    return true;
+}
+
+// While a full-screen ad is up it takes every touch, click and key, as on a phone: a tap works
+// its close button or the ad itself, the back key closes it where it may, and nothing reaches
+// the game. Releases still pass, so nothing held stays held.
+bool adTakes(Session& s, const SDL_Event& e) {
+    if (!s.adScreen->covering()) return false;
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.button == SDL_BUTTON_LEFT) s.adScreen->tap(s.drawable(e.button.x, e.button.y));
+            return true;
+        case SDL_FINGERDOWN:
+            s.adScreen->tap({e.tfinger.x * static_cast<float>(s.window->drawableWidth()),
+                             e.tfinger.y * static_cast<float>(s.window->drawableHeight())});
+            return true;
+        case SDL_KEYDOWN:
+            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
+                s.adScreen->back();
+            return true;
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERMOTION:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERAXISMOTION:
+        case SDL_TEXTINPUT:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -247,7 +334,7 @@ struct WindowRunner::State {
     Session s;
     bool timed = false;
     bool fixedStep = false;
-    std::vector<std::string> presses;
+    std::vector<Timed> presses, taps;
     long long frameLimit = -1;
     long long frame = 0;
     long long stepped = 0;
@@ -331,6 +418,8 @@ std::optional<int> WindowRunner::start() {
         // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
         // the view hides what aims into it.
         fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
+        // An ad the networks show lies over the whole game.
+        engine::UiRenderer::paintAds(*s.ads, painter);
         s.overlay.paint(painter, s.renderer->stats());
     });
 
@@ -338,11 +427,13 @@ std::optional<int> WindowRunner::start() {
     // (briefly) until it is on disk.
     s.platform->addPauseHandler([&s](bool paused) {
         if (paused) engine::Prefs::saveBeforeSuspend();
-        if (s.audioDevice) s.audioDevice->setPaused(paused);
+        s.systemPaused = paused;
+        s.pauseSound();
     });
     s.platform->addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
     s.window->addEventListener([&s, timed](const SDL_Event& e) {
+        if (adTakes(s, e)) return;
         s.events->handle(e);
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
@@ -364,9 +455,17 @@ std::optional<int> WindowRunner::start() {
     }
     const int sceneIndex = s.runtime->activeSceneIndex();
     // The benchmark looks at the level as it is played, not at its briefing.
-    state->presses = options_.press;
+    for (const std::string& p : options_.press) state->presses.push_back(timedOption(p));
     if (options_.benchRender && state->presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
-        state->presses.push_back("Play Button");
+        state->presses.push_back({"Play Button"});
+    for (const std::string& t : options_.tap) {
+        state->taps.push_back(timedOption(t));
+        if (!state->taps.back().at) {
+            std::fprintf(stderr, "--tap '%s': expected X,Y@SECONDS\n", t.c_str());
+            engine::Prefs::install(nullptr);
+            return 2;
+        }
+    }
 
     state->frameLimit = options_.frames                ? *options_.frames
                         : !options_.screenshot.empty() ? kScreenshotFrames
@@ -401,10 +500,20 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
     s.store->pump();
     const long long frame = st.frame++;
+    // After the first frame every component has started: the level is set up, the player
+    // stands at its start.
+    const double elapsed = s.runtime->time().unscaledTime;
+    for (Timed& p : st.presses) {
+        if (p.done || (p.at ? *p.at > elapsed : frame != 0)) continue;
+        pressButton(*s.runtime, p.what);
+        p.done = true;
+    }
+    for (Timed& t : st.taps) {
+        if (t.done || *t.at > elapsed) continue;
+        if (!pushClick(t.what)) engine::Log::error("--tap '" + t.what + "': expected X,Y@SECONDS");
+        t.done = true;
+    }
     if (frame == 0) {
-        // After the first frame every component has started: the level is set up, the
-        // player stands at its start.
-        pressButtons(*s.runtime, st.presses);
         showObjects(*s.runtime, options_.show);
         if (options_.pitch) {
             if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
@@ -416,6 +525,10 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
             for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
         }
         directCamera(*s.runtime, options_);
+    }
+    if (const bool shown = s.adScreen->covering(); shown != s.adShown) {
+        s.adShown = shown;
+        s.pauseSound();
     }
 
     if (options_.screenshotEvery > 0 && !options_.screenshot.empty() && frame % options_.screenshotEvery == 0)

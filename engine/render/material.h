@@ -22,6 +22,13 @@ struct Material {
     bool transparent = false;
     /// Fog leaves it alone (sky props, view models that sit in front of the camera).
     bool fogged = true;
+    /// 0 = smooth; up to 1 a fine grain in world space darkens and lightens the vertex colour
+    /// (the ground's soil and blades), fading out with distance so far ground stays calm.
+    float detail = 0;
+    /// 0 = still; higher values tilt the normal by moving ripples (a lake's surface).
+    float ripple = 0;
+    /// 0 = rigid; metres the model's points move in the wind per metre above its base.
+    float sway = 0;
 };
 
 /// A shared material with the given colour.

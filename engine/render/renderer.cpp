@@ -3,6 +3,7 @@
 #include "engine/platform/gl_api.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -23,11 +24,17 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform float uTime;
+uniform float uSway;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+    // Each tree its own phase from where it stands; the base stays put, the top moves most.
+    float phase = aModel[3].x * 0.37 + aModel[3].z * 0.23;
+    float gust = sin(uTime * 1.3 + phase) + 0.4 * sin(uTime * 2.9 + phase * 1.7);
+    world.xz += vec2(gust, gust * 0.6) * (uSway * max(aPosition.y, 0.0));
     vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
@@ -52,10 +59,35 @@ uniform vec3 uEmission;
 uniform float uSpecular;
 uniform float uUnlit;
 uniform float uFogged;
+uniform float uDetail;
+uniform float uRipple;
+uniform float uTime;
 out vec4 fragColor;
+// Value noise: smooth, cheap (four hashes), no texture fetch.
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
 void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
+    float dist = distance(vWorld, uCameraPos);
+    if (uDetail > 0.0) {
+        // Coarse clumps plus fine grain; steep faces take streaks along the slope instead.
+        float near = 1.0 - clamp(dist / 60.0, 0.0, 1.0);
+        float g = noise(vWorld.xz * 0.35) * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
+        float rock = smoothstep(0.75, 0.55, n.y);
+        g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
+        base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
+    }
+    if (uRipple > 0.0) {
+        vec2 w = vWorld.xz;
+        vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
+                          cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
+        n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
+    }
     float ndl = dot(n, uSunDir);
     // Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look.
     float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;
@@ -66,7 +98,7 @@ void main() {
         lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
     }
     vec3 c = mix(lit, base.rgb, uUnlit) + uEmission;
-    float f = clamp((distance(vWorld, uCameraPos) - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
+    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
     fragColor = vec4(mix(c, uFogColor.rgb, f * uFogColor.a * uFogged), base.a);
 }
 )";
@@ -90,13 +122,30 @@ uniform vec3 uSunColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform float uTime;
 out vec4 fragColor;
+float hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float noise(vec2 p) {
+    vec2 i = floor(p), f = fract(p);
+    vec2 u = f * f * (3.0 - 2.0 * f);
+    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
+}
 void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, pow(dir.y, 0.6)) : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
+    // A softer gradient: the horizon's haze climbs a little before the blue takes over.
+    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.7, pow(dir.y, 0.8)))
+                          : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
     float s = max(dot(dir, uSunDir), 0.0);
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
+    if (dir.y > 0.0) {
+        // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
+        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, uTime * 0.004);
+        float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
+        float cover = smoothstep(0.44, 0.74, d) * smoothstep(0.0, 0.25, dir.y);
+        vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));
+        c = mix(c, cloud, cover * 0.85);
+    }
     fragColor = vec4(c, 1.0);
 }
 )";
@@ -370,6 +419,9 @@ void Renderer::setLightUniforms(Runtime& runtime, const CameraView& view) {
     const Color fog = settings_.fogColor;
     glUniform4f(meshProgram_->uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
     glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    // Wrapped so the shaders' sines keep their precision however long the game runs.
+    time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
+    glUniform1f(meshProgram_->uniform("uTime"), time_);
 }
 
 void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
@@ -428,6 +480,7 @@ void Renderer::drawSky(const CameraView& view) {
     setColour(skyProgram_->uniform("uTop"), settings_.skyTop);
     setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
     setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
+    glUniform1f(skyProgram_->uniform("uTime"), time_);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
@@ -455,6 +508,9 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         glUniform1f(meshProgram_->uniform("uSpecular"), m.specular);
         glUniform1f(meshProgram_->uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
         glUniform1f(meshProgram_->uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
+        glUniform1f(meshProgram_->uniform("uDetail"), m.detail);
+        glUniform1f(meshProgram_->uniform("uRipple"), m.ripple);
+        glUniform1f(meshProgram_->uniform("uSway"), m.sway);
         const auto count = static_cast<GLsizei>(b.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;

@@ -96,6 +96,8 @@ class Renderer : public System {
     Painter2D painter_;
     std::vector<Overlay> overlays_;
     Vector3 sunDirection_{0, 1, 0};
+    /// The scene's clock for the wind, ripples and clouds, wrapped to an hour.
+    float time_ = 0;
 };
 
 }  // namespace engine

@@ -1,11 +1,14 @@
 #include "engine/render/ui_renderer.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/input/touch_controls.h"
+#include "engine/platform/ads/ad_platform.h"
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/render/painter_2d.h"
 #include "engine/render/picture_atlas.h"
 #include "engine/ui/canvas.h"
@@ -177,6 +180,50 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
         style.alignV = TextAlignV::Middle;
         style.wrap = false;
         painter.text(disc, c.caption, style);
+    }
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+constexpr Color kAdBackdrop{0.1f, 0.11f, 0.2f, 1};
+constexpr Color kAdMark{0.98f, 0.8f, 0.15f, 1};
+constexpr Color kBanner{0.9f, 0.92f, 0.96f, 1};
+constexpr Color kAdInk{0.1f, 0.1f, 0.15f, 1};
+
+void adText(Painter2D& painter, const Rect& r, const std::string& words, float size, Color colour) {
+    TextStyle style;
+    style.size = size;
+    style.color = colour;
+    style.alignH = TextAlignH::Center;
+    style.alignV = TextAlignV::Middle;
+    style.wrap = false;
+    painter.text(toPixels(r), words, style);
+}
+
+}  // namespace
+
+void UiRenderer::paintAds(const AdPlatform& ads, Painter2D& painter) {
+    const Vector2 screen{painter.width(), painter.height()};
+    const float u = screen.y / 720;
+    for (const Rect& b : AdScreen::banners(ads, screen)) {
+        painter.rect(toPixels(b), kBanner);
+        adText(painter, b, "Test ad - banner", b.height * 0.45f, kAdInk);
+    }
+    const auto ad = ads.overlay();
+    if (!ad) return;
+    const AdScreen::Layout l = AdScreen::layout(*ad, screen);
+    painter.rect(toPixels(l.backdrop), kAdBackdrop);
+    painter.rect(toPixels(l.mark), kAdMark, l.mark.height * 0.5f);
+    adText(painter, l.mark, "Test ad", 26 * u, kAdInk);
+    adText(painter, l.title, ad->title, 44 * u, Color::white());
+    if (ad->countdown) adText(painter, l.countdown, AdScreen::countdownText(*ad), 32 * u, kAdMark);
+    if (l.close) {
+        painter.rect(toPixels(*l.close), Color{1, 1, 1, 0.9f}, l.close->height * 0.5f);
+        adText(painter, *l.close, "X", 40 * u, kAdInk);
     }
 }
 

@@ -3,6 +3,7 @@
 
 namespace engine {
 
+class AdPlatform;
 class Canvas;
 class Painter2D;
 class Runtime;
@@ -28,6 +29,10 @@ public:
     /// brighten while held, the stick's knob where the thumb has it, and each button's icon
     /// (the picture "Touch NAME") or, without one, its name.
     static void paintTouchControls(const TouchControls& controls, Painter2D& painter);
+    /// Paints what the ad stand-ins show, over everything (AdScreen's layout): each banner on
+    /// screen as a pale strip, and the full-screen ad opaque over the game with its "Test ad"
+    /// mark, title, a rewarded video's countdown and, once offered, a close button.
+    static void paintAds(const AdPlatform& ads, Painter2D& painter);
 };
 
 }  // namespace engine

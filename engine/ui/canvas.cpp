@@ -1,5 +1,7 @@
 #include "engine/ui/canvas.h"
 
+#include <algorithm>
+
 #include "engine/core/runtime.h"
 #include "engine/ui/ui_system.h"
 
@@ -11,11 +13,14 @@ Vector2 Canvas::screenSize() const {
 }
 
 float Canvas::scale() const {
-    return screenSize().y / kReferenceSize.y;
+    const Vector2 screen = screenSize();
+    const float byHeight = screen.y / kReferenceSize.y;
+    return fitWhole ? std::min(byHeight, screen.x / kReferenceSize.x) : byHeight;
 }
 
 Rect Canvas::rect() const {
-    return {0, 0, screenSize().x / scale(), kReferenceSize.y};
+    const float s = scale();
+    return {0, 0, screenSize().x / s, screenSize().y / s};
 }
 
 Vector2 Canvas::screenToCanvas(Vector2 pixels) const {

@@ -16,12 +16,15 @@ class Canvas : public Component {
 
     /// Canvases draw in ascending order (later ones on top); equal orders keep creation order.
     int sortingOrder = 0;
+    /// Scales so the whole 1280 x 720 reference fits the screen: a screen narrower than 16:9
+    /// gets more units up and down instead of fewer across (a layout of centred panels).
+    bool fitWhole = false;
 
     /// Screen size in pixels, from the UiSystem (the reference size without one).
     Vector2 screenSize() const;
-    /// Pixels per canvas unit: screen height / 720.
+    /// Pixels per canvas unit: screen height / 720 (with fitWhole, at most screen width / 1280).
     float scale() const;
-    /// The whole canvas in canvas units: (0, 0, screen width / scale, 720).
+    /// The whole canvas in canvas units: (0, 0, screen width / scale, screen height / scale).
     Rect rect() const;
     Vector2 screenToCanvas(Vector2 pixels) const;
     Rect canvasToScreen(const Rect& units) const;

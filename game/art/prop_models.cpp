@@ -181,7 +181,18 @@ std::shared_ptr<const engine::Material> PropModels::waterMaterial() {
         mat->name = "water";
         mat->color = {0.16f, 0.34f, 0.44f, 0.82f};
         mat->specular = 0.8f;
+        mat->ripple = 0.12f;
         mat->transparent = true;
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
+
+std::shared_ptr<const engine::Material> PropModels::treeMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "tree";
+        mat->sway = 0.012f;
         return std::shared_ptr<const engine::Material>(mat);
     }();
     return m;

@@ -40,6 +40,8 @@ class PropModels {
     static std::shared_ptr<const engine::Mesh> water();
     /// Clear blue, see-through, with a sun glint.
     static std::shared_ptr<const engine::Material> waterMaterial();
+    /// Trees and bushes: their vertex colours, swaying a little in the wind.
+    static std::shared_ptr<const engine::Material> treeMaterial();
     /// The mesh of a level prop kind ("tree", "bush", "rock", "log", "grass"); null for others.
     static std::shared_ptr<const engine::Mesh> forKind(std::string_view kind);
 };

@@ -12,9 +12,14 @@ namespace {
 using engine::Color;
 using engine::Vector3;
 
-Color groundColour(Vector3 p, Vector3 n) {
+// How far above the water the bank stays wet mud, and over how many metres it dries.
+constexpr float kMudBand = 0.6f, kMudFade = 0.8f;
+
+Color groundColour(Vector3 p, Vector3 n, float shoreLevel) {
     constexpr Color kGrass{0.33f, 0.46f, 0.20f}, kDryGrass{0.50f, 0.52f, 0.27f}, kEarth{0.42f, 0.33f, 0.22f},
-        kStone{0.46f, 0.45f, 0.42f};
+        kStone{0.46f, 0.45f, 0.42f}, kMud{0.27f, 0.21f, 0.15f};
+    const float wet = std::clamp((shoreLevel + kMudBand + kMudFade - p.y) / kMudFade, 0.0f, 1.0f);
+    if (wet > 0) return Color::lerp(groundColour(p, n, -1e30f), kMud, wet);
     // Cheap value noise from the position: patches of dry grass break up the green.
     const float patch =
         0.5f + 0.5f * std::sin(p.x * 0.11f + std::sin(p.z * 0.07f) * 2.0f) * std::cos(p.z * 0.09f);
@@ -40,6 +45,16 @@ float TerrainHeights::heightAt(float x, float z) const {
     return origin.y + south + (north - south) * fz;
 }
 
+std::shared_ptr<const engine::Material> TerrainModel::groundMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "ground";
+        mat->detail = 0.55f;
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
+
 engine::Entity& TerrainModel::build(engine::Runtime& runtime, const TerrainHeights& t, int chunkCells) {
     engine::Entity& root = runtime.createEntity("Terrain");
     buildChunks(runtime, root.transform(), t, chunkCells);
@@ -61,7 +76,7 @@ std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights
         t.origin + Vector3{static_cast<float>(cx) * t.cellSize, 0, static_cast<float>(cz) * t.cellSize};
     engine::MeshBuilder b;
     b.heightfield(heights, sampledColumns, sampledRows, origin, t.cellSize * static_cast<float>(stride),
-                  groundColour);
+                  [&t](Vector3 p, Vector3 n) { return groundColour(p, n, t.shoreLevel); });
     return b.build(name);
 }
 
@@ -81,6 +96,7 @@ void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& pare
             engine::Entity& chunk = runtime.createEntity(name, &parent);
             chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
                 r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
+                r.material = groundMaterial();
                 if (lowDetailDistance > 0 && halves) {
                     r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
                     r.lowDetailDistance = lowDetailDistance;

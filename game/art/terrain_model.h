@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/render/material.h"
 #include "engine/render/mesh.h"
 
 /// A level's ground as a grid of heights: `columns` x `rows` samples (row-major, row 0 at the
@@ -14,13 +15,15 @@ struct TerrainHeights {
     float cellSize = 1;
     engine::Vector3 origin;
     std::vector<float> heights;
+    /// Ground lower than this (in the heights' space) is the lake's mud; none by default.
+    float shoreLevel = -1e30f;
 
     /// The height at a world point, bilinear between samples (clamped at the edges).
     float heightAt(float x, float z) const;
 };
 
 /// Builds the ground from a level's heights: grass on the flats, earth on the slopes, stone on
-/// the steepest, with a little variation, cut into square chunks so the renderer can skip
+/// the steepest, mud along the shore, with a little variation and a fine grain, cut into square chunks so the renderer can skip
 /// those outside the view.
 class TerrainModel {
   public:
@@ -34,6 +37,9 @@ class TerrainModel {
     static void buildChunks(engine::Runtime& runtime, engine::Transform& parent,
                             const TerrainHeights& terrain, int chunkCells = kChunkCells,
                             float lowDetailDistance = 0);
+
+    /// The ground's shared material: the vertex colours under a fine grain.
+    static std::shared_ptr<const engine::Material> groundMaterial();
 
   private:
     static std::shared_ptr<const engine::Mesh> chunkMesh(const TerrainHeights& t, int cx, int cz, int columns,

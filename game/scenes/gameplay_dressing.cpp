@@ -55,7 +55,8 @@ void draw(Entity& e, std::shared_ptr<const engine::Mesh> mesh,
 void dressGround(Runtime& rt, Entity& terrain, const GameMap& map) {
     const MapTerrain& t = map.terrain();
     // The chunks hang under the terrain object, which stands on the map's south-west corner.
-    const TerrainHeights heights{t.samplesX(), t.samplesZ(), t.spacing(), {}, t.heights()};
+    TerrainHeights heights{t.samplesX(), t.samplesZ(), t.spacing(), {}, t.heights()};
+    if (map.data().lake.present) heights.shoreLevel = t.waterLevel() - terrain.transform().position().y;
     TerrainModel::buildChunks(rt, terrain.transform(), heights, GameplayDressing::kGroundChunkCells,
                               GameplayDressing::kGroundDetailDistance);
 }
@@ -76,12 +77,12 @@ struct SceneryLook {
 // The map's own pieces, then the levels' barrels and props by their kinds.
 // clang-format off
 constexpr SceneryLook kSceneryLooks[] = {
-    {"conifer",   PropModels::conifer,   PropModels::farConifer,   0},
-    {"broadleaf", PropModels::broadleaf, PropModels::farBroadleaf, 0},
+    {"conifer",   PropModels::conifer,   PropModels::farConifer,   0, PropModels::treeMaterial},
+    {"broadleaf", PropModels::broadleaf, PropModels::farBroadleaf, 0, PropModels::treeMaterial},
     {"rock",      PropModels::rock,      nullptr,                  GameplayDressing::kRockDistance},
-    {"bush",      PropModels::bush,      nullptr,                  GameplayDressing::kBushDistance},
+    {"bush",      PropModels::bush,      nullptr,                  GameplayDressing::kBushDistance, PropModels::treeMaterial},
     {"barrel",    PropModels::barrel,    nullptr,                  0},
-    {"tree",      PropModels::conifer,   PropModels::farConifer,   0},
+    {"tree",      PropModels::conifer,   PropModels::farConifer,   0, PropModels::treeMaterial},
     {"log",       PropModels::log,       nullptr,                  GameplayDressing::kRockDistance},
     {"grass",     PropModels::grass,     nullptr,                  GameplayDressing::kGrassDistance},
     {"arrow",     PropModels::arrow,     nullptr,                  0, PropModels::arrowMaterial},

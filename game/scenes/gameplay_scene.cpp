@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
+#include "engine/core/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -69,6 +71,8 @@ namespace {
 
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
+/// A start this near its clearing's middle keeps the map's own heading.
+constexpr float kAtTheMiddle = 1;
 /// The walls round the map's edge: how high above its highest ground and how thick.
 constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
@@ -335,6 +339,14 @@ Vector3 startOf(const GameplayScene::Prepared& p, int level) {
     return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
 }
 
+/// The heading, degrees about the up axis, that faces a level's clearing from its start: every
+/// level opens looking level across its clearing, wherever its file puts the start.
+float openingYaw(const GameplayScene::Prepared& p, int level) {
+    const Vector3 toward = p.map->areaCentre(level) - startOf(p, level);
+    if (toward.x * toward.x + toward.z * toward.z < kAtTheMiddle * kAtTheMiddle) return 0;
+    return engine::Mathf::kRad2Deg * std::atan2(toward.x, toward.z);
+}
+
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player,
                    const GameplayScene::Prepared& p) {
     Entity& level = rt.createEntity("Level " + std::to_string(index));
@@ -452,6 +464,17 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     FPSPlayer& p = *b.rig.fps;
     ExtraWork& w = *b.extraWork;
+    // Made before the briefing, so the briefing its button opens lies above it and takes the
+    // touches.
+    Entity& pause = panel(rt, "Pause Panel", canvas, false);
+    p.PausePanel = &pause;
+    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
+    figures(rt, pause, *b.timeScript, 2);
+    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
+    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
+    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
+    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
+
     Entity& briefing = panel(rt, "Mission Briefing", canvas, true);
     w.MissionInfoPanel = &briefing;
     w.missionText = &label(rt, "Mission Text", briefing, kCentre, {0, 80}, "", 34, kWideLineSize);
@@ -462,15 +485,6 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     label(rt, "Mission Reminder", second, kCentre, {0, 80},
           std::string(kLevelCatalogue[static_cast<size_t>(level)].missionText), 28, kWideLineSize);
     button(rt, second, "Continue", {{0, -80}}, w, "MissionPlayFunc");
-
-    Entity& pause = panel(rt, "Pause Panel", canvas, false);
-    p.PausePanel = &pause;
-    label(rt, "Pause Title", pause, kCentre, {0, 200}, "Paused", 44);
-    figures(rt, pause, *b.timeScript, 2);
-    button(rt, pause, "Resume", {{-240, -120}}, p, "ResumeFunc");
-    button(rt, pause, "Restart", {{0, -120}}, p, "RestartFunc");
-    button(rt, pause, "Home", {{240, -120}}, p, "HomeFunc");
-    button(rt, pause, "Briefing", {{0, -200}}, w, "Level1Func");
 
     Entity& lost = panel(rt, "Game Over Panel", canvas, false);
     p.GameOverPanelInstace = &lost;
@@ -647,6 +661,8 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     if (auto* nav = rt.getSystem<engine::NavWorld>()) nav->setNavMesh(prepared.navMesh);
     Built b;
     b.rig = PlayerRig::build(rt, startOf(prepared, level));
+    // The look reads its starting heading from the pivot when it wakes.
+    b.rig.cameraParent->transform().setEulerAngles({0, openingYaw(prepared, level), 0});
     b.scriptManager = &rt.createEntity("ScriptManager");
     b.scriptManager->setTag("ScriptManager");
     b.extraWork = &b.scriptManager->addComponentWith<ExtraWork>([&](ExtraWork& w) {

@@ -13,6 +13,7 @@
 #include "engine/input/touch_controls.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
+#include "engine/ui/contrast_text.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
@@ -21,7 +22,10 @@
 #include "game/ads/ads_manager.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/menu/level_choice_highlight.h"
 #include "game/menu/main_menue.h"
+#include "game/menu/purchase_notice.h"
+#include "game/weapons/weapon_tile_status.h"
 #include "game/wildlife/weapons_rotation.h"
 
 using engine::Color;
@@ -52,6 +56,7 @@ constexpr Color kBox{0.12f, 0.18f, 0.11f, 0.97f};
 constexpr Color kButton{0.22f, 0.34f, 0.18f, 1};
 constexpr Color kAccent{0.85f, 0.55f, 0.15f, 1};
 constexpr Color kCover{0.05f, 0.05f, 0.05f, 0.8f};
+constexpr Color kLockedLevel{0.13f, 0.17f, 0.12f, 1};
 constexpr Color kText = Color::white();
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
@@ -70,7 +75,8 @@ class MenuBuilder {
         menu_->developerPageAddress = settings_.links.developerPage;
         sound(manager);
         Entity& canvasEntity = rt_.createEntity("Menu Canvas");
-        canvasEntity.addComponent<engine::Canvas>();
+        // Its panels are laid out round the middle: on a squarer screen they keep their width.
+        canvasEntity.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.fitWhole = true; });
         canvasEntity.addComponent<engine::RectTransform>();
         canvas_ = &canvasEntity;
         mainPanel();
@@ -170,6 +176,9 @@ class MenuBuilder {
 
     static constexpr Vector2 kBottomLeft{-500, -300}, kBottomRight{500, -300};
     static constexpr Vector2 kTopLeft{-500, 300}, kTopRight{500, 300};
+    /// The banner the menu shows stands at the bottom's middle (320 x 50 points: 640 x 100
+    /// units): the buttons next to the corners' sit a row up, clear of it.
+    static constexpr Vector2 kOverBanner{-260, -210};
 
     // --- the scene's parts -----------------------------------------------------------------
 
@@ -192,7 +201,7 @@ class MenuBuilder {
         button("Settings", p, {0, -120}, "SettingPanelFunc");
         button("Quit", p, {0, -210}, "QuitFunc", 1);
         button("Rate Us", p, kBottomLeft, "RateUsFunc");
-        button("More Games", p, kBottomLeft + Vector2{260, 0}, "MoreGamesFunc");
+        button("More Games", p, kOverBanner, "MoreGamesFunc");
         button("Free Coins", p, {500, 180}, "ShowVantorVideoAsRewarded", {}, {240, 72}, kAccent);
         button("Featured", p, kBottomRight, "AdvertismentButton", settings_.links.advertisement);
     }
@@ -221,9 +230,22 @@ class MenuBuilder {
             cover.addComponentWith<engine::Button>([&](engine::Button& b) {
                 b.onClick.push_back({menu_, "UnEquipedWeaponsFunc", slot});
             });
-            label("Cover Label " + name, cover, {0, -40}, {160, 36}, "Locked", 22);
-            // Drawn over the cover, so a weapon not owned still shows its name.
-            label(name + " Label", equip, {0, -85}, {160, 40}, name, 22);
+            // Drawn over the cover, so a weapon not owned still shows its name, and what it is to
+            // the player: owned, equipped, or its price.
+            engine::Text& title = label(name + " Label", equip, {0, -85}, {160, 40}, name, 22);
+            engine::Text& status = label(name + " Status", equip, {0, -40}, {160, 36}, "", 20);
+            for (engine::Text* t : {&title, &status}) {
+                t->entity().addComponentWith<engine::ContrastText>([&](engine::ContrastText& c) {
+                    c.backgrounds = {equip.getComponent<engine::Image>(), cover.getComponent<engine::Image>()};
+                });
+            }
+            equip.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& t) {
+                t.tile = equip.getComponent<engine::Image>();
+                t.cover = &cover;
+                t.highlight = MainMenue::kEquipHighlight;
+                t.status = &status;
+                t.lockedText = engine::NumberFormat::integer(w.store.price) + " coins";
+            });
             menu_->AllWeapons.push_back(&weapon);
             menu_->EquipeButtons.push_back(&equip);
             menu_->UnEquipeButtons.push_back(&cover);
@@ -237,6 +259,10 @@ class MenuBuilder {
         Entity& p = panel("StorePanel", Color::clear());
         menu_->StorePanel = &p;
         label("Store Title", p, {0, 300}, {500, 70}, "Weapon Store", 44);
+        // A moment's word when a purchase goes through.
+        engine::Text& bought = label("Bought Text", p, {0, -120}, {300, 56}, "Bought!", 40);
+        bought.color = kAccent;
+        p.addComponentWith<PurchaseNotice>([&](PurchaseNotice& n) { n.text = &bought; });
         coinsText(p, kTopRight);
         button("Previous", p, {-290, 0}, "StoreBuyingFunc", 2, {130, 100});
         button("Next", p, {290, 0}, "StoreBuyingFunc", 1, {130, 100});
@@ -251,7 +277,7 @@ class MenuBuilder {
             lock.setActive(false);
             menu_->Lock.push_back(&lock);
             menu_->WeaponPrices.push_back(w.store.price);
-            menu_->WeaponInfoValues.push_back({w.store.damage, w.store.speed, w.store.accuracy});
+            menu_->WeaponInfoValues.push_back({MainMenuScene::shownDamage(w), w.store.speed, w.store.accuracy});
         }
         using Figure = engine::Handle<engine::Text> MainMenue::*;
         const std::pair<const char*, Figure> figures[] = {
@@ -268,7 +294,7 @@ class MenuBuilder {
         }
         button("Vault", p, kBottomLeft, "VaultFunc");
         button("Back", p, kTopLeft, "BackFunc", std::string("StorePanelBack"));
-        button("Settings", p, kBottomLeft + Vector2{260, 0}, "SettingPanelFunc");
+        button("Settings", p, kOverBanner, "SettingPanelFunc");
         button("Play", p, kBottomRight, "PlayFunc", std::string("StorePanelPlay"), {240, 72}, kAccent);
     }
 
@@ -281,11 +307,15 @@ class MenuBuilder {
         for (int level = 0; level < kLevelCount; ++level) {
             const std::string number = engine::NumberFormat::integer(level + 1);
             const Vector2 at{-500.0f + 200.0f * static_cast<float>(level % kColumns),
-                             170.0f - 150.0f * static_cast<float>(level / kColumns)};
-            engine::Button& b = button("Level " + number, p, at, "LevelsFunc", level, {170, 120});
-            Entity& lock = element("Level Lock " + number, b.entity(), {0, 0}, {170, 120});
-            image(lock, kCover);
-            lockIcon(lock, {0, 0}, 72);
+                             190.0f - 140.0f * static_cast<float>(level / kColumns)};
+            Entity& b = element("Level " + number + " Button", p, at, {170, 120});
+            image(b, kButton);
+            b.addComponentWith<engine::Button>([&](engine::Button& btn) { btn.onClick.push_back({menu_, "LevelsFunc", level}); });
+            Entity& lock = element("Level Lock " + number, b, {0, 0}, {170, 120});
+            image(lock, kLockedLevel);
+            lockIcon(lock, {0, 14}, 56);
+            // The number is drawn over the lock, so a locked level still reads.
+            label("Level " + number + " Label", b, {0, -38}, {160, 34}, "Level " + number, 24);
             lock.addComponentWith<engine::Button>([&](engine::Button& l) {
                 l.onClick.push_back({menu_, "LevelLockFunc", {}});
             });
@@ -295,9 +325,18 @@ class MenuBuilder {
                                     {240, 72}, kAccent)
                                  .entity();
         button("Back", p, kBottomLeft, "BackFunc", std::string("VaultPanelBack"));
-        button("Store", p, kBottomLeft + Vector2{260, 0}, "StorePanelFunc", 0);
+        button("Store", p, kOverBanner, "StorePanelFunc", 0);
         button("Home", p, kTopLeft, "BackFunc", std::string("LevelManagerBack"));
-        button("Settings", p, {0, -300}, "SettingPanelFunc");
+        button("Settings", p, {-kOverBanner.x, kOverBanner.y}, "SettingPanelFunc");
+        // The level the play button starts stands out.
+        p.addComponentWith<LevelChoiceHighlight>([&](LevelChoiceHighlight& h) {
+            for (int level = 0; level < kLevelCount; ++level) {
+                const std::string number = engine::NumberFormat::integer(level + 1);
+                h.buttons.emplace_back(p.transform().find("Level " + number + " Button")->entity().getComponent<engine::Image>());
+            }
+            h.normal = kButton;
+            h.chosen = kAccent;
+        });
     }
 
     void loadingPanel() {

@@ -5,6 +5,7 @@
 #include "engine/core/math/vector3.h"
 #include "engine/core/scene_builder.h"
 #include "game/ads/ad_settings.h"
+#include "game/data/weapon_catalogue.h"
 #include "game/scenes/menu_links.h"
 
 namespace engine {
@@ -18,6 +19,11 @@ class Runtime;
 class MainMenuScene {
   public:
     static constexpr std::string_view kName = "Main Menue";
+    /// The store's damage read-out: the hit points one shot takes as the weapon deals them, every
+    /// pellet landing (the pistol's 34).
+    static float shownDamage(const WeaponEntry& w) {
+        return w.combat.damage * static_cast<float>(w.combat.projectileCount);
+    }
 
 
     struct Settings {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <set>
+#include <vector>
 #include <string>
 
 #include "engine/render/pixel_image.h"
@@ -19,6 +21,8 @@ namespace {
 const std::filesystem::path kShots = std::filesystem::path(ANTLER_BINARY_DIR) / "artifacts" / "screenshots";
 // Long enough for the level's two-second fade from black to have cleared.
 constexpr const char* kSettled = "--frames 150";
+// Pictures of the game itself: no ad stand-in over them.
+constexpr const char* kNoAds = "--ads=off ";
 
 // Runs the game to a screenshot; the exit status says whether it drew and wrote it. Each picture
 // has a fresh store of its own, so no run sees another's progress.
@@ -95,6 +99,19 @@ bool dimmed(Color c) {
     return brightness(c) < 0.3f;
 }
 
+// How far apart the darker and the lighter tenth of a region's pixels are: near 0 for a flat
+// colour, larger for a grain or a pattern.
+float brightnessSpread(const PixelImage& p, Region r) {
+    std::vector<float> values;
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y) {
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x) values.push_back(brightness(p.at(x, y)));
+    }
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() * 9 / 10] - values[values.size() / 10];
+}
+
 size_t distinctColours(const PixelImage& p) {
     std::set<uint32_t> seen;
     for (size_t i = 0; i + 3 < p.rgba.size(); i += 4 * 7) {
@@ -125,7 +142,7 @@ class Screenshots : public ::testing::Test {
 };
 
 TEST_F(Screenshots, TheMenuOpensOnItsTitleAndButtons) {
-    const PixelImage p = shot("--scene 'Main Menue' --frames 10", "menu.png");
+    const PixelImage p = shot("--scene 'Main Menue' --ads=off --frames 10", "menu.png");
     ASSERT_EQ(p.width, 1280);
     ASSERT_EQ(p.height, 720);
     const auto forestDark = [](Color c) { return c.g > c.r && c.g > c.b && brightness(c) < 0.15f; };
@@ -138,7 +155,7 @@ TEST_F(Screenshots, TheMenuOpensOnItsTitleAndButtons) {
 }
 
 TEST_F(Screenshots, TheStoreShowsItsWeaponOnTheTurntableOutdoors) {
-    const PixelImage p = shot("--scene 'Main Menue' --frames 30 --press 'Store Button'", "store.png");
+    const PixelImage p = shot("--scene 'Main Menue' --ads=off --frames 30 --press 'Store Button'", "store.png");
     EXPECT_GT(share(p, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "sky behind the clear store panel";
     EXPECT_GT(share(p, {0.25f, 0.7f, 0.75f, 0.82f}, grass), 0.9f) << "the meadow below";
     EXPECT_GT(share(p, {0.45f, 0.38f, 0.56f, 0.62f}, [](Color c) { return !sky(c) && !grass(c); }), 0.25f)
@@ -151,7 +168,7 @@ TEST_F(Screenshots, LevelsOpenOnTheirBriefingOverTheWoods) {
     for (int level : {0, 5, 12}) {
         SCOPED_TRACE(level);
         const std::string name = "level-" + std::to_string(level) + "-briefing.png";
-        const PixelImage p = shot("--level " + std::to_string(level) + " " + kSettled, name);
+        const PixelImage p = shot(kNoAds + std::string("--level ") + std::to_string(level) + " " + kSettled, name);
         ASSERT_EQ(p.width, 1280);
         EXPECT_GT(distinctColours(p), 150u) << "a lit, fogged world shows through in many shades";
         EXPECT_GT(share(p, {0.02f, 0.3f, 0.3f, 0.33f}, dimmed), 0.97f) << "the backdrop dims everything";
@@ -166,7 +183,7 @@ TEST_F(Screenshots, LevelsOpenOnTheirBriefingOverTheWoods) {
 }
 
 TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
-    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-play.png");
+    const PixelImage p = shot(kNoAds + std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-play.png");
     EXPECT_GT(share(p, kSkyBand, sky), 0.9f) << "the briefing is gone: bright sky above";
     EXPECT_GT(share(p, kGroundBand, grass), 0.9f) << "and grass below";
     EXPECT_LT(share(p, kMissionLine, textWhite), 0.01f) << "no mission text any more";
@@ -194,9 +211,9 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
 
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
     const PixelImage deer = shot(
-        std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");
+        kNoAds + std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");
     const PixelImage away =
-        shot(std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-away.png");
+        shot(kNoAds + std::string("--level 0 --press 'Play Button' ") + kSettled, "level-0-away.png");
     // Framed from a few metres, the stag stands in the middle of the picture.
     const Region middle{0.46f, 0.45f, 0.54f, 0.54f};
     EXPECT_GT(share(deer, middle, coat), 0.12f) << "the stag's brown coat";
@@ -206,7 +223,7 @@ TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
 }
 
 TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
-    const PixelImage p = shot(std::string("--level 1 --press 'Play Button' --look-at Ranger ") + kSettled,
+    const PixelImage p = shot(kNoAds + std::string("--level 1 --press 'Play Button' --look-at Ranger ") + kSettled,
                               "level-1-ranger.png");
     // Framed from a few metres at his middle: the shirt just above the picture's middle, the
     // trousers below it.
@@ -219,7 +236,7 @@ TEST_F(Screenshots, TheRangerOfLevelOneStandsInHisKhakiShirtAndGreenTrousers) {
 // The headshot badge, shown where a head hit puts it: yellow lettering on a dark red ribbon,
 // and the countdown's white digits stay plain text beside it.
 TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
-    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' --show PlayMode/Headshot ") + kSettled,
+    const PixelImage p = shot(kNoAds + std::string("--level 0 --press 'Play Button' --show PlayMode/Headshot ") + kSettled,
                               "level-0-headshot.png");
     const Region badge{0.37f, 0.25f, 0.63f, 0.36f};
     const auto lettering = [](Color c) { return c.r > 0.85f && c.g > 0.7f && c.b < 0.35f; };
@@ -233,7 +250,7 @@ TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
 
 // Each weapon of the menu's vault shows a picture of its own model.
 TEST_F(Screenshots, TheVaultShowsAPictureOfEachWeapon) {
-    const PixelImage p = shot("--scene 'Main Menue' --frames 30 --press 'Store Button' --press 'Vault Button'",
+    const PixelImage p = shot("--scene 'Main Menue' --ads=off --frames 30 --press 'Store Button' --press 'Vault Button'",
                               "menu-vault.png");
     for (int slot = 0; slot < 7; ++slot) {
         SCOPED_TRACE(slot);
@@ -259,7 +276,7 @@ TEST_F(Screenshots, TheVaultShowsAPictureOfEachWeapon) {
 // The menu starts level 0; a picture of every other frame of the loading screen shows the bar
 // growing through the preparation's steps.
 TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
-    shot("--scene 'Main Menue' --press 'Play Button' --press 'Play Button' --press 'Level 1 Button' "
+    shot("--scene 'Main Menue' --ads=off --press 'Play Button' --press 'Play Button' --press 'Level 1 Button' "
          "--press 'Play Button' --frames 40 --screenshot-every 2",
          "loading.png");
     // The bar's middle row on the loading panel, from its left end to its right end.
@@ -277,7 +294,7 @@ TEST_F(Screenshots, TheLoadingBarGrowsThroughTheLoadOfLevelZero) {
 // Through the sniper's scope the stag framed from a few metres fills the lens: a dark ring round
 // the view, and the deer at least four times as large as with the sights down.
 TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
-    const std::string sniper =
+    const std::string sniper = std::string(kNoAds) +
         "--level 0 --press 'Play Button' --press 'Vault Button' --press 'Sniper Button' --press 'Play Button' "
         "--look-at 'STAG 1' ";
     const PixelImage plain = shot(sniper + kSettled, "level-0-sniper.png");
@@ -294,11 +311,35 @@ TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
     EXPECT_LT(share(scoped, {0.4f, 0.4f, 0.6f, 0.6f}, dark), 0.3f) << "the lens itself is clear";
 }
 
+// "Free Coins" plays a rewarded video over the whole menu; a click on the Store button under it
+// goes to the ad, not to the menu, which is still on its main panel when the video has ended.
+// Without ads the same click opens the store.
+TEST_F(Screenshots, ARewardedVideoCoversTheMenuAndTakesItsClicks) {
+    // The Store button of the main panel, in window pixels.
+    const std::string clickStore = "--tap 640,390@4";
+    const std::string run = "--scene 'Main Menue' --press 'Free Coins Button@2.5' " + clickStore +
+                            " --frames 510 --screenshot-every 300";
+    const PixelImage after = shot(run, "free-coins.png");
+    const auto during = PixelImage::readPng(kShots / "free-coins-300.png");
+    ASSERT_TRUE(during);
+    const auto adBackdrop = [](Color c) { return c.b > c.r + 0.05f && brightness(c) < 0.2f; };
+    EXPECT_GT(share(*during, {0, 0.2f, 1, 1}, adBackdrop), 0.9f) << "the video's backdrop over everything";
+    EXPECT_LT(share(*during, {0.4f, 0.36f, 0.6f, 0.44f}, accent), 0.01f) << "no menu button shows through";
+    const auto mark = [](Color c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.3f; };
+    EXPECT_GT(share(*during, {0.02f, 0.03f, 0.17f, 0.09f}, mark), 0.4f) << "its \"Test ad\" mark";
+    EXPECT_GT(share(*during, {0.3f, 0.6f, 0.7f, 0.67f}, mark), 0.01f) << "its countdown";
+    const auto forestDark = [](Color c) { return c.g > c.r && c.g > c.b && brightness(c) < 0.15f; };
+    EXPECT_GT(share(after, {0.02f, 0.3f, 0.3f, 0.8f}, forestDark), 0.95f)
+        << "the video over, the menu is on its main panel: the click did not reach the store";
+    const PixelImage noAds = shot("--scene 'Main Menue' --ads=off " + clickStore + " --frames 300", "no-ads-click.png");
+    EXPECT_GT(share(noAds, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "without an ad the click opens the store";
+}
+
 // With automatic firing switched off in the settings, one shot of the pistol into the ground
 // at the player's feet leaves a dark mark there.
 TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
     const std::string lookDown =
-        "--level 0 --press 'Play Button' --press 'Settings Button' --press 'Automatic Firing Toggle' "
+        std::string(kNoAds) + "--level 0 --press 'Play Button' --press 'Settings Button' --press 'Automatic Firing Toggle' "
         "--press 'Back Button' --pitch -40 ";
     const PixelImage before = shot(lookDown + kSettled, "level-0-ground.png");
     const PixelImage after = shot(lookDown + "--hold Fire " + kSettled, "level-0-ground-shot.png");
@@ -309,10 +350,42 @@ TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
     EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
 }
 
+// Looking down at the meadow the grass shows a grain and patches, not one flat green; looking
+// up, clouds drift across a blue sky.
+TEST_F(Screenshots, TheMeadowHasAGrainAndTheSkyHasClouds) {
+    const std::string play = "--level 0 --press 'Play Button' ";
+    const PixelImage down = shot(play + "--pitch -40 " + kSettled, "level-0-meadow.png");
+    const Region meadow{0.2f, 0.3f, 0.55f, 0.6f};
+    EXPECT_GT(share(down, meadow, grass), 0.9f) << "grass where the view points";
+    EXPECT_GT(brightnessSpread(down, meadow), 0.06f) << "with darker and lighter patches in it";
+
+    const PixelImage up = shot(play + "--pitch 25 " + kSettled, "level-0-clouds.png");
+    const Region heaven{0.15f, 0.12f, 0.8f, 0.55f};
+    // The clear sky is a deep blue, half again as blue as red; clouds whiten it.
+    const auto cloud = [](Color c) { return brightness(c) > 0.6f && c.b - c.r < 0.35f; };
+    const auto clear = [](Color c) { return c.b > c.r + 0.4f; };
+    EXPECT_GT(share(up, heaven, cloud), 0.02f) << "some cloud";
+    EXPECT_GT(share(up, heaven, clear), 0.5f) << "in a mostly clear blue sky";
+}
+
+// From the water the lake's surface ripples in the sun, and its bank is a band of dark mud
+// below the grass.
+TEST_F(Screenshots, TheLakeRipplesBelowAMuddyBank) {
+    const PixelImage p = shot(std::string("--level 0 --press 'Play Button' --look-at Water ") + kSettled,
+                              "level-0-lake.png");
+    const Region water{0.05f, 0.55f, 0.55f, 0.85f};
+    const auto blue = [](Color c) { return c.b > c.r + 0.1f && c.b >= c.g; };
+    EXPECT_GT(share(p, water, blue), 0.9f) << "water below the bank";
+    EXPECT_GT(brightnessSpread(p, water), 0.03f) << "and ripples on it";
+    const auto mud = [](Color c) { return c.r > c.g && c.g > c.b && c.r - c.b > 0.05f && brightness(c) < 0.35f; };
+    EXPECT_GT(share(p, {0.0f, 0.42f, 1.0f, 0.47f}, mud), 0.15f) << "the muddy bank across the view";
+    EXPECT_LT(share(p, water, mud), 0.01f);
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",
-                    std::string("--level 0 --press 'Play Button' ") + kSettled, file),
+                    kNoAds + std::string("--level 0 --press 'Play Button' ") + kSettled, file),
               0)
         << "see " << file << ".log";
     const auto p = PixelImage::readPng(file);

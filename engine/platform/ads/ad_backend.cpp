@@ -29,6 +29,7 @@ bool AdBackend::openOverlay(AdOverlay overlay, std::function<void(OverlayEnd)> o
     if (shown_) return false;
     const std::uint64_t serial = nextSerial_++;
     const float seconds = overlay.secondsLeft;
+    overlay.seconds = seconds;
     shown_ = Shown{serial, std::move(overlay), loop_.now(), std::move(onEnd), std::move(onClick)};
     raiseLater(seconds, [self = weak_from_this(), serial] {
         if (auto me = self.lock()) me->endOverlay(serial, OverlayEnd::Timeout);

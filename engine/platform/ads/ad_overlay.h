@@ -11,6 +11,8 @@ struct AdOverlay {
     bool countdown = false;
     /// Seconds left before it ends by itself.
     float secondsLeft = 0;
+    /// Seconds it stays up in all, from its opening (set when it opens).
+    float seconds = 0;
 };
 
 }  // namespace engine

@@ -44,6 +44,7 @@ class AdPlatform : public System {
     static AdPlatform& current();
 
     MobileAds& mobileAds() { return mobileAds_; }
+    const MobileAds& mobileAds() const { return mobileAds_; }
     VideoAdService& videoAds() { return videoAds_; }
     SplashAdNetwork& splashNetwork() { return splash_; }
 

@@ -15,7 +15,9 @@ std::shared_ptr<SplashNetworkAd> SplashAdNetwork::createInterstitialAd() {
 
 void SplashAdNetwork::showSplash(SplashConfig config) {
     splashes_.push_back(config);
-    if (auto backend = backend_.lock()) {
+    // The splash is the network's own interstitial stock: with nothing to fill, nothing shows.
+    auto backend = backend_.lock();
+    if (backend && backend->fill(AdInventory::SplashInterstitial).fill) {
         backend->openOverlay({"Splash", false, backend->settings().splashSeconds}, nullptr);
     }
 }

@@ -8,7 +8,9 @@
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/menu/purchase_notice.h"
 #include "game/wildlife/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
@@ -106,6 +108,7 @@ TEST_F(StoreTest, BuyingAnOwnedWeaponDoesNothingWhenCoveredAndShowsTheDialogWhen
 
 TEST_F(StoreTest, NextAndPreviousWrapRoundTheSevenModelsShowingOneAtATime) {
     MainMenue& m = open(200);
+    EXPECT_FLOAT_EQ(MainMenuScene::shownDamage(WeaponCatalogue::at(0)), 34) << "the pistol deals 34 a shot";
     const int last = WeaponCatalogue::kCount - 1;
     m.StoreBuyingFunc(2);
     EXPECT_EQ(m.WeaponIndex, last);
@@ -132,7 +135,7 @@ TEST_F(StoreTest, TheDisplayShowsLockAndBuyOnlyForWeaponsNotOwnedAndTheFiguresOf
         EXPECT_EQ(locksShown, owned ? 0 : 1) << w.name;
         EXPECT_EQ(m.Lock[static_cast<size_t>(slot)]->activeSelf(), !owned) << w.name;
         EXPECT_EQ(m.BuyButton->activeSelf(), !owned) << w.name;
-        EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(w.store.damage));
+        EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(MainMenuScene::shownDamage(w)));
         EXPECT_EQ(m.Speed->text, engine::NumberFormat::general(w.store.speed));
         EXPECT_EQ(m.Accuracy->text, engine::NumberFormat::general(w.store.accuracy));
         const int magazine = std::stoi(m.Magazine->text);
@@ -229,6 +232,70 @@ TEST_F(StoreTest, ModelsBoughtBeforeAResetStayMarkedUntilTheNextVisit) {
     f.menu().StoreBuyingFunc(3);
     EXPECT_EQ(Prefs::getInt("Shotgun"), 1);
     EXPECT_EQ(f.menu().Coins, 400);
+}
+
+}  // namespace
+
+namespace {
+
+engine::Entity* inStore(MenuFixture& f, const std::string& path) {
+    engine::Transform* t = f.menu().StorePanel->transform().find(path);
+    return t ? &t->entity() : nullptr;
+}
+
+// A purchase says so for a moment; turning the display does not.
+TEST_F(StoreTest, ABuyShowsBoughtForAMoment) {
+    MainMenue& m = open(700);
+    engine::Entity* bought = inStore(f, "Bought Text");
+    ASSERT_NE(bought, nullptr);
+    f.step(2);
+    EXPECT_FALSE(bought->activeSelf());
+    turnTo(1);
+    f.step(2);
+    EXPECT_FALSE(bought->activeSelf()) << "only a purchase says it";
+    m.StoreBuyingFunc(3);
+    f.step(1);
+    ASSERT_TRUE(bought->activeSelf());
+    f.step(static_cast<int>(PurchaseNotice::kSeconds * 60) + 5);
+    EXPECT_FALSE(bought->activeSelf());
+}
+
+// Each vault tile says what its weapon is to the player: its price while not owned, Owned, or
+// Equipped for the one in hand.
+TEST_F(StoreTest, TheVaultTilesSayPriceOwnedOrEquipped) {
+    Prefs::setInt("MP5", 1);
+    MainMenue& m = open(700);
+    m.VaultFunc();
+    m.EquipedWeaponsFunc(2);
+    f.step(1);
+    const auto status = [&](int slot) {
+        const std::string name(WeaponCatalogue::at(slot).name);
+        return m.EquipeButtons[static_cast<size_t>(slot)]->transform().find(name + " Status")->entity()
+            .getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(status(0), "Owned");
+    EXPECT_EQ(status(2), "Equipped");
+    EXPECT_EQ(status(1), engine::NumberFormat::integer(WeaponCatalogue::at(1).store.price) + " coins");
+}
+
+// The level the play button starts is the one lit.
+TEST(LevelChoiceHighlight, TheChosenLevelIsTheOneLit) {
+    MenuFixture f;
+    MainMenue& m = f.start();
+    f.showOnly({&MainMenue::LevelManagerPanel});
+    m.LevelsFunc(0);
+    f.step(1);
+    const auto colour = [&](int level) {
+        return m.LevelLocks[static_cast<size_t>(level)]->transform().parent()->entity().getComponent<engine::Image>()->color;
+    };
+    const engine::Color lit = colour(0);
+    EXPECT_NE(lit, colour(1));
+    Prefs::setInt("LevelCompletes", 3);
+    m.OnLevelUnLock();
+    m.LevelsFunc(2);
+    f.step(1);
+    EXPECT_EQ(colour(2), lit);
+    EXPECT_NE(colour(0), lit);
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include "engine/physics/box_collider.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/ui_system.h"
 #include "engine/ui/text.h"
 #include "framework/damage/explosive_barrel.h"
 #include "framework/damage/hit_zone.h"
@@ -185,4 +187,24 @@ TEST(GameplayScenePreparation, ReportsItsProgressStepByStepUpToTheEnd) {
     EXPECT_GT(heard.front(), 0.0f);
     EXPECT_FLOAT_EQ(heard.back(), 1.0f);
     EXPECT_GE(std::set<float>(heard.begin(), heard.end()).size(), static_cast<size_t>(kLevelCount) + 3);
+}
+
+// The pause panel's Briefing shows the briefing over the pause panel, and a finger on its Play
+// button works that button, not the pause panel's underneath.
+TEST_F(GameplaySceneTest, TheBriefingOpenedFromThePauseLiesAboveItAndItsPlayButtonWorks) {
+    load(0);
+    press("Mission Briefing", "Play");
+    world.frames(2);
+    player->PauseFunc();
+    press("Pause Panel", "Briefing");
+    ASSERT_TRUE(shown("Mission Briefing") && shown("Pause Panel"));
+    auto* ui = world.rt.getSystem<engine::UiSystem>();
+    const engine::Rect play = inPanel("Mission Briefing", "Play Button")->getComponent<engine::RectTransform>()->screenRect();
+    const engine::Vector2 at{play.x + play.width / 2, play.y + play.height / 2};
+    ASSERT_NE(ui->hitTest(at), nullptr);
+    EXPECT_EQ(&ui->hitTest(at)->entity(), inPanel("Mission Briefing", "Play Button"));
+    ui->pointerDown(1, at);
+    ui->pointerUp(1, at);
+    world.frames(1);
+    EXPECT_FALSE(shown("Mission Briefing"));
 }

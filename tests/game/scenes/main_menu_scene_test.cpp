@@ -2,15 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "engine/platform/ads/ad_screen.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/wildlife/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
@@ -44,16 +47,23 @@ TEST(MainMenuScene, ItIsBuildIndexZeroNamedMainMenueAndStartsOnTheMainPanelAlone
     EXPECT_EQ(f.shownPanels(), std::set<std::string>{"MainPanel"});
 }
 
-TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnAPhoneHeldSideways) {
+// On phones from 4:3 to 19.5:9 every panel fills the screen and everything on it lies on it.
+TEST(MainMenuScene, EveryPanelFillsTheScreenAndItsControlsLieOnEveryPhone) {
     MenuFixture f;
     f.start();
-    const engine::Rect screen{0, 0, 1280, 720};
-    for (auto panel : MenuFixture::allPanels()) {
-        engine::Entity& p = *(f.menu().*panel);
-        EXPECT_TRUE(p.getComponent<engine::RectTransform>()->rect() == screen) << p.name();
-        for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
-            const engine::Rect r = rt->rect();
-            EXPECT_TRUE(r.x >= 0 && r.y >= 0 && r.xMax() <= 1280 && r.yMax() <= 720) << rt->entity().name();
+    for (engine::Vector2 size : {engine::Vector2{1024, 768}, {1280, 720}, {2340, 1080}}) {
+        f.rt.getSystem<engine::UiSystem>()->setScreenSize(size);
+        for (auto panel : MenuFixture::allPanels()) {
+            engine::Entity& p = *(f.menu().*panel);
+            const engine::Rect whole = p.getComponent<engine::RectTransform>()->screenRect();
+            EXPECT_TRUE(std::abs(whole.x) < 0.5f && std::abs(whole.y) < 0.5f && std::abs(whole.width - size.x) < 0.5f &&
+                        std::abs(whole.height - size.y) < 0.5f)
+                << p.name() << " at " << size.x << " x " << size.y;
+            for (auto* rt : p.getComponentsInChildren<engine::RectTransform>(true)) {
+                const engine::Rect r = rt->screenRect();
+                EXPECT_TRUE(r.x >= -0.5f && r.y >= -0.5f && r.xMax() <= size.x + 0.5f && r.yMax() <= size.y + 0.5f)
+                    << rt->entity().name() << " at " << size.x << " x " << size.y;
+            }
         }
     }
 }
@@ -80,6 +90,69 @@ TEST(MainMenuScene, NoTwoControlsOrTextsOfAPanelOverlap) {
                 const engine::Rect a = items[i]->rect(), b = items[j]->rect();
                 const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
                 EXPECT_FALSE(overlap) << items[i]->entity().name() << " and " << items[j]->entity().name();
+            }
+        }
+    }
+}
+
+// No two texts drawn anywhere on a panel lie on each other, in each of its states: the vault
+// with every weapon locked and with every one owned, the levels locked and open, the store's
+// "Bought!" shown. A locked weapon's words over its name, or a level's label under its lock,
+// would read as neither.
+TEST(MainMenuScene, NoTwoTextsOfAPanelLieOnEachOtherInAnyOfItsStates) {
+    MenuFixture f;
+    f.start();
+    MainMenue& m = f.menu();
+    const auto isAncestor = [](const engine::Entity* a, const engine::Entity* b) {
+        for (const engine::Transform* t = b->transform().parent(); t; t = t->parent())
+            if (&t->entity() == a) return true;
+        return false;
+    };
+    const auto check = [&](engine::Entity& panel, const std::string& state) {
+        std::vector<engine::RectTransform*> texts;
+        for (auto* rt : panel.getComponentsInChildren<engine::RectTransform>(false)) {
+            const auto* t = rt->entity().getComponent<engine::Text>();
+            if (t && t->enabled() && !t->text.empty()) texts.push_back(rt);
+        }
+        for (size_t i = 0; i < texts.size(); ++i) {
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                if (isAncestor(&texts[i]->entity(), &texts[j]->entity())) continue;
+                const engine::Rect a = texts[i]->rect(), b = texts[j]->rect();
+                const bool overlap = a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+                EXPECT_FALSE(overlap) << state << ": " << texts[i]->entity().name() << " and "
+                                      << texts[j]->entity().name();
+            }
+        }
+    };
+    for (bool locked : {true, false}) {
+        for (const auto& cover : m.UnEquipeButtons) cover->setActive(locked);
+        for (const auto& lock : m.LevelLocks) lock->setActive(locked);
+        for (auto panel : MenuFixture::allPanels()) {
+            f.showOnly({panel});
+            f.step(1);
+            if (panel == &MainMenue::StorePanel) m.StorePanel->transform().find("Bought Text")->entity().setActive(true);
+            check(*(m.*panel), (m.*panel)->name() + (locked ? " (locked)" : " (owned)"));
+        }
+    }
+}
+
+// The menu shows its banner at the bottom's middle from the start until a level loads: no
+// control of the panels it shows over lies under it, on any phone.
+TEST(MainMenuScene, NoControlOfThePanelsUnderTheBannerLiesBeneathIt) {
+    MenuFixture f;
+    f.start();
+    for (engine::Vector2 size : {engine::Vector2{1024, 768}, {1280, 720}, {2340, 1080}}) {
+        f.rt.getSystem<engine::UiSystem>()->setScreenSize(size);
+        const float point = size.y / engine::AdScreen::kPointsTall;
+        const engine::Rect banner{(size.x - engine::AdScreen::kBannerWidth * point) / 2,
+                                  size.y - engine::AdScreen::kBannerHeight * point,
+                                  engine::AdScreen::kBannerWidth * point, engine::AdScreen::kBannerHeight * point};
+        for (auto panel : {&MainMenue::MainPanel, &MainMenue::VaultPanel, &MainMenue::StorePanel,
+                           &MainMenue::LevelManagerPanel}) {
+            for (auto* s : (f.menu().*panel)->getComponentsInChildren<engine::Selectable>(true)) {
+                const engine::Rect r = s->entity().getComponent<engine::RectTransform>()->screenRect();
+                const bool under = r.x < banner.xMax() && banner.x < r.xMax() && r.y < banner.yMax() && banner.y < r.yMax();
+                EXPECT_FALSE(under) << s->entity().name() << " at " << size.x << " x " << size.y;
             }
         }
     }

@@ -1,6 +1,7 @@
 #include "game/scenes/gameplay_scene.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <stdexcept>
 #include <string>
@@ -13,6 +14,7 @@
 #include "engine/core/runtime.h"
 #include "engine/input/touch_controls.h"
 #include "engine/nav/nav_world.h"
+#include "engine/core/math/mathf.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/capsule_collider.h"
 #include "engine/physics/physics_world.h"
@@ -69,6 +71,8 @@ namespace {
 
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
+/// A start this near its clearing's middle keeps the map's own heading.
+constexpr float kAtTheMiddle = 1;
 /// The walls round the map's edge: how high above its highest ground and how thick.
 constexpr float kEdgeHeadroom = 20;
 constexpr float kEdgeThickness = 2;
@@ -243,11 +247,14 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
 
 /// Balls round a tree's crown on the crown layer: they stop the orbiting camera and nothing else.
 void addCrown(Runtime& rt, Entity& tree, const std::string& model) {
-    for (const PropModels::CrownBall& ball : PropModels::crown(model)) {
-        Entity& part = rt.createEntity("Crown", &tree.transform());
-        part.setLayer(GameLayers::kCrown);
-        part.transform().setLocalPosition(ball.centre);
-        part.addComponent<engine::SphereCollider>().setRadius(ball.radius);
+    const auto balls = PropModels::crown(model);
+    if (balls.empty()) return;
+    Entity& crown = rt.createEntity("Crown", &tree.transform());
+    crown.setLayer(GameLayers::kCrown);
+    for (const PropModels::CrownBall& ball : balls) {
+        auto& sphere = crown.addComponent<engine::SphereCollider>();
+        sphere.setRadius(ball.radius);
+        sphere.setCenter(ball.centre);
     }
 }
 
@@ -333,6 +340,14 @@ void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
 Vector3 startOf(const GameplayScene::Prepared& p, int level) {
     const auto& data = p.levels[static_cast<size_t>(level)];
     return data ? data->startPosition : p.map->areaCentre(level) + Vector3{0, kStartHeight, 0};
+}
+
+/// The heading, degrees about the up axis, that faces a level's clearing from its start: every
+/// level opens looking level across its clearing, wherever its file puts the start.
+float openingYaw(const GameplayScene::Prepared& p, int level) {
+    const Vector3 toward = p.map->areaCentre(level) - startOf(p, level);
+    if (toward.x * toward.x + toward.z * toward.z < kAtTheMiddle * kAtTheMiddle) return 0;
+    return engine::Mathf::kRad2Deg * std::atan2(toward.x, toward.z);
 }
 
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player,
@@ -649,6 +664,8 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     if (auto* nav = rt.getSystem<engine::NavWorld>()) nav->setNavMesh(prepared.navMesh);
     Built b;
     b.rig = PlayerRig::build(rt, startOf(prepared, level));
+    // The look reads its starting heading from the pivot when it wakes.
+    b.rig.cameraParent->transform().setEulerAngles({0, openingYaw(prepared, level), 0});
     b.scriptManager = &rt.createEntity("ScriptManager");
     b.scriptManager->setTag("ScriptManager");
     b.extraWork = &b.scriptManager->addComponentWith<ExtraWork>([&](ExtraWork& w) {

@@ -133,13 +133,18 @@ if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"; exit 0
 fi
 mkdir -p "$PREFIX"
+# Every source is fetched before anything is built, so a package the archive does not serve
+# stops the run in seconds, not after minutes of building the others.
+for name in "${SOURCES[@]}"; do
+  [ -f "$PREFIX/.built-$name" ] && continue
+  log "$name ${VERSION[$name]}: fetching"
+  fetch "$name" "${VERSION[$name]}" "$CACHE/src/$name-${VERSION[$name]}-emcc-$EMCC_VERSION"
+done
 for name in "${SOURCES[@]}"; do
   stamp="$PREFIX/.built-$name"
   [ -f "$stamp" ] && continue
   work="$CACHE/src/$name-${VERSION[$name]}-emcc-$EMCC_VERSION"
   start=$(date +%s)
-  log "$name ${VERSION[$name]}: fetching"
-  fetch "$name" "${VERSION[$name]}" "$work"
   log "$name ${VERSION[$name]}: building with emcc $EMCC_VERSION"
   rm -rf "$work/build"
   "build_$name" "$work"

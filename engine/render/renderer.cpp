@@ -18,6 +18,22 @@ namespace engine {
 
 namespace {
 
+// Value noise for the shaders that need it: smooth, cheap (four hashes), no texture fetch; a few
+// multiply-adds, cheaper than a sine under a software rasteriser. Adjacent string literals join
+// at compile time, so each shader stays one constant string with the same noise in it (plain
+// strings: a raw string cannot span a macro's lines).
+#define ANTLER_GLSL_NOISE \
+    "float hash(vec2 p) {\n" \
+    "    vec3 q = fract(p.xyx * 0.1031);\n" \
+    "    q += dot(q, q.yzx + 33.33);\n" \
+    "    return fract((q.x + q.y) * q.z);\n" \
+    "}\n" \
+    "float noise(vec2 p) {\n" \
+    "    vec2 i = floor(p), f = fract(p);\n" \
+    "    vec2 u = f * f * (3.0 - 2.0 * f);\n" \
+    "    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);\n" \
+    "}\n"
+
 constexpr const char* kMeshVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -31,18 +47,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vCoarse;
-// A few multiply-adds, cheaper than a sine under a software rasteriser.
-float hash(vec2 p) {
-    vec3 q = fract(p.xyx * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-void main() {
+)" ANTLER_GLSL_NOISE R"(void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
     // Each tree its own phase from where it stands; the base stays put, the top moves most.
     float phase = aModel[3].x * 0.37 + aModel[3].z * 0.23;
@@ -79,19 +84,7 @@ uniform float uDetail;
 uniform float uRipple;
 uniform float uTime;
 out vec4 fragColor;
-// Value noise: smooth, cheap (four hashes), no texture fetch.
-// A few multiply-adds, cheaper than a sine under a software rasteriser.
-float hash(vec2 p) {
-    vec3 q = fract(p.xyx * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-void main() {
+)" ANTLER_GLSL_NOISE R"(void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
     float dist = distance(vWorld, uCameraPos);
@@ -145,18 +138,7 @@ uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uTime;
 out vec4 fragColor;
-// A few multiply-adds, cheaper than a sine under a software rasteriser.
-float hash(vec2 p) {
-    vec3 q = fract(p.xyx * 0.1031);
-    q += dot(q, q.yzx + 33.33);
-    return fract((q.x + q.y) * q.z);
-}
-float noise(vec2 p) {
-    vec2 i = floor(p), f = fract(p);
-    vec2 u = f * f * (3.0 - 2.0 * f);
-    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);
-}
-void main() {
+)" ANTLER_GLSL_NOISE R"(void main() {
     vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
     vec3 dir = normalize(far.xyz / far.w - uCameraPos);
     // A softer gradient: the horizon's haze climbs a little before the blue takes over.

@@ -46,6 +46,8 @@ struct AppOptions {
     /// Draws no sun shadows (the render benchmark's comparison).
     bool noShadows = false;
     bool fullscreen = false;
+    /// The gameplay scene without its grass tufts and flowers (to see what they cost).
+    bool noGrass = false;
     /// Starts with the frame-time read-out shown (F3 toggles it).
     bool debugOverlay = false;
     /// The levels' NPCs add their debug shapes (eye, facing, sight lines), drawn with the debug

@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
         ->expected(6);
     cli.add_flag("--no-shadows", options.noShadows, "Draw no sun shadows (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_flag("--no-grass", options.noGrass, "Draw no grass tufts and flowers round the player (window)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
     cli.add_flag("--npc-gizmos", options.npcGizmos,

@@ -12,6 +12,7 @@
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
 #include "engine/render/gl_stream_internal.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture_atlas.h"
 #include "engine/render/shader_chunks_internal.h"
@@ -340,9 +341,14 @@ void Renderer::setFont(const Font* font) {
     if (!font) return;
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font->atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The font brings its whole mip chain: one upload a level, nothing built here.
+    const FontLayout& layout = font->layout();
+    for (size_t i = 0; i < layout.levels.size(); ++i) {
+        const int level = static_cast<int>(i);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, std::max(layout.width >> level, 1), std::max(layout.height >> level, 1),
+                     0, GL_RED, GL_UNSIGNED_BYTE, layout.levels[i].data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(layout.levels.size()) - 1);
     // Text is mostly drawn smaller than its baked size; mipmaps keep it from shimmering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -404,6 +410,8 @@ void Renderer::onRender(Runtime& runtime) {
     // Refilled from the runtime's index of renderers, keeping its storage from frame to frame.
     renderers_.clear();
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
+    instanceSets_.clear();
+    runtime.objectsOfType<MeshInstances>().forEach([this](MeshInstances& m) { instanceSets_.push_back(&m); });
     readScene(runtime);
     const auto clearing = std::find_if(cameras.begin(), cameras.end(),
                                        [](const Camera* c) { return c->clear != CameraClear::DepthOnly; });
@@ -467,7 +475,7 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
     setLightUniforms(view);
     if (camera.clear == CameraClear::Sky) drawSky(view);
 
-    queue_.build(renderers, view);
+    queue_.build(renderers, view, instanceSets_);
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
         for (const auto& b : *list)

@@ -17,6 +17,7 @@ namespace engine {
 
 class Font;
 class GlProgram;
+class MeshInstances;
 class MeshRenderer;
 class PictureAtlas;
 class ShadowMap;
@@ -29,11 +30,12 @@ struct RenderStats {
 };
 
 /// The forward renderer: each active camera (lowest depth first) clears to its sky or colour,
-/// then draws the renderers it sees in instanced batches, lit by the first directional light
-/// with soft hemisphere ambient, shadowed from it on the near ground (one shadow map fitted to
-/// the first camera that clears, see RenderSettings) and fogged by distance; then the 2-D overlays (UI, screen
-/// effects, debug read-out) paint over everything in one pass. While debug shapes are switched
-/// on, the frame's DebugShapes are drawn as lines between the cameras and the 2-D overlays,
+/// then draws the renderers and instance sets it sees in instanced batches, lit by the first
+/// directional light with soft hemisphere ambient, shadowed from it on the near ground (one
+/// shadow map fitted to the first camera that clears, see RenderSettings) and fogged by distance;
+/// then the 2-D overlays (UI, screen effects, debug read-out) paint over everything in one pass.
+/// While debug shapes are switched on, the frame's DebugShapes are drawn as lines between the
+/// cameras and the 2-D overlays,
 /// projected with the main camera (the lowest depth) and never hidden behind the scene.
 /// OpenGL ES 3.0 only. Construct, use and destroy it on the thread whose context is current.
 class Renderer : public System {
@@ -51,7 +53,8 @@ class Renderer : public System {
     int targetWidth() const { return width_; }
     int targetHeight() const { return height_; }
     RenderSettings& settings() { return settings_; }
-    /// The font texts are drawn with (uploaded now); the renderer does not own it.
+    /// The font texts are drawn with, uploaded now a mip level at a time (so before the font
+    /// drops its pixels); the renderer does not own it.
     void setFont(const Font* font);
     /// The pictures UI images draw from (uploaded now, drawn without mipmaps: UI pictures are
     /// shown near their own size); the renderer does not own them. Null: images draw plain.
@@ -105,6 +108,7 @@ class Renderer : public System {
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshInstances*> instanceSets_;
     std::vector<Matrix4> instanceData_;
     Painter2D painter_;
     std::vector<Overlay> overlays_;

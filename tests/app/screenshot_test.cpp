@@ -220,6 +220,20 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     }
 }
 
+// The menu shows its banner at the bottom from the start; a level started from the command line
+// comes in as from the menu, which hides the banner as its level start does, so nothing lies over
+// the play screen's bottom row (the grenade button).
+TEST_F(Screenshots, ALevelStartedFromTheCommandLineLeavesTheMenusBannerBehind) {
+    const auto pale = [](Color c) { return c.r > 0.85f && c.g > 0.87f && c.b > 0.9f; };
+    const auto buttonGreen = [](Color c) { return c.g > c.r && c.g > c.b && brightness(c) < 0.3f; };
+    const Region strip{0.26f, 0.9f, 0.5f, 0.98f};
+    const PixelImage menu = shot("--scene 'Main Menue' --frames 300", "menu-banner.png");
+    EXPECT_GT(share(menu, strip, pale), 0.6f) << "the menu's banner";
+    const PixelImage play = shot("--level 0 --press 'Play Button' " + std::string(kSettled), "level-0-no-banner.png");
+    EXPECT_LT(share(play, strip, pale), 0.01f) << "no banner over the play screen";
+    EXPECT_GT(share(play, {0.53f, 0.86f, 0.63f, 0.93f}, buttonGreen), 0.6f) << "the grenade button in the open";
+}
+
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
     const PixelImage deer = shot(
         kNoAds + std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");
@@ -358,7 +372,7 @@ TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
     const Region aim{0.46f, 0.44f, 0.54f, 0.56f};
     const auto mark = [](Color c) { return brightness(c) < 0.12f; };
     EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
-    EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
+    EXPECT_GT(share(after, aim, mark), 0.02f) << "the bullet's mark in it (one pistol bullet's)";
     EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
 }
 
@@ -505,6 +519,41 @@ TEST_F(Screenshots, AShadowDarkensTheGroundUnderATree) {
     EXPECT_LT(dark, bright * 0.7f) << "in the shadow " << dark << ", in the sun " << bright;
     const float plainDark = meanBrightness(plain, shade), plainBright = meanBrightness(plain, sunlit);
     EXPECT_GT(plainDark, plainBright * 0.9f) << "without shadows: " << plainDark << " beside " << plainBright;
+}
+
+// The share of a region's pixels that two pictures of the same frame draw differently, and
+// among those the share the first draws in a green of the meadow.
+struct Difference {
+    float changed = 0, greenWhereChanged = 0;
+};
+Difference differenceOf(const PixelImage& a, const PixelImage& b, Region r) {
+    int changed = 0, green = 0, all = 0;
+    for (int y = static_cast<int>(r.y0 * static_cast<float>(a.height)); y < static_cast<int>(r.y1 * static_cast<float>(a.height)); ++y) {
+        for (int x = static_cast<int>(r.x0 * static_cast<float>(a.width)); x < static_cast<int>(r.x1 * static_cast<float>(a.width)); ++x) {
+            const Color p = a.at(x, y), q = b.at(x, y);
+            ++all;
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.08f) continue;
+            ++changed;
+            green += p.g > p.r && p.g > p.b ? 1 : 0;
+        }
+    }
+    return {all ? static_cast<float>(changed) / static_cast<float>(all) : 0,
+            changed ? static_cast<float>(green) / static_cast<float>(changed) : 0};
+}
+
+// Tufts of grass stand on the meadow round the hunter's feet, green like it, and none far off:
+// the same frame drawn with and without them differs near the camera and not by the trees.
+TEST_F(Screenshots, GrassTuftsStandNearTheHunterAndNotFarOff) {
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' --pitch -20 ") + kSettled;
+    const PixelImage with = shot(play, "level-0-grass.png");
+    const PixelImage without = shot(play + " --no-grass", "level-0-no-grass.png");
+    // Below the middle of the view the ground lies 2-6 m off; the top band is the woods' edge,
+    // 60 m and more away.
+    const Region near{0.05f, 0.55f, 0.6f, 0.8f}, far{0.0f, 0.08f, 1.0f, 0.17f};
+    const Difference close = differenceOf(with, without, near), distant = differenceOf(with, without, far);
+    EXPECT_GT(close.changed, 0.025f) << "tufts in front of the camera";
+    EXPECT_GT(close.greenWhereChanged, 0.95f) << "green blades";
+    EXPECT_LT(distant.changed, 0.002f) << "none out at the trees";
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

@@ -407,6 +407,7 @@ std::optional<int> WindowRunner::start() {
     // The texture has them now: 4 MB less to keep.
     if (s.pictures) s.pictures->dropPixels();
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
+    if (options_.touchControls) s.touch->setVisible(true);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         // The scope belongs to the view, under everything else painted.
@@ -496,6 +497,9 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) return FrameOutcome::Over;
     // The debug shapes show and hide with the read-out.
     s.renderer->setDebugShapesVisible(s.overlay.visible());
+    // A panel over the view (pause, briefing, an outcome, the vault) leaves the thumbs' controls
+    // out of reach, as its buttons are the only things to touch.
+    s.touch->setSuspended(s.ui->viewCovered());
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
     s.store->pump();

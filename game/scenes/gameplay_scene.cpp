@@ -55,6 +55,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
+#include "game/weapons/key_shortcut.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/touch_hold_button.h"
@@ -545,6 +546,8 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     input.FireButton = &fire;
 
     engine::Button& grenade = hudButton(rt, canvas, "Grenade", weapons, "GrenadeFireDownFunc");
+    // The desktop's grenade key throws as the button does.
+    grenade.entity().addComponentWith<KeyShortcut>([](KeyShortcut& k) { k.inputName = "Grenade"; });
     // The count beside the word, inside the button.
     const Vector2 grenadeSize = HudLayout::place("Grenade").size;
     auto& word = *grenade.entity().transform().find("Grenade Label")->entity().getComponent<engine::RectTransform>();
@@ -566,7 +569,8 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
 
     // After a kill: the shot's card under the coins, the coins it paid by the reticle.
     auto& card = canvas.addComponent<ShotCard>();
-    card.card = &label(rt, "Shot Card", canvas, kTopLeft, {180, -200}, "", 26, {320, 80});
+    const HudPlace& cardPlace = HudLayout::place("Shot Card");
+    card.card = &label(rt, "Shot Card", canvas, cardPlace.anchor, cardPlace.offset, "", 26, cardPlace.size);
     card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 70},
                          "+" + engine::NumberFormat::integer(CoinFigures::kKill), 36, {160, 50});
     card.reward->color = {1, 0.85f, 0.2f, 1};

@@ -223,6 +223,32 @@ TEST_F(Screenshots, ALevelStartedFromTheCommandLineLeavesTheMenusBannerBehind) {
     EXPECT_GT(share(play, {0.53f, 0.86f, 0.63f, 0.93f}, buttonGreen), 0.6f) << "the grenade button in the open";
 }
 
+// The controls hint at a level's start lies over the world in light letters inside a dark ring,
+// so it reads on the sky (and its clouds) as on the grass.
+TEST_F(Screenshots, TheControlsHintReadsOnSkyAndOnGrass) {
+    struct Case {
+        const char* pitch;
+        const char* file;
+        bool (*behind)(Color);
+    };
+    const Case cases[] = {
+        {"25", "level-0-hint-sky.png", [](Color c) { return c.b > c.r + 0.05f && brightness(c) > 0.45f; }},
+        {"-40", "level-0-hint-grass.png", grass},
+    };
+    const Region line{0.015f, 0.285f, 0.33f, 0.33f};
+    const Region beside{0.36f, 0.285f, 0.5f, 0.33f};
+    const auto ring = [](Color c) { return brightness(c) < 0.15f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const PixelImage p =
+            shot(kNoAds + std::string("--level 0 --press 'Play Button' --pitch ") + c.pitch + " " + kSettled, c.file);
+        EXPECT_GT(share(p, beside, c.behind), 0.9f) << "the world behind the line";
+        EXPECT_LT(share(p, beside, ring), 0.01f);
+        EXPECT_GT(share(p, line, textWhite), 0.04f) << "the letters";
+        EXPECT_GT(share(p, line, ring), 0.04f) << "their dark ring";
+    }
+}
+
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
     const PixelImage deer = shot(
         kNoAds + std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");

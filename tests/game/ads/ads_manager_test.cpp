@@ -191,6 +191,9 @@ TEST(AdsManagerStartApp, InterstitialShowsTaggedWhenLoadedAndLogsThroughSharedHa
     scene.platform->clickOverlay();
     scene.run(3.0f);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Vantor::RaiseAdClicked"));
+    EXPECT_FALSE(log.contains(LogLevel::Info, "Vantor::RaiseAdClosed")) << "up until the player closes it";
+    scene.platform->pressClose();
+    scene.run(0.1f);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Vantor::RaiseAdClosed"));
     // StartAppAllAds plus two interstitial objects, the first one shown with "myTag"; the
     // second found the screen taken.

@@ -7,6 +7,7 @@
 
 #include "engine/render/font.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/scenes/hud_layout.h"
 
 namespace {
 
@@ -59,6 +60,8 @@ TEST(PictureRecipes, TheShippedRecipesPaintEveryPictureTheGameUses) {
     std::vector<std::string> used = {"headshot", "warning_too_close", "Lock", "button_fire",
                                      "reticle_aim", "reticle_hit", "Touch Fire", "Touch Move"};
     for (const WeaponEntry& w : WeaponCatalogue::kWeapons) used.emplace_back(w.picture);
+    // Each control of the play screen's touch layout shows its icon.
+    for (const auto& control : HudLayout::touchPlacements()) used.push_back("Touch " + control.name);
     for (const std::string& name : used)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no recipe";
     for (size_t i = 0; i < recipes->size(); ++i) {

@@ -285,7 +285,7 @@ TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
     EXPECT_GT(letters, 0.08f) << "the letters";
     EXPECT_LT(letters, 0.6f) << "letters, not a yellow bar";
     EXPECT_GT(share(p, badge, ribbon), 0.2f) << "the red ribbon between and round them";
-    EXPECT_GT(share(p, {0.2f, 0.25f, 0.3f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
+    EXPECT_GT(share(p, {0.66f, 0.25f, 0.76f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
 }
 
 // Each weapon of the menu's vault shows a picture of its own model.
@@ -373,6 +373,34 @@ TEST_F(Screenshots, ARewardedVideoCoversTheMenuAndTakesItsClicks) {
         << "the video over, the menu is on its main panel: the click did not reach the store";
     const PixelImage noAds = shot("--scene 'Main Menue' --ads=off " + clickStore + " --frames 300", "no-ads-click.png");
     EXPECT_GT(share(noAds, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "without an ad the click opens the store";
+}
+
+// Restarting a level from the pause panel (once the pause's video is over) brings an
+// interstitial: marked "Test ad", its close button up a few seconds in, and up until that button
+// is tapped, when the level shows again.
+TEST_F(Screenshots, AnInterstitialOffersItsCloseLateAndStaysUntilClosed) {
+    const std::string run =
+        "--level 0 --press 'Play Button' --press 'Pause Button@4' --press 'Restart Button@10' --tap 1224,56@21 "
+        "--frames 1320 --screenshot-every 60";
+    const PixelImage after = shot(run, "interstitial.png");
+    const auto adBackdrop = [](Color c) { return c.b > c.r + 0.05f && brightness(c) < 0.2f; };
+    const auto mark = [](Color c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.3f; };
+    const auto closeDisc = [](Color c) { return brightness(c) > 0.85f; };
+    const Region close{0.93f, 0.03f, 0.98f, 0.12f};
+    struct Moment {
+        int frame;
+        bool closeOffered;
+    };
+    // One second in, and ten.
+    for (const Moment m : {Moment{660, false}, Moment{1200, true}}) {
+        SCOPED_TRACE(m.frame);
+        const auto p = PixelImage::readPng(kShots / ("interstitial-" + std::to_string(m.frame) + ".png"));
+        ASSERT_TRUE(p);
+        EXPECT_GT(share(*p, {0, 0.2f, 1, 1}, adBackdrop), 0.9f) << "the ad over the whole game";
+        EXPECT_GT(share(*p, {0.02f, 0.03f, 0.17f, 0.09f}, mark), 0.4f) << "its \"Test ad\" mark";
+        EXPECT_EQ(share(*p, close, closeDisc) > 0.3f, m.closeOffered) << "its close button";
+    }
+    EXPECT_LT(share(after, {0, 0.2f, 1, 1}, adBackdrop), 0.1f) << "closed, the level shows again";
 }
 
 // With automatic firing switched off in the settings, one shot of the pistol into the ground

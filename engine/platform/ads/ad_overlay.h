@@ -17,6 +17,8 @@ struct AdOverlay {
     /// Stays up until the player closes it, as a network's interstitial does, instead of
     /// ending by itself after its seconds.
     bool untilClosed = false;
+    /// A countdown to a reward; a plain video only counts down to its end.
+    bool paysReward = true;
 };
 
 }  // namespace engine

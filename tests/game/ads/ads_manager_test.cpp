@@ -154,6 +154,10 @@ TEST_P(VantorVideoTest, LogsTheResultAndPaysOnlyAFinishedRewardedVideo) {
     ASSERT_NE(menu, nullptr);
     engine::LogCapture log;
     ASSERT_TRUE(scene.ads().callOperation(c.rewarded ? "ShowVantorRewardedAd" : "ShowVantorAd"));
+    if (c.outcome != engine::AdShowOutcome::Failed) {
+        ASSERT_TRUE(scene.platform->overlay());
+        EXPECT_EQ(scene.platform->overlay()->paysReward, c.rewarded) << "its countdown promises what it pays";
+    }
     scene.run(5.1f);
 
     EXPECT_TRUE(log.contains(c.level, c.text));

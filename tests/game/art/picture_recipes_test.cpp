@@ -6,6 +6,7 @@
 #include <set>
 
 #include "engine/render/font.h"
+#include "engine/render/picture_atlas.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/scenes/hud_layout.h"
 
@@ -81,6 +82,18 @@ TEST(PictureRecipes, TheShippedRecipesPaintEveryPictureTheGameUses) {
         // standing on clear ground (the white icons).
         EXPECT_TRUE(colours.size() > 8 || covered < all * 9 / 10) << colours.size() << " colours";
     }
+}
+
+// The window packs every picture into its one atlas; one left out would draw as a plain box.
+TEST(PictureRecipes, EveryShippedPictureFitsTheAtlas) {
+    std::string error;
+    const auto recipes = PictureRecipes::load(PictureRecipes::defaultFile(), error);
+    ASSERT_TRUE(recipes) << error;
+    std::vector<std::pair<std::string, engine::PixelImage>> pictures;
+    for (size_t i = 0; i < recipes->size(); ++i) pictures.emplace_back(recipes->name(i), recipes->paint(i, font()));
+    const engine::PictureAtlas atlas(std::move(pictures));
+    EXPECT_EQ(atlas.size(), recipes->size());
+    for (size_t i = 0; i < recipes->size(); ++i) EXPECT_NE(atlas.find(recipes->name(i)), nullptr) << recipes->name(i);
 }
 
 }  // namespace

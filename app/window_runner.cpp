@@ -431,13 +431,15 @@ std::optional<int> WindowRunner::start() {
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         // The scope belongs to the view, under everything else painted.
         ScopeOverlayPainter::paint(runtime, painter);
-        // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
-        fw::ScreenTextPainter::paint(runtime, painter);
+        // The read-outs and the controls hint belong to the view, under the UI; a panel over the
+        // view hides them with the HUD.
+        const bool viewShown = !s.ui->viewCovered();
+        if (viewShown) fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
         // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
         // the view hides what aims into it.
-        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
+        fw::ScreenOverlayPainter::paint(runtime, painter, viewShown);
         // An ad the networks show lies over the whole game.
         engine::UiRenderer::paintAds(*s.ads, painter);
         s.overlay.paint(painter, s.renderer->stats());

@@ -172,6 +172,8 @@ TEST_F(Screenshots, LevelsOpenOnTheirBriefingOverTheWoods) {
         ASSERT_EQ(p.width, 1280);
         EXPECT_GT(distinctColours(p), 150u) << "a lit, fogged world shows through in many shades";
         EXPECT_GT(share(p, {0.02f, 0.3f, 0.3f, 0.33f}, dimmed), 0.97f) << "the backdrop dims everything";
+        EXPECT_LT(share(p, {0.015f, 0.285f, 0.33f, 0.33f}, [](Color c) { return brightness(c) > 0.25f; }), 0.005f)
+            << "the controls hint hides under the panel with the HUD";
         EXPECT_GT(share(p, kSkyBand, [](Color c) { return c.b > c.r + 0.03f && dimmed(c); }), 0.9f)
             << "the sky, dimmed, above";
         EXPECT_GT(share(p, kGroundBand, [](Color c) { return c.g > c.b && dimmed(c); }), 0.9f)

@@ -211,6 +211,26 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     }
 }
 
+// On a touch screen every control shows its icon: white shapes where the play screen is bare
+// without the touch controls (the controls of actions only keys had before among them).
+TEST_F(Screenshots, TheTouchControlsShowTheirIcons) {
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' ") + kSettled;
+    const PixelImage touch = shot(play + " --touch-controls", "level-0-touch.png");
+    const PixelImage bare = shot(play, "level-0-bare.png");
+    struct Control {
+        const char* name;
+        float x, y;  // its centre, in pixels of the 1280 x 720 picture
+    };
+    const Control controls[] = {{"Reload", 1164, 420},    {"Bullet Time", 880, 420}, {"Fire Mode", 740, 420},
+                                {"Prone", 740, 530},      {"Lean Left", 180, 330},   {"Lean Right", 272, 330},
+                                {"Freeze", 1050, 236},    {"Menu", 1050, 304},       {"Sprint", 80, 330}};
+    const auto white = [](Color c) { return brightness(c) > 0.85f; };
+    for (const Control& c : controls) {
+        const Region icon{(c.x - 20) / 1280, (c.y - 20) / 720, (c.x + 20) / 1280, (c.y + 20) / 720};
+        EXPECT_GT(share(touch, icon, white) - share(bare, icon, white), 0.1f) << c.name;
+    }
+}
+
 // The menu shows its banner at the bottom from the start; a level started from the command line
 // comes in as from the menu, which hides the banner as its level start does, so nothing lies over
 // the play screen's bottom row (the grenade button).

@@ -29,6 +29,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/damage/explosive_barrel.h"
+#include "framework/hud/pause_menu.h"
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
@@ -458,6 +459,18 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
     });
     b.extraWork->WarningPanel->setEnabled(false);
     hudButton(rt, canvas, "Pause", p, "PauseFunc");
+    // The framework's menu input (Tab, the Menu touch button) stops the game; its card says so
+    // and how to go on, leaving the play screen and its controls in view.
+    const HudPlace& cardAt = HudLayout::place("Menu Card");
+    Entity& menuCard = element(rt, "Menu Card", canvas, cardAt.anchor, cardAt.offset, cardAt.size);
+    menuCard.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0, 0, 0, 0.6f};
+        i.raycastTarget = false;
+    });
+    label(rt, "Menu Card Title", menuCard, kCentre, {0, 13}, "Menu", 26, {cardAt.size.x, 32}).raycastTarget = false;
+    label(rt, "Menu Card Hint", menuCard, kCentre, {0, -16}, "Tab or Menu to go on", 18, {cardAt.size.x, 26})
+        .raycastTarget = false;
+    b.rig.cameraParent->getComponent<fw::PauseMenu>()->menuPanel = &menuCard;
     hudButton(rt, canvas, "Settings", p, "SettingFunc");
     hudButton(rt, canvas, "Mission", *b.extraWork, "MissionStartFunc");
     hudButton(rt, canvas, "More Games", *b.extraWork, "AdvertismentButtonDuringGameplay", settings.moreGamesAddress);
@@ -571,7 +584,7 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     auto& card = canvas.addComponent<ShotCard>();
     const HudPlace& cardPlace = HudLayout::place("Shot Card");
     card.card = &label(rt, "Shot Card", canvas, cardPlace.anchor, cardPlace.offset, "", 26, cardPlace.size);
-    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 70},
+    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 60},
                          "+" + engine::NumberFormat::integer(CoinFigures::kKill), 36, {160, 50});
     card.reward->color = {1, 0.85f, 0.2f, 1};
     card.card->entity().setActive(false);

@@ -9,7 +9,7 @@ using K = HudPlaceKind;
 constexpr engine::Vector2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kBottomLeft{0, 0}, kBottomRight{1, 0};
 
 // Top: the figures with their words, coins on the left, time in the middle with the ammunition
-// under it and a kill's card under that, the deer left on the right. Down the right edge the
+// under it, a kill's card and the menu's card under that, the deer left on the right. Down the right edge the
 // HUD's buttons, and beside the lower two the buttons that stop the game without a panel (the
 // plain pause and the menu inputs); the right thumb has the fire button and the actions round
 // it; the left thumb the stick, sprint and the leans above it, the controls hint over those.
@@ -24,6 +24,7 @@ constexpr HudPlace kPlaces[] = {
     {"Ammo Label", K::Label, "Ammo", kTop, {-62, -92}, {104, 40}},
     {"Ammo", K::Figure, "", kTop, {58, -92}, {120, 40}},
     {"Shot Card", K::Figure, "", kTop, {0, -154}, {320, 80}},
+    {"Menu Card", K::Figure, "", kTop, {90, -244}, {250, 60}},
     {"Remaining Label", K::Label, "Deer left", kTopRight, {-176, -38}, {140, 44}},
     {"Remaining", K::Figure, "", kTopRight, {-56, -38}, {80, 44}},
     {"Pause", K::Button, "Pause", kTopRight, {-96, -100}, {160, 60}},

@@ -197,11 +197,12 @@ class GameplaySceneOnPhones : public GameplaySceneLayout {
         return items;
     }
     /// What the HUD shows now and then over the view, each as it shows: a kill's card and its
-    /// coins, the too-close sign, and the controls hint in the room the layout keeps for it.
+    /// coins, the too-close sign, the menu's card, and the controls hint in the room the layout
+    /// keeps for it.
     std::vector<Item> notices(engine::Vector2 size) {
         std::vector<Item> out;
         engine::Transform& canvas = world.rt.find("HUD Canvas")->transform();
-        for (const char* name : {"Shot Card", "Kill Reward", "Warning"}) {
+        for (const char* name : {"Shot Card", "Kill Reward", "Warning", "Menu Card"}) {
             engine::Transform* t = canvas.find(name);
             EXPECT_NE(t, nullptr) << name;
             if (!t) continue;

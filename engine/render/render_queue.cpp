@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -46,7 +47,33 @@ bool CameraView::sphereVisible(Vector3 c, float radius) const {
     return true;
 }
 
-void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view) {
+RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
+                                   const std::shared_ptr<const Material>& material, float distance) {
+    const bool transparent = material && material->transparent;
+    auto& list = transparent ? transparent_ : opaque_;
+    auto& index = transparent ? transparentIndex_ : opaqueIndex_;
+    const Key key{mesh->id(), material.get()};
+    auto [it, added] = index.try_emplace(key, list.size());
+    if (added) list.push_back({mesh, material, {}, 0});
+    RenderBatch& batch = list[it->second];
+    if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
+    return batch;
+}
+
+void RenderQueue::addSet(const MeshInstances& set, const CameraView& view) {
+    if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
+    for (const MeshInstances::Group& g : set.groups) {
+        if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
+            continue;
+        const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
+        std::vector<Matrix4>& into = batchFor(set.mesh, set.material, distance).instances;
+        const auto first = set.instances.begin() + g.first;
+        into.insert(into.end(), first, first + g.count);
+    }
+}
+
+void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
+                        const std::vector<MeshInstances*>& sets) {
     for (auto* list : {&opaque_, &transparent_}) {
         for (auto& b : *list) b.instances.clear();
     }
@@ -59,18 +86,9 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         if (r->drawDistance > 0 && distance > r->drawDistance) continue;
         if (!view.sphereVisible(centre, radius)) continue;
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
-        const std::shared_ptr<const Mesh>& mesh = far ? r->lowDetailMesh : r->mesh;
-
-        const bool transparent = r->material && r->material->transparent;
-        auto& list = transparent ? transparent_ : opaque_;
-        auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-        const Key key{mesh->id(), r->material.get()};
-        auto [it, added] = index.try_emplace(key, list.size());
-        if (added) list.push_back({mesh, r->material, {}, 0});
-        RenderBatch& batch = list[it->second];
-        if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
-        batch.instances.push_back(world);
+        batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance).instances.push_back(world);
     }
+    for (const MeshInstances* set : sets) addSet(*set, view);
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class MeshInstances;
 class MeshRenderer;
 
 /// Where a camera looks from and what it sees: its matrices and its view frustum.
@@ -38,17 +39,23 @@ struct RenderBatch {
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
-/// mesh (the low-detail one where far enough) and material.
+/// mesh (the low-detail one where far enough) and material. Instance sets join the batch of
+/// their mesh and material with the groups whose spheres the camera sees.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:
-    void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view);
+    void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
+               const std::vector<MeshInstances*>& sets = {});
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     /// Transparent batches, farthest first.
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;
 
 private:
+    RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
+                          float distance);
+    void addSet(const MeshInstances& set, const CameraView& view);
+
     struct Key {
         uint64_t mesh;
         const Material* material;

@@ -77,6 +77,10 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
     for (auto* list : {&opaque_, &transparent_}) {
         for (auto& b : *list) b.instances.clear();
     }
+    // Sets first: a batch keeps its place in the list from frame to frame, and sets hold small
+    // things standing on larger ones (tufts on the ground), which drawn first spare the depth
+    // test the larger ones' hidden pixels.
+    for (const MeshInstances* set : sets) addSet(*set, view);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());
@@ -88,7 +92,6 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
         batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance).instances.push_back(world);
     }
-    for (const MeshInstances* set : sets) addSet(*set, view);
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });

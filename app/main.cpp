@@ -76,10 +76,17 @@ int main(int argc, char** argv) {
     cli.add_option("--tap", options.tap, "Click the window at X,Y@SECONDS, as a player does (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
+    cli.add_option("--view", options.view,
+                   "Place the camera at X,Y,Z looking at X,Y,Z (world metres; window)")
+        ->delimiter(',')
+        ->expected(6);
+    cli.add_flag("--no-shadows", options.noShadows, "Draw no sun shadows (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--no-grass", options.noGrass, "Draw no grass tufts and flowers round the player (window)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_flag("--touch-controls", options.touchControls,
+                 "Show the touch controls from the start, as a phone's browser does (window)");
     cli.add_flag("--npc-gizmos", options.npcGizmos,
                  "Draw the NPCs' eyes, facing and sight lines with the debug overlay (window)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));

@@ -4,7 +4,8 @@
 namespace engine {
 
 /// The scene's surroundings: the sky gradient cameras clear to, the soft ambient light (sky
-/// colour from above blending into ground colour from below) and the distance fog.
+/// colour from above blending into ground colour from below), the distance fog and the sun's
+/// shadows.
 struct RenderSettings {
     Color skyTop{0.28f, 0.47f, 0.78f, 1};
     Color skyHorizon{0.72f, 0.82f, 0.90f, 1};
@@ -17,6 +18,12 @@ struct RenderSettings {
     /// Linear fog between these distances in metres.
     float fogStart = 40;
     float fogEnd = 320;
+    /// The sun's shadows on the near ground: casters (MeshRenderer::castShadows) darken what lies
+    /// behind them from the sun, out to shadowDistance metres ahead of the first camera, fading
+    /// out towards there. shadowMapSize texels a side (16-bit depth: 2 MB at 1024).
+    bool shadows = true;
+    float shadowDistance = 40;
+    int shadowMapSize = 1024;
 };
 
 }  // namespace engine

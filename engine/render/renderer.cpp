@@ -11,9 +11,12 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
+#include "engine/render/gl_stream_internal.h"
 #include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture_atlas.h"
+#include "engine/render/shader_chunks_internal.h"
+#include "engine/render/shadow_map.h"
 
 namespace engine {
 
@@ -41,6 +44,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
 uniform float uTime;
 uniform float uSway;
 uniform float uDetail;
@@ -48,13 +52,12 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vCoarse;
-)" ANTLER_GLSL_NOISE R"(void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
-    // Each tree its own phase from where it stands; the base stays put, the top moves most.
-    float phase = aModel[3].x * 0.37 + aModel[3].z * 0.23;
-    float gust = sin(uTime * 1.3 + phase) + 0.4 * sin(uTime * 2.9 + phase * 1.7);
-    world.xz += vec2(gust, gust * 0.6) * (uSway * max(aPosition.y, 0.0));
+out vec3 vShadow;
+)" ANTLER_GLSL_NOISE ANTLER_GLSL_SWAY R"(void main() {
+    vec4 world = swayed(aModel, aPosition);
     vWorld = world.xyz;
+    // The light's projection is flat: shadow-map coordinates interpolate exactly.
+    vShadow = (uShadowMatrix * world).xyz;
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
     // The ground's coarse clumps are metres wide: once a vertex is enough for them.
@@ -69,6 +72,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vCoarse;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowFar;
 uniform vec3 uCameraPos;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -85,7 +91,14 @@ uniform float uDetail;
 uniform float uRipple;
 uniform float uTime;
 out vec4 fragColor;
-)" ANTLER_GLSL_NOISE R"(void main() {
+)" ANTLER_GLSL_NOISE R"(// The share of the sun reaching this point: 0 behind a caster, 1 in the open; the compare's
+// linear filter softens the edge over 2x2 texels; faded out towards the cascade's far end, where
+// the distance fog is taking over (uShadowFar 0: no shadows).
+float sunlight(float dist) {
+    if (dist >= uShadowFar) return 1.0;
+    return mix(texture(uShadowMap, vShadow), 1.0, smoothstep(uShadowFar * 0.75, uShadowFar, dist));
+}
+void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
     float dist = distance(vWorld, uCameraPos);
@@ -106,11 +119,13 @@ out vec4 fragColor;
     float ndl = dot(n, uSunDir);
     // Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look.
     float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;
+    // Faces turned from the sun take none of it anyway: no fetch for them.
+    float sun = diffuse > 0.0 && uUnlit < 0.5 ? sunlight(dist) : 1.0;
     vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uSunColor * diffuse);
+    vec3 lit = base.rgb * (ambient + uSunColor * (diffuse * sun));
     if (uSpecular > 0.0) {
         vec3 h = normalize(normalize(uCameraPos - vWorld) + uSunDir);
-        lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
+        lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * (uSpecular * sun);
     }
     vec3 c = mix(lit, base.rgb, uUnlit) + uEmission;
     float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
@@ -229,6 +244,9 @@ void setColour(GLint location, Color c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
 
+// The texture unit of the shadow map (the UI's font and pictures take 0 and 1).
+constexpr GLint kShadowUnit = 2;
+
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -238,19 +256,6 @@ void vertexAttribute(GLuint index, GLint size, GLenum type, GLboolean normalised
                      size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, type, normalised, stride, offsetOf(offset));
-}
-
-// Binds the buffer and fills it with this frame's data, growing it (at least doubling) when the
-// data outgrows it, so a steady frame never reallocates.
-template <class T>
-void streamInto(GLuint buffer, size_t& capacity, const std::vector<T>& data) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const size_t bytes = data.size() * sizeof(T);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
 }  // namespace
@@ -270,7 +275,11 @@ Renderer::Renderer()
     : meshProgram_(std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment)),
       skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
-      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)) {
+      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)),
+      shadowMap_(std::make_unique<ShadowMap>()) {
+    // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
+    glUseProgram(meshProgram_->id());
+    glUniform1i(meshProgram_->uniform("uShadowMap"), kShadowUnit);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &uiVao_);
@@ -383,6 +392,8 @@ Renderer::GpuMesh& Renderer::gpuMesh(const Mesh& mesh, const std::shared_ptr<con
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    // The slot lives as long as the mesh: a draw-only mesh's arrays are not needed again.
+    mesh.releaseUploaded();
     return *slot;
 }
 
@@ -392,11 +403,6 @@ void Renderer::dropDeadMeshes() {
 
 void Renderer::onRender(Runtime& runtime) {
     stats_ = {};
-    glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-
     std::vector<Camera*> cameras;
     runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
         if (c.enabled()) cameras.push_back(&c);
@@ -408,7 +414,17 @@ void Renderer::onRender(Runtime& runtime) {
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
     instanceSets_.clear();
     runtime.objectsOfType<MeshInstances>().forEach([this](MeshInstances& m) { instanceSets_.push_back(&m); });
-    for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers_);
+    readScene(runtime);
+    const auto clearing = std::find_if(cameras.begin(), cameras.end(),
+                                       [](const Camera* c) { return c->clear != CameraClear::DepthOnly; });
+    shadowed_ = settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
+                drawShadows(**clearing, renderers_);
+
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Camera* camera : cameras) drawCamera(*camera, renderers_);
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
@@ -417,31 +433,39 @@ void Renderer::onRender(Runtime& runtime) {
     dropDeadMeshes();
 }
 
-void Renderer::setLightUniforms(Runtime& runtime, const CameraView& view) {
-    Color sun{0, 0, 0, 1};
+void Renderer::readScene(Runtime& runtime) {
+    sunColour_ = {0, 0, 0, 1};
     sunDirection_ = Vector3{0.3f, 0.8f, 0.4f}.normalized();
     if (const auto* light = runtime.findObjectOfType<DirectionalLight>(); light && light->enabled()) {
         sunDirection_ = -light->transform().forward();
-        sun = light->color * light->intensity;
+        sunColour_ = light->color * light->intensity;
     }
+    // Wrapped so the shaders' sines keep their precision however long the game runs.
+    time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
+}
+
+void Renderer::setLightUniforms(const CameraView& view) {
     const GLuint p = meshProgram_->id();
     glUseProgram(p);
     glUniformMatrix4fv(meshProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
     glUniform3f(meshProgram_->uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
     glUniform3f(meshProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(meshProgram_->uniform("uSunColor"), sun);
+    setColour(meshProgram_->uniform("uSunColor"), sunColour_);
     setColour(meshProgram_->uniform("uAmbientSky"), settings_.ambientSky);
     setColour(meshProgram_->uniform("uAmbientGround"), settings_.ambientGround);
     const Color fog = settings_.fogColor;
     glUniform4f(meshProgram_->uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
     glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
-    // Wrapped so the shaders' sines keep their precision however long the game runs.
-    time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
     glUniform1f(meshProgram_->uniform("uTime"), time_);
+    glUniform1f(meshProgram_->uniform("uShadowFar"), shadowed_ ? shadow_.distance : 0.0f);
+    if (!shadowed_) return;
+    glUniformMatrix4fv(meshProgram_->uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.m.data());
+    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+    glActiveTexture(GL_TEXTURE0);
 }
 
-void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
-                          const std::vector<MeshRenderer*>& renderers) {
+void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
     const CameraView view = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
     if (camera.clear == CameraClear::SolidColor) {
         const Color c = camera.backgroundColor.clamped();
@@ -450,7 +474,7 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    setLightUniforms(runtime, view);
+    setLightUniforms(view);
     if (camera.clear == CameraClear::Sky) drawSky(view);
 
     queue_.build(renderers, view, instanceSets_);
@@ -507,18 +531,25 @@ void Renderer::drawSky(const CameraView& view) {
     ++stats_.triangles;
 }
 
+void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t firstInstance) {
+    const GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              offsetOf(firstInstance * sizeof(Matrix4) + column * 4 * sizeof(float)));
+    }
+    const auto count = static_cast<GLsizei>(b.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+}
+
 void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance) {
     static const Material kDefault;
     size_t instance = firstInstance;
     for (const RenderBatch& b : batches) {
         const Material& m = b.material ? *b.material : kDefault;
-        GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  offsetOf(instance * sizeof(Matrix4) + column * 4 * sizeof(float)));
-        }
         glUniform4f(meshProgram_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         setColour(meshProgram_->uniform("uEmission"), m.emission * m.emission.a);
         glUniform1f(meshProgram_->uniform("uSpecular"), m.specular);
@@ -527,10 +558,7 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         glUniform1f(meshProgram_->uniform("uDetail"), m.detail);
         glUniform1f(meshProgram_->uniform("uRipple"), m.ripple);
         glUniform1f(meshProgram_->uniform("uSway"), m.sway);
-        const auto count = static_cast<GLsizei>(b.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+        drawInstanced(b, instanceBuffer_, instance);
         instance += b.instances.size();
     }
     glBindVertexArray(0);

@@ -91,7 +91,8 @@ std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights
     engine::MeshBuilder b;
     b.heightfield(heights, sampledColumns, sampledRows, origin, t.cellSize * static_cast<float>(stride),
                   [&t](Vector3 p, Vector3 n) { return groundColour(p, n, t.shoreLevel); });
-    return b.build(name);
+    // Only drawn: the window frees its vertices once the GPU has them (over 4 MB for the map).
+    return b.build(name, true);
 }
 
 void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& parent, const TerrainHeights& t,
@@ -111,6 +112,9 @@ void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& pare
             chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
                 r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
                 r.material = groundMaterial();
+                // The ground takes the shadows; hills throwing their own would cost a pass over
+                // the whole map for little to see under a high sun.
+                r.castShadows = false;
                 if (lowDetailDistance > 0 && halves) {
                     r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
                     r.lowDetailDistance = lowDetailDistance;

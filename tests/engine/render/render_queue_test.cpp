@@ -84,6 +84,22 @@ TEST(Mesh, TrianglesPointingPastTheVerticesAreDropped) {
     EXPECT_EQ(m.triangleCount(), 1u);
 }
 
+TEST(Mesh, OnlyADrawOnlyMeshFreesItsArraysAndKeepsItsFigures) {
+    std::vector<MeshVertex> corners(3);
+    corners[1].position = {2, 0, 0};
+    corners[2].position = {0, 0, 2};
+    for (const bool drawOnly : {false, true}) {
+        const Mesh m("ground", corners, {0, 1, 2}, drawOnly);
+        const Vector3 centre = m.boundsCenter();
+        m.releaseUploaded();
+        EXPECT_EQ(m.vertices().empty(), drawOnly) << drawOnly;
+        EXPECT_EQ(m.indices().empty(), drawOnly) << drawOnly;
+        // What the renderer reads each frame stays.
+        EXPECT_EQ(m.triangleCount(), 1u) << drawOnly;
+        EXPECT_EQ(m.boundsCenter(), centre) << drawOnly;
+    }
+}
+
 class Queue : public ::testing::Test {
 protected:
     Queue() {

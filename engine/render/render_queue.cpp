@@ -46,9 +46,13 @@ bool CameraView::sphereVisible(Vector3 c, float radius) const {
     return true;
 }
 
-void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view) {
+void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
+                        float farShadingDistance) {
     for (auto* list : {&opaque_, &transparent_}) {
-        for (auto& b : *list) b.instances.clear();
+        for (auto& b : *list) {
+            b.instances.clear();
+            b.distances.clear();
+        }
     }
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
@@ -64,23 +68,43 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         const bool transparent = r->material && r->material->transparent;
         auto& list = transparent ? transparent_ : opaque_;
         auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-        const Key key{mesh->id(), r->material.get()};
+        const MeshShading shading = MeshShading::choose(r->material.get(), distance, farShadingDistance);
+        const Key key{mesh->id(), r->material.get(), shading.features};
         auto [it, added] = index.try_emplace(key, list.size());
-        if (added) list.push_back({mesh, r->material, {}, 0});
+        if (added) list.push_back({mesh, r->material, shading, {}, {}, 0});
         RenderBatch& batch = list[it->second];
         if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
         batch.instances.push_back(world);
+        batch.distances.push_back(distance);
     }
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance > b.nearestDistance; });
+    // Stable, so batches at one distance keep the order their renderers were made in.
+    std::stable_sort(opaque_.begin(), opaque_.end(),
+                     [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance < b.nearestDistance; });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance > b.nearestDistance; });
+    for (RenderBatch& b : opaque_) sortInstances(b, true);
+    for (RenderBatch& b : transparent_) sortInstances(b, false);
     for (auto [list, index] : {std::pair{&opaque_, &opaqueIndex_}, std::pair{&transparent_, &transparentIndex_}}) {
         index->clear();
-        for (size_t i = 0; i < list->size(); ++i) (*index)[{(*list)[i].mesh->id(), (*list)[i].material.get()}] = i;
+        for (size_t i = 0; i < list->size(); ++i) (*index)[keyOf((*list)[i])] = i;
     }
+}
+
+void RenderQueue::sortInstances(RenderBatch& b, bool nearFirst) {
+    if (b.instances.size() < 2) return;
+    // Sorts (distance, place) pairs and moves each matrix once.
+    const float sign = nearFirst ? 1.0f : -1.0f;
+    order_.clear();
+    for (size_t i = 0; i < b.distances.size(); ++i) order_.emplace_back(sign * b.distances[i], static_cast<uint32_t>(i));
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& [key, i] : order_) sorted_.push_back(b.instances[i]);
+    b.instances.swap(sorted_);
+    for (size_t i = 0; i < order_.size(); ++i) b.distances[i] = sign * order_[i].first;
 }
 
 size_t RenderQueue::instanceCount() const {

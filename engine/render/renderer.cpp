@@ -34,7 +34,38 @@ namespace {
     "    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);\n" \
     "}\n"
 
-constexpr const char* kMeshVertex = R"(#version 300 es
+// The light of one point: wrapped sun, hemisphere ambient, an optional highlight, then fog. Shared
+// by the pixel-lit builds (fragment) and the vertex-lit one (vertex).
+#define ANTLER_GLSL_SHADE \
+    "uniform vec3 uCameraPos;\n" \
+    "uniform vec3 uSunDir;\n" \
+    "uniform vec3 uSunColor;\n" \
+    "uniform vec3 uAmbientSky;\n" \
+    "uniform vec3 uAmbientGround;\n" \
+    "uniform vec4 uFogColor;\n" \
+    "uniform vec2 uFogRange;\n" \
+    "uniform vec4 uColor;\n" \
+    "uniform vec3 uEmission;\n" \
+    "uniform float uSpecular;\n" \
+    "uniform float uUnlit;\n" \
+    "uniform float uFogged;\n" \
+    "vec3 shade(vec3 base, vec3 n, vec3 world, float dist) {\n" \
+    "    float ndl = dot(n, uSunDir);\n" \
+    /* Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look. */ \
+    "    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;\n" \
+    "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n" \
+    "    vec3 lit = base * (ambient + uSunColor * diffuse);\n" \
+    "#ifdef SPECULAR\n" \
+    "    vec3 h = normalize(normalize(uCameraPos - world) + uSunDir);\n" \
+    "    lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;\n" \
+    "#endif\n" \
+    "    vec3 c = mix(lit, base, uUnlit) + uEmission;\n" \
+    "    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
+    "    return mix(c, uFogColor.rgb, f * uFogColor.a * uFogged);\n" \
+    "}\n"
+
+// The mesh shaders' text after the version line; MeshShading's defines pick the build.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -43,78 +74,92 @@ uniform mat4 uViewProj;
 uniform float uTime;
 uniform float uSway;
 uniform float uDetail;
+#ifdef VERTEX_LIT
+out vec4 vColor;
+)" ANTLER_GLSL_SHADE R"(
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vCoarse;
-)" ANTLER_GLSL_NOISE R"(void main() {
+#endif
+#ifdef DETAIL
+)" ANTLER_GLSL_NOISE R"(
+#endif
+void main() {
     vec4 world = aModel * vec4(aPosition, 1.0);
+#ifdef SWAY
     // Each tree its own phase from where it stands; the base stays put, the top moves most.
     float phase = aModel[3].x * 0.37 + aModel[3].z * 0.23;
     float gust = sin(uTime * 1.3 + phase) + 0.4 * sin(uTime * 2.9 + phase * 1.7);
     world.xz += vec2(gust, gust * 0.6) * (uSway * max(aPosition.y, 0.0));
+#endif
+    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
+#ifdef DETAIL
+    float coarse = noise(world.xz * 0.35);
+#else
+    float coarse = 0.5;
+#endif
+#ifdef VERTEX_LIT
+    // Far off the fine grain has faded: what is left of the detail is the clumps' shade.
+    vec4 base = aColor * uColor;
+    base.rgb *= 1.0 + uDetail * (coarse - 0.5) * 0.3;
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    vColor = vec4(shade(base.rgb, n, world.xyz, distance(world.xyz, uCameraPos)), base.a);
+#else
     vWorld = world.xyz;
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
-    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
-    vCoarse = uDetail > 0.0 ? noise(world.xz * 0.35) : 0.5;
+    vCoarse = coarse;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 300 es
+constexpr const char* kMeshFragment = R"(
 precision highp float;
+#ifdef VERTEX_LIT
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vCoarse;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSpecular;
-uniform float uUnlit;
-uniform float uFogged;
 uniform float uDetail;
+uniform float uFadeEnd;
 uniform float uRipple;
 uniform float uTime;
 out vec4 fragColor;
-)" ANTLER_GLSL_NOISE R"(void main() {
+)" ANTLER_GLSL_SHADE R"(
+#ifdef DETAIL
+)" ANTLER_GLSL_NOISE R"(
+#endif
+void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
     float dist = distance(vWorld, uCameraPos);
-    if (uDetail > 0.0) {
-        // Coarse clumps plus fine grain; steep faces take streaks along the slope instead.
-        float near = 1.0 - clamp(dist / 60.0, 0.0, 1.0);
-        float g = vCoarse * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
-        float rock = smoothstep(0.75, 0.55, n.y);
-        if (rock > 0.0) g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
-        base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
-    }
-    if (uRipple > 0.0) {
-        vec2 w = vWorld.xz;
-        vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
-                          cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
-        n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
-    }
-    float ndl = dot(n, uSunDir);
-    // Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look.
-    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uSunColor * diffuse);
-    if (uSpecular > 0.0) {
-        vec3 h = normalize(normalize(uCameraPos - vWorld) + uSunDir);
-        lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;
-    }
-    vec3 c = mix(lit, base.rgb, uUnlit) + uEmission;
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor.rgb, f * uFogColor.a * uFogged), base.a);
+#ifdef DETAIL
+    // Coarse clumps plus fine grain; steep faces take streaks along the slope instead. The
+    // grain and the streaks are gone by uFadeEnd, where the vertex-lit build takes over.
+    float near = 1.0 - clamp(dist / uFadeEnd, 0.0, 1.0);
+    float g = vCoarse * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
+    float rock = smoothstep(0.75, 0.55, n.y) * smoothstep(0.0, 0.3, near);
+    g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
+    base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
+#endif
+#ifdef RIPPLE
+    vec2 w = vWorld.xz;
+    vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
+                      cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
+    n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
+#endif
+    fragColor = vec4(shade(base.rgb, n, vWorld, dist), base.a);
 }
+#endif
 )";
 
 constexpr const char* kSkyVertex = R"(#version 300 es
@@ -122,7 +167,8 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque surfaces, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
@@ -254,6 +300,13 @@ void streamInto(GLuint buffer, size_t& capacity, const std::vector<T>& data) {
 
 }  // namespace
 
+struct Renderer::MeshProgram {
+    GlProgram program;
+    int cameraStamp = -1;
+    MeshProgram(const std::string& name, const std::string& vertex, const std::string& fragment)
+        : program(name.c_str(), vertex.c_str(), fragment.c_str()) {}
+};
+
 struct Renderer::GpuMesh {
     std::weak_ptr<const Mesh> owner;
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -266,8 +319,7 @@ struct Renderer::GpuMesh {
 };
 
 Renderer::Renderer()
-    : meshProgram_(std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment)),
-      skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+    : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
       lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)) {
     glGenVertexArrays(1, &skyVao_);
@@ -311,6 +363,10 @@ Renderer::Renderer()
 
 Renderer::~Renderer() {
     meshes_.clear();
+    meshPrograms_.clear();
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColour_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &lineVao_);
@@ -386,10 +442,7 @@ void Renderer::dropDeadMeshes() {
 
 void Renderer::onRender(Runtime& runtime) {
     stats_ = {};
-    glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginScene();
 
     std::vector<Camera*> cameras;
     runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
@@ -401,6 +454,7 @@ void Renderer::onRender(Runtime& runtime) {
     renderers_.clear();
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
     for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers_);
+    endScene();
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
@@ -409,32 +463,91 @@ void Renderer::onRender(Runtime& runtime) {
     dropDeadMeshes();
 }
 
-void Renderer::setLightUniforms(Runtime& runtime, const CameraView& view) {
-    Color sun{0, 0, 0, 1};
+void Renderer::beginScene() {
+    const PixelSize size = settings_.sceneSize({width_, height_});
+    sceneScaled_ = size != PixelSize{width_, height_};
+    if (sceneScaled_ && size != sceneSize_) {
+        // (Re)made at the new size: a colour and a depth buffer, nothing read back but by the blit.
+        if (!sceneFramebuffer_) {
+            glGenFramebuffers(1, &sceneFramebuffer_);
+            glGenRenderbuffers(1, &sceneColour_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("renderer: the scaled scene's framebuffer is incomplete; drawing at full size");
+            settings_.renderScale = 1;
+            sceneScaled_ = false;
+        }
+        sceneSize_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled_ ? sceneFramebuffer_ : 0);
+    const PixelSize drawn = sceneScaled_ ? size : PixelSize{width_, height_};
+    glViewport(0, 0, drawn.width, drawn.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::endScene() {
+    if (sceneScaled_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneSize_.width, sceneSize_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width_, height_);
+}
+
+void Renderer::findLight(Runtime& runtime) {
+    sunColor_ = {0, 0, 0, 1};
     sunDirection_ = Vector3{0.3f, 0.8f, 0.4f}.normalized();
     if (const auto* light = runtime.findObjectOfType<DirectionalLight>(); light && light->enabled()) {
         sunDirection_ = -light->transform().forward();
-        sun = light->color * light->intensity;
+        sunColor_ = light->color * light->intensity;
     }
-    const GLuint p = meshProgram_->id();
-    glUseProgram(p);
-    glUniformMatrix4fv(meshProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
-    glUniform3f(meshProgram_->uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
-    glUniform3f(meshProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(meshProgram_->uniform("uSunColor"), sun);
-    setColour(meshProgram_->uniform("uAmbientSky"), settings_.ambientSky);
-    setColour(meshProgram_->uniform("uAmbientGround"), settings_.ambientGround);
-    const Color fog = settings_.fogColor;
-    glUniform4f(meshProgram_->uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
-    glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
     // Wrapped so the shaders' sines keep their precision however long the game runs.
     time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
-    glUniform1f(meshProgram_->uniform("uTime"), time_);
 }
 
-void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
-                          const std::vector<MeshRenderer*>& renderers) {
-    const CameraView view = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+void Renderer::setCameraUniforms(const GlProgram& program) const {
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, view_.viewProjection.m.data());
+    glUniform3f(program.uniform("uCameraPos"), view_.position.x, view_.position.y, view_.position.z);
+    glUniform3f(program.uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(program.uniform("uSunColor"), sunColor_);
+    setColour(program.uniform("uAmbientSky"), settings_.ambientSky);
+    setColour(program.uniform("uAmbientGround"), settings_.ambientGround);
+    const Color fog = settings_.fogColor;
+    glUniform4f(program.uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
+    glUniform2f(program.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
+    glUniform1f(program.uniform("uFadeEnd"), settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
+    glUniform1f(program.uniform("uTime"), time_);
+}
+
+const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
+    auto& slot = meshPrograms_[shading.features];
+    if (!slot) {
+        const std::string defines = "#version 300 es\n" + shading.defines();
+        slot = std::make_unique<MeshProgram>("mesh " + std::to_string(shading.features), defines + kMeshVertex,
+                                             defines + kMeshFragment);
+    }
+    glUseProgram(slot->program.id());
+    if (slot->cameraStamp != cameraStamp_) {
+        setCameraUniforms(slot->program);
+        slot->cameraStamp = cameraStamp_;
+    }
+    return slot->program;
+}
+
+void Renderer::clearFor(const Camera& camera) {
     if (camera.clear == CameraClear::SolidColor) {
         const Color c = camera.backgroundColor.clamped();
         glClearColor(c.r, c.g, c.b, 1);
@@ -442,19 +555,23 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    setLightUniforms(runtime, view);
-    if (camera.clear == CameraClear::Sky) drawSky(view);
+}
 
-    queue_.build(renderers, view);
+void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
+                          const std::vector<MeshRenderer*>& renderers) {
+    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    ++cameraStamp_;
+    clearFor(camera);
+    findLight(runtime);
+
+    queue_.build(renderers, view_, settings_.farShadingDistance);
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
         for (const auto& b : *list)
             instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
     }
-    if (instanceData_.empty()) return;
-    streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
+    if (!instanceData_.empty()) streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
 
-    glUseProgram(meshProgram_->id());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -466,6 +583,9 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
     drawBatches(queue_.opaque(), 0);
     size_t opaqueInstances = 0;
     for (const auto& b : queue_.opaque()) opaqueInstances += b.instances.size();
+    if (camera.clear == CameraClear::Sky) drawSky(view_);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -489,7 +609,9 @@ void Renderer::drawSky(const CameraView& view) {
     setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
     setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
     glUniform1f(skyProgram_->uniform("uTime"), time_);
-    glDisable(GL_DEPTH_TEST);
+    // Only where nothing was drawn: the cleared depth (1) passes LEQUAL against the far plane.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
@@ -505,20 +627,21 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
     for (const RenderBatch& b : batches) {
         const Material& m = b.material ? *b.material : kDefault;
         GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
+        const GlProgram& program = useMeshProgram(b.shading);
         glBindVertexArray(gpu.vao);
         glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
         for (GLuint column = 0; column < 4; ++column) {
             glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
                                   offsetOf(instance * sizeof(Matrix4) + column * 4 * sizeof(float)));
         }
-        glUniform4f(meshProgram_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        setColour(meshProgram_->uniform("uEmission"), m.emission * m.emission.a);
-        glUniform1f(meshProgram_->uniform("uSpecular"), m.specular);
-        glUniform1f(meshProgram_->uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
-        glUniform1f(meshProgram_->uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
-        glUniform1f(meshProgram_->uniform("uDetail"), m.detail);
-        glUniform1f(meshProgram_->uniform("uRipple"), m.ripple);
-        glUniform1f(meshProgram_->uniform("uSway"), m.sway);
+        glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        setColour(program.uniform("uEmission"), m.emission * m.emission.a);
+        glUniform1f(program.uniform("uSpecular"), m.specular);
+        glUniform1f(program.uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
+        glUniform1f(program.uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
+        glUniform1f(program.uniform("uDetail"), m.detail);
+        glUniform1f(program.uniform("uRipple"), m.ripple);
+        glUniform1f(program.uniform("uSway"), m.sway);
         const auto count = static_cast<GLsizei>(b.instances.size());
         glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
         ++stats_.drawCalls;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
@@ -121,7 +124,10 @@ TEST_F(Queue, SameMeshAndMaterialShareOneBatch) {
     add({1, 0, 10}, ball);
     build();
     ASSERT_EQ(queue.opaque().size(), 3u);
-    EXPECT_EQ(queue.opaque()[0].instances.size(), 50u);
+    const auto plainCubes = std::find_if(queue.opaque().begin(), queue.opaque().end(),
+                                         [&](const RenderBatch& b) { return b.mesh == cube && !b.material; });
+    ASSERT_NE(plainCubes, queue.opaque().end());
+    EXPECT_EQ(plainCubes->instances.size(), 50u);
     EXPECT_EQ(queue.instanceCount(), 52u);
 }
 
@@ -161,6 +167,67 @@ TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {
     ASSERT_EQ(queue.transparent().size(), 2u);
     EXPECT_EQ(queue.transparent()[0].mesh, ball);
     EXPECT_EQ(queue.opaque().size(), 1u);
+}
+
+// The depth test can only turn a hidden pixel away before it is shaded if what hides it was
+// drawn first: opaque batches nearest first, each batch's instances near to far. Blending needs
+// the reverse: transparent batches and their instances far to near.
+TEST_F(Queue, OpaqueDrawsNearToFarAndTransparentFarToNear) {
+    struct Placed {
+        const char* material;
+        bool transparent;
+        std::vector<float> z;  // metres ahead of the camera, in the order the renderers are made
+    };
+    const Placed placed[] = {
+        {"far group", false, {90, 60, 75}},
+        {"near group", false, {30, 8, 50, 12}},
+        {"middle", false, {20}},
+        {"lone far", false, {200}},
+        {"far glass", true, {40, 70}},
+        {"near glass", true, {15, 25, 5}},
+    };
+    std::vector<std::shared_ptr<const Material>> materials;
+    for (const Placed& p : placed) {
+        auto m = std::make_shared<Material>();
+        m->name = p.material;
+        m->transparent = p.transparent;
+        materials.push_back(m);
+        for (float z : p.z) add({0, 0, z}, cube, m);
+    }
+    build();
+    const auto names = [](const std::vector<RenderBatch>& batches) {
+        std::vector<std::string> n;
+        for (const RenderBatch& b : batches) n.push_back(b.material->name);
+        return n;
+    };
+    EXPECT_EQ(names(queue.opaque()), (std::vector<std::string>{"near group", "middle", "far group", "lone far"}));
+    EXPECT_EQ(names(queue.transparent()), (std::vector<std::string>{"far glass", "near glass"}));
+    for (const auto* list : {&queue.opaque(), &queue.transparent()}) {
+        const bool nearFirst = list == &queue.opaque();
+        for (const RenderBatch& b : *list) {
+            ASSERT_EQ(b.instances.size(), b.distances.size()) << b.material->name;
+            for (size_t i = 0; i < b.instances.size(); ++i) {
+                // Each matrix moved with its distance: the cube's nearest face is 0.5 m before its middle.
+                EXPECT_NEAR(b.instances[i](2, 3) - 0.5f * std::sqrt(3.0f), b.distances[i], 1e-3f) << b.material->name;
+                if (i == 0) continue;
+                EXPECT_EQ(nearFirst, b.distances[i - 1] <= b.distances[i]) << b.material->name << " instance " << i;
+            }
+            EXPECT_FLOAT_EQ(b.nearestDistance, *std::min_element(b.distances.begin(), b.distances.end()));
+        }
+    }
+}
+
+TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
+    auto tree = std::make_shared<Material>();
+    tree->sway = 0.01f;
+    for (float z : {10.0f, 30.0f, 70.0f, 120.0f}) add({0, 0, z}, ball, tree);
+    std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
+    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), 60);
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].shading, (MeshShading{MeshShading::Sway}));
+    EXPECT_EQ(queue.opaque()[1].instances.size(), 2u);
+    EXPECT_EQ(queue.opaque()[1].shading, (MeshShading{static_cast<uint8_t>(MeshShading::Sway | MeshShading::VertexLit)}));
 }
 
 TEST_F(Queue, BatchesOfMeshesNoLongerDrawnAreDropped) {

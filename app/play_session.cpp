@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_build_list.h"
+#include "game/ads/ads_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
@@ -95,7 +96,7 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherw
     // A piloted run must not depend on how fast a loading thread is.
     runtime.setLoadsWaitForWork(piloted());
     int scene = otherwise;
-    if (pilotMode_ == RunPilot::Mode::Replay || (piloted() && timeline_.start.level)) {
+    if (pilotMode_ == RunPilot::Mode::Replay || entersLevelFromMenu()) {
         scene = timeline_.start.scene.empty() ? 0 : runtime.sceneIndex(timeline_.start.scene);
     } else {
         scene = GameBuildList::firstScene(runtime, options_, otherwise);
@@ -109,7 +110,7 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherw
         return false;
     }
     applyFiringChoice();
-    if (piloted() && timeline_.start.level && !startLevel(runtime, *timeline_.start.level)) {
+    if (entersLevelFromMenu() && !startLevel(runtime, *timeline_.start.level)) {
         error = "the gameplay scene could not be built";
         return false;
     }
@@ -117,15 +118,22 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherw
     return true;
 }
 
+bool PlaySession::entersLevelFromMenu() const {
+    return timeline_.start.level && (piloted() || timeline_.start.scene.empty());
+}
+
 bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
     // The level is entered as from the menu: the menu's first frame writes what a player
     // coming from it always has (the pistol in hand, the first coins), and its level start the
-    // choice and a usable look sensitivity; only its buttons and the loading screen are skipped.
+    // choice and a usable look sensitivity, and takes the menu's banner away before the level
+    // shows (it would lie over the play screen's bottom row); only its buttons, the loading
+    // screen and its interstitial are skipped.
     runtime.step(frameSeconds());
     engine::Prefs::setInt("SelectLevel", level);
     applyFiringChoice();
     if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
         engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
+    if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
     return runtime.loadSceneNow(GameBuildList::kGameplayIndex);
 }
 

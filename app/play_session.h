@@ -36,11 +36,12 @@ class PlaySession {
     /// The ad settings: the options' file in their mode, off for an offline run.
     AdSettings adSettings() const;
 
-    /// Loads the first scene. The bot's and a replay's level runs enter their level from the
-    /// menu: it runs one frame (the pistol in hand, the first coins, as a player coming from it
-    /// has them) and the level's scene is loaded from there. Other runs start as the command
-    /// line says (`otherwise` without --scene or --level). False, and `error`, when there is no
-    /// such scene or it cannot be built.
+    /// Loads the first scene. A level run (--level, the bot's, a replay's) enters its level
+    /// from the menu: it runs one frame (the pistol in hand, the first coins, as a player coming
+    /// from it has them), its banner is hidden as the menu's level start hides it, and the
+    /// level's scene is loaded from there. Other runs start as the command line says
+    /// (`otherwise` without --scene or --level). False, and `error`, when there is no such scene
+    /// or it cannot be built.
     bool start(engine::Runtime& runtime, std::string& error, int otherwise = 0);
     /// The input of `frame` (0 = the first frame stepped), right before stepping it.
     void beforeFrame(long long frame);
@@ -57,6 +58,9 @@ class PlaySession {
     int finish(const engine::Runtime& runtime, const engine::PreferenceStore& store, long long frames);
 
   private:
+    /// A level run that does not name its own first scene (the bot's and a replay's always
+    /// enter from their start scene).
+    bool entersLevelFromMenu() const;
     bool startLevel(engine::Runtime& runtime, int level);
     /// A run started with automatic firing off saves that choice before the level reads it.
     void applyFiringChoice() const;

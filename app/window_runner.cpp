@@ -19,6 +19,7 @@
 #include "app/data_folder.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
+#include "app/start_clock.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -76,19 +77,22 @@ std::string assetRoot() {
     return ANTLER_ASSET_DIR;
 }
 
-std::unique_ptr<engine::Font> loadFont() {
-    auto bytes = engine::AssetReader::read("fonts/DejaVuSans.ttf");
-    return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
-}
-
-std::filesystem::path pictureFolder() {
-    // Installed next to the program, or where the build painted them.
+// A folder of files the build makes: installed next to the program, or where the build wrote it.
+std::filesystem::path builtFolder(const char* name, const char* built) {
     if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / "pictures";
+        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / name;
         SDL_free(base);
         if (std::filesystem::exists(beside)) return beside;
     }
-    return ANTLER_PICTURE_DIR;
+    return built;
+}
+
+// The font as the build baked it; without that file (its fault logged by name) the text is
+// rasterised from the font itself, a tenth of a second slower to start.
+std::unique_ptr<engine::Font> loadFont() {
+    if (auto baked = engine::Font::loadBaked(builtFolder("glyphs", ANTLER_GLYPH_DIR) / "DejaVuSans.glyphs")) return baked;
+    auto bytes = engine::AssetReader::read("fonts/DejaVuSans.ttf");
+    return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
 }
 
 // The pictures the recipes name, from the files the build painted; a picture that cannot be
@@ -102,7 +106,7 @@ std::unique_ptr<engine::PictureAtlas> loadPictures() {
         engine::Log::error(error);
         return nullptr;
     }
-    return engine::PictureAtlas::load(pictureFolder(), recipes->names());
+    return engine::PictureAtlas::load(builtFolder("pictures", ANTLER_PICTURE_DIR), recipes->names());
 }
 
 struct Session {
@@ -114,6 +118,10 @@ struct Session {
     // the mixer it pulls from.
     std::unique_ptr<engine::Runtime> runtime;
     std::unique_ptr<engine::SdlAudioDevice> audioDevice;
+    engine::AudioSystem* audio = nullptr;
+    // The sound device opens once the first frame is up: opening it takes about a tenth of a
+    // second that the first picture need not wait for.
+    bool soundDeviceDue = false;
     std::unique_ptr<AudioOut> audioOut;
     std::unique_ptr<engine::SdlEventMapper> events;
     engine::Renderer* renderer = nullptr;
@@ -128,6 +136,12 @@ struct Session {
 
     void pauseSound() {
         if (audioDevice) audioDevice->setPaused(systemPaused || adShown);
+    }
+    void openSoundDevice() {
+        if (!soundDeviceDue) return;
+        soundDeviceDue = false;
+        audioDevice = engine::SdlAudioDevice::open(*audio);
+        pauseSound();
     }
     engine::Vector2 drawable(int x, int y) const {
         return {static_cast<float>(x) * static_cast<float>(window->drawableWidth()) / static_cast<float>(window->width()),
@@ -170,7 +184,10 @@ void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
     s.adScreen = std::make_unique<engine::AdScreen>(*s.ads, engine::Vector2{1280, 720});
     s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
     // Timed runs stay silent: a sound device's clock would make them differ run to run.
-    if (!timed) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    s.audio = systems.audio;
+    // A recording of the mix needs to know from the start which clock drives it.
+    if (!timed && !audioOut.empty()) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
+    s.soundDeviceDue = !timed && audioOut.empty();
     if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
     s.renderer = systems.renderer;
     s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
@@ -405,6 +422,8 @@ std::optional<int> WindowRunner::start() {
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->settings().renderScale = options_.renderScale;
     s.renderer->setFont(s.font.get());
+    // The texture has every level now; the glyphs stay for laying text out.
+    if (s.font) s.font->dropPixels();
     s.renderer->setPictures(s.pictures.get());
     // The texture has them now: 4 MB less to keep.
     if (s.pictures) s.pictures->dropPixels();
@@ -541,6 +560,11 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         if (st.exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
     }
     s.window->swap();
+    if (frame == 0) {
+        // What a player waits for the first picture, counted from the process's start.
+        std::printf("first frame: %.3f s after the process started\n", StartClock::secondsSinceStart());
+        s.openSoundDevice();
+    }
     if (options_.benchRender && frame >= kBenchWarmupFrames) {
         const double took = std::chrono::duration<double>(Clock::now() - now).count();
         st.benchSeconds += took;

@@ -4,9 +4,10 @@
 #   ANTLER_WEB_NAVMESH  the navmesh antler-bake made (scripts/web.sh builds it natively)
 #   ANTLER_WEB_PICTURES the pictures antler-pictures painted
 #   ANTLER_WEB_SOUNDS   the sounds antler-sound-bake rendered, with their manifest
+#   ANTLER_WEB_GLYPHS   the folder of the font atlas antler-font-bake baked
 #   ANTLER_WEB_ICONS    the folder antler-web-icons drew the icons into
 #   ANTLER_WEB_SITE_DIR where the site goes (default build/web beside the build folder)
-foreach(input ANTLER_WEB_NAVMESH ANTLER_WEB_PICTURES ANTLER_WEB_SOUNDS ANTLER_WEB_ICONS)
+foreach(input ANTLER_WEB_NAVMESH ANTLER_WEB_PICTURES ANTLER_WEB_SOUNDS ANTLER_WEB_GLYPHS ANTLER_WEB_ICONS)
   if(NOT EXISTS "${${input}}")
     message(FATAL_ERROR "${input} (\"${${input}}\") does not exist: scripts/web.sh makes it with the desktop build")
   endif()
@@ -17,10 +18,10 @@ endif()
 set(web "${PROJECT_SOURCE_DIR}/web")
 
 add_executable(antler-ridge main.cpp web_page.cpp audio_out.cpp headless_runner.cpp data_folder.cpp window_runner.cpp
-  game_build_list.cpp play_session.cpp camera_director.cpp)
+  game_build_list.cpp play_session.cpp camera_director.cpp start_clock.cpp)
 target_include_directories(antler-ridge PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(antler-ridge PRIVATE ANTLER_ASSET_DIR="${ANTLER_RUNTIME_ASSET_DIR}"
-  ANTLER_PICTURE_DIR="${ANTLER_PICTURE_DIR}")
+  ANTLER_PICTURE_DIR="${ANTLER_PICTURE_DIR}" ANTLER_GLYPH_DIR="${ANTLER_GLYPH_DIR}")
 # The page's calls into JavaScript are emscripten's macros: `$0` names their arguments.
 set_source_files_properties(web_page.cpp PROPERTIES COMPILE_OPTIONS
   "-Wno-dollar-in-identifier-extension;-Wno-gnu-zero-variadic-macro-arguments")
@@ -40,7 +41,8 @@ target_link_options(antler-ridge PRIVATE
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${ANTLER_WEB_NAVMESH}@/assets/map.navmesh"
   "SHELL:--preload-file ${ANTLER_WEB_PICTURES}@/assets/pictures"
-  "SHELL:--preload-file ${ANTLER_WEB_SOUNDS}@/assets/sounds")
+  "SHELL:--preload-file ${ANTLER_WEB_SOUNDS}@/assets/sounds"
+  "SHELL:--preload-file ${ANTLER_WEB_GLYPHS}@/assets/glyphs")
 set_property(TARGET antler-ridge APPEND PROPERTY LINK_DEPENDS "${web}/shell.html" "${ANTLER_WEB_NAVMESH}")
 
 # The files around the program, and the service worker listing them all under a version taken

@@ -9,7 +9,7 @@
 #
 # The libraries (SDL2, Bullet, Recast/Detour, SQLite) are built with emscripten from Debian's
 # source packages into a cache outside the checkout (scripts/web/deps.sh); the navmesh, the
-# pictures, the sounds and the icons are made by the desktop build (ANTLER_NATIVE_PRESET,
+# pictures, the sounds, the font atlas and the icons are made by the desktop build (ANTLER_NATIVE_PRESET,
 # default debug, the build the tests use).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -49,8 +49,8 @@ std_gaps() {
 }
 
 native="${ANTLER_NATIVE_PRESET:-debug}"
-step "the desktop build's navmesh, pictures, sounds and icons" bash -c \
-  "cmake --preset '$native' >/dev/null && cmake --build --preset '$native' --target antler_navmesh antler_pictures antler_sounds antler_web_icons"
+step "the desktop build's navmesh, pictures, sounds, font atlas and icons" bash -c \
+  "cmake --preset '$native' >/dev/null && cmake --build --preset '$native' --target antler_navmesh antler_pictures antler_sounds antler_glyphs antler_web_icons"
 native_dir="build/$native"
 
 deps_out=$(mktemp)
@@ -63,6 +63,7 @@ deps=$(tail -1 "$deps_out")
 configure=(-DANTLER_WEB_NAVMESH="$PWD/$native_dir/assets/map.navmesh"
            -DANTLER_WEB_PICTURES="$PWD/$native_dir/assets/pictures"
            -DANTLER_WEB_SOUNDS="$PWD/$native_dir/assets/sounds"
+           -DANTLER_WEB_GLYPHS="$PWD/$native_dir/assets/glyphs"
            -DANTLER_WEB_ICONS="$PWD/$native_dir/web-icons")
 if [ "$check" = 1 ]; then
   # Whatever the archive serves: the headers of the machine's own packages stand in for a

@@ -4,9 +4,9 @@
 #include <array>
 #include <fstream>
 #include <iterator>
-#include <map>
 
 #include "engine/core/log.h"
+#include "engine/render/font_file.h"
 
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
@@ -19,9 +19,11 @@ namespace engine {
 
 namespace {
 
-// Pixel sizes baked: phone UI text runs from about 14 to 90 canvas pixels.
-constexpr std::array<float, 5> kBakedSizes{16, 24, 36, 54, 84};
-constexpr int kAtlasSize = 2048;
+// Pixel sizes baked: phone UI text runs from about 14 to 90 canvas pixels. With the largest at
+// 80 every size fits a 1024 x 1024 atlas with 2 texels between glyphs, so the first mip level
+// down still keeps neighbours apart.
+constexpr std::array<float, 5> kBakedSizes{16, 24, 36, 54, 80};
+constexpr int kPadding = 2;
 
 uint32_t readBig(const std::vector<uint8_t>& b, size_t at, int bytes) {
     uint32_t v = 0;
@@ -48,15 +50,11 @@ bool tablesFit(const std::vector<uint8_t>& b) {
 struct Range {
     uint32_t first, count;
 };
-// Latin-1, then the en and em dash, quotes, bullet and ellipsis, and the euro sign.
-constexpr std::array<Range, 5> kRanges{{{32, 224}, {0x2013, 2}, {0x2018, 16}, {0x2026, 1}, {0x20AC, 1}}};
+// Latin-1, then the en and em dash, the quotes, bullet and ellipsis (U+2018-U+2027), and the
+// euro sign; in rising order, each code point once.
+constexpr std::array<Range, 4> kRanges{{{32, 224}, {0x2013, 2}, {0x2018, 16}, {0x20AC, 1}}};
 
 }  // namespace
-
-struct Font::Baked {
-    float size = 0;
-    std::map<uint32_t, stbtt_packedchar> chars;
-};
 
 std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -70,57 +68,92 @@ std::unique_ptr<Font> Font::load(const std::filesystem::path& file) {
     return font;
 }
 
+namespace {
+
+FontGlyph glyphOf(uint32_t codePoint, const stbtt_packedchar& c) {
+    return {codePoint, c.x0, c.y0, c.x1, c.y1, c.xoff, c.yoff, c.xoff2, c.yoff2, c.xadvance};
+}
+
+// Every size's glyphs packed into level 0 of the layout.
+void pack(const uint8_t* fontData, FontLayout& layout) {
+    stbtt_pack_context pack{};
+    stbtt_PackBegin(&pack, layout.levels[0].data(), layout.width, layout.height, 0, kPadding, nullptr);
+    for (float size : kBakedSizes) {
+        FontSize& baked = layout.sizes.emplace_back();
+        baked.size = size;
+        for (const Range& r : kRanges) {
+            std::vector<stbtt_packedchar> chars(r.count);
+            if (!stbtt_PackFontRange(&pack, fontData, 0, size, static_cast<int>(r.first), static_cast<int>(r.count),
+                                     chars.data())) {
+                Log::warning("font: the atlas is full; some glyphs at " + std::to_string(size) + " px are missing");
+            }
+            for (uint32_t i = 0; i < r.count; ++i) baked.glyphs.push_back(glyphOf(r.first + i, chars[i]));
+        }
+    }
+    stbtt_PackEnd(&pack);
+}
+
+}  // namespace
+
 std::unique_ptr<Font> Font::fromBytes(std::vector<uint8_t> bytes) {
     stbtt_fontinfo info{};
     if (!tablesFit(bytes) || !stbtt_InitFont(&info, bytes.data(), 0)) {
         return nullptr;
     }
-    std::unique_ptr<Font> font(new Font());
-    font->fontData_ = std::move(bytes);
-    stbtt_InitFont(&info, font->fontData_.data(), 0);
+    FontLayout layout;
     int ascent = 0, descent = 0, gap = 0;
     stbtt_GetFontVMetrics(&info, &ascent, &descent, &gap);
     const float unit = stbtt_ScaleForPixelHeight(&info, 1.0f);
-    font->ascent_ = static_cast<float>(ascent) * unit;
-    font->lineGap_ = static_cast<float>(ascent - descent + gap) * unit;
-
-    font->atlasWidth_ = font->atlasHeight_ = kAtlasSize;
-    font->atlas_.assign(static_cast<size_t>(kAtlasSize * kAtlasSize), 0);
-    stbtt_pack_context pack{};
-    stbtt_PackBegin(&pack, font->atlas_.data(), kAtlasSize, kAtlasSize, 0, 2, nullptr);
-    for (float size : kBakedSizes) {
-        auto baked = std::make_shared<Baked>();
-        baked->size = size;
-        for (const Range& r : kRanges) {
-            std::vector<stbtt_packedchar> chars(r.count);
-            if (!stbtt_PackFontRange(&pack, font->fontData_.data(), 0, size, static_cast<int>(r.first),
-                                     static_cast<int>(r.count), chars.data())) {
-                Log::warning("font: the atlas is full; some glyphs at " + std::to_string(size) + " px are missing");
-            }
-            for (uint32_t i = 0; i < r.count; ++i) baked->chars[r.first + i] = chars[i];
-        }
-        font->sizes_.push_back(std::move(baked));
+    layout.ascent = static_cast<float>(ascent) * unit;
+    layout.lineGap = static_cast<float>(ascent - descent + gap) * unit;
+    layout.width = layout.height = kAtlasSize;
+    layout.levels.emplace_back(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
+    pack(bytes.data(), layout);
+    for (int i = 1, w = layout.width, h = layout.height; i < FontFile::levelCount(layout.width, layout.height); ++i) {
+        layout.levels.push_back(FontFile::halve(layout.levels.back(), w, h));
+        w = std::max(w >> 1, 1);
+        h = std::max(h >> 1, 1);
     }
-    stbtt_PackEnd(&pack);
+    return fromLayout(std::move(layout));
+}
+
+std::unique_ptr<Font> Font::loadBaked(const std::filesystem::path& file) {
+    std::string error;
+    auto layout = FontFile::read(file, error);
+    if (!layout) {
+        Log::error("font: " + error);
+        return nullptr;
+    }
+    return fromLayout(std::move(*layout));
+}
+
+std::unique_ptr<Font> Font::fromLayout(FontLayout layout) {
+    std::unique_ptr<Font> font(new Font());
+    font->layout_ = std::move(layout);
     return font;
 }
 
-const Font::Baked& Font::bakedFor(float size) const {
-    for (const auto& b : sizes_) {
-        if (b->size >= size) return *b;
+void Font::dropPixels() {
+    for (auto& level : layout_.levels) std::vector<uint8_t>().swap(level);
+}
+
+const FontSize& Font::bakedFor(float size) const {
+    for (const FontSize& b : layout_.sizes) {
+        if (b.size >= size) return b;
     }
-    return *sizes_.back();
+    return layout_.sizes.back();
 }
 
 GlyphQuad Font::glyph(uint32_t codePoint, float size) const {
-    const Baked& b = bakedFor(size);
-    auto it = b.chars.find(codePoint);
-    if (it == b.chars.end()) it = b.chars.find('?');
-    const stbtt_packedchar& c = it->second;
+    const FontSize& b = bakedFor(size);
+    const auto byCode = [](const FontGlyph& g, uint32_t cp) { return g.codePoint < cp; };
+    auto it = std::lower_bound(b.glyphs.begin(), b.glyphs.end(), codePoint, byCode);
+    if (it == b.glyphs.end() || it->codePoint != codePoint) it = std::lower_bound(b.glyphs.begin(), b.glyphs.end(), '?', byCode);
+    const FontGlyph& c = *it;
     const float s = size / b.size;
-    const float w = static_cast<float>(atlasWidth_), h = static_cast<float>(atlasHeight_);
+    const float w = static_cast<float>(layout_.width), h = static_cast<float>(layout_.height);
     return {c.xoff * s,         c.yoff * s,         c.xoff2 * s,        c.yoff2 * s, static_cast<float>(c.x0) / w,
-            static_cast<float>(c.y0) / h, static_cast<float>(c.x1) / w, static_cast<float>(c.y1) / h, c.xadvance * s};
+            static_cast<float>(c.y0) / h, static_cast<float>(c.x1) / w, static_cast<float>(c.y1) / h, c.advance * s};
 }
 
 float Font::lineWidth(std::string_view utf8, float size) const {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/render/font.h"
 #include "engine/render/picture_atlas.h"
@@ -93,6 +94,17 @@ std::vector<std::string_view> Painter2D::breakLines(std::string_view text, float
         start = newline + 1;
     }
     return lines;
+}
+
+PixelRect Painter2D::outlinedText(const PixelRect& r, std::string_view utf8, const TextStyle& style) {
+    TextStyle ring = style;
+    ring.color = Color{0, 0, 0, 0.8f * style.color.a};
+    // Wide enough to stand out round a glyph's strokes at any size, never under a pixel.
+    const float d = std::max(1.0f, style.size * 0.06f);
+    for (const auto& [dx, dy] : {std::pair{-d, -d}, {d, -d}, {-d, d}, {d, d}, {0.0f, d * 1.4f}}) {
+        text({r.x + dx, r.y + dy, r.width, r.height}, utf8, ring);
+    }
+    return text(r, utf8, style);
 }
 
 PixelRect Painter2D::text(const PixelRect& r, std::string_view utf8, const TextStyle& style) {

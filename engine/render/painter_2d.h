@@ -79,6 +79,10 @@ public:
     /// Text laid out in the rectangle by the style. Returns the laid-out lines' bounding box
     /// (zero size when nothing was set).
     PixelRect text(const PixelRect& r, std::string_view utf8, const TextStyle& style);
+    /// The same text over a dark ring round its letters (the letters stamped in 80 % black, at
+    /// the text's own opacity, a few pixels off on every side and below), so it reads over any
+    /// picture, sky or grass. Returns the letters' box as text() does.
+    PixelRect outlinedText(const PixelRect& r, std::string_view utf8, const TextStyle& style);
     /// The lines a text breaks into in a box `maxWidth` wide (no limit when wrap is off).
     std::vector<std::string_view> breakLines(std::string_view utf8, float size, float maxWidth, bool wrap) const;
 

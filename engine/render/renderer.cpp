@@ -387,9 +387,14 @@ void Renderer::setFont(const Font* font) {
     if (!font) return;
     glBindTexture(GL_TEXTURE_2D, fontTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font->atlasWidth(), font->atlasHeight(), 0, GL_RED,
-                 GL_UNSIGNED_BYTE, font->atlas().data());
-    glGenerateMipmap(GL_TEXTURE_2D);
+    // The font brings its whole mip chain: one upload a level, nothing built here.
+    const FontLayout& layout = font->layout();
+    for (size_t i = 0; i < layout.levels.size(); ++i) {
+        const int level = static_cast<int>(i);
+        glTexImage2D(GL_TEXTURE_2D, level, GL_R8, std::max(layout.width >> level, 1), std::max(layout.height >> level, 1),
+                     0, GL_RED, GL_UNSIGNED_BYTE, layout.levels[i].data());
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(layout.levels.size()) - 1);
     // Text is mostly drawn smaller than its baked size; mipmaps keep it from shimmering.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

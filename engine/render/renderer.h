@@ -48,7 +48,8 @@ class Renderer : public System {
     int targetWidth() const { return width_; }
     int targetHeight() const { return height_; }
     RenderSettings& settings() { return settings_; }
-    /// The font texts are drawn with (uploaded now); the renderer does not own it.
+    /// The font texts are drawn with, uploaded now a mip level at a time (so before the font
+    /// drops its pixels); the renderer does not own it.
     void setFont(const Font* font);
     /// The pictures UI images draw from (uploaded now, drawn without mipmaps: UI pictures are
     /// shown near their own size); the renderer does not own them. Null: images draw plain.

@@ -96,15 +96,10 @@ void paintText(const Text& text, const RectTransform& rt, Painter2D& painter) {
     style.alignV = a.v;
     const PixelRect r = toPixels(rt.screenRect());
     if (text.outline) {
-        // The letters stamped in a dark ring round where they will stand.
-        TextStyle ring = style;
-        ring.color = Color{0, 0, 0, 0.8f * style.color.a};
-        const float d = std::max(1.0f, style.size * 0.06f);
-        for (const auto& [dx, dy] : {std::pair{-d, -d}, {d, -d}, {-d, d}, {d, d}, {0.0f, d * 1.4f}}) {
-            painter.text({r.x + dx, r.y + dy, r.width, r.height}, text.text, ring);
-        }
+        painter.outlinedText(r, text.text, style);
+    } else {
+        painter.text(r, text.text, style);
     }
-    painter.text(r, text.text, style);
 }
 
 void paintSlider(const Slider& slider, const RectTransform& rt, Painter2D& painter) {

@@ -17,6 +17,8 @@ public:
     /// Glyph height in pixels at a 720-pixel-high screen; the renderer scales it.
     float fontSize = 28;
     engine::Vector2 pixelOffset;
+    /// Drawn over a dark ring round its letters, so the line reads over sky and grass alike.
+    bool outline = true;
 };
 
 }  // namespace fw

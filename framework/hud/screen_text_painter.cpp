@@ -30,7 +30,11 @@ void ScreenTextPainter::paint(engine::Runtime& runtime, engine::Painter2D& paint
         style.size = t.fontSize * h / kReferenceHeight;
         style.color = t.color.clamped();
         style.wrap = false;
-        painter.text(lineBox(t, w, h), t.text, style);
+        if (t.outline) {
+            painter.outlinedText(lineBox(t, w, h), t.text, style);
+        } else {
+            painter.text(lineBox(t, w, h), t.text, style);
+        }
     });
 }
 

@@ -12,7 +12,8 @@ class ScreenText;
 
 /// Draws every enabled ScreenText over the view, in creation order (later ones on top): one line
 /// from its anchor point (its entity's x and y, 0..1 from the bottom left) moved by its pixel
-/// offset (y up), in its colour clamped to 0..1. Font size and offset are given for a screen
+/// offset (y up), in its colour clamped to 0..1, over a dark ring (`outline`, on unless turned
+/// off) that fades with it. Font size and offset are given for a screen
 /// 720 pixels high and scale with the screen.
 class ScreenTextPainter {
   public:

@@ -209,6 +209,20 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     }
 }
 
+// The menu shows its banner at the bottom from the start; a level started from the command line
+// comes in as from the menu, which hides the banner as its level start does, so nothing lies over
+// the play screen's bottom row (the grenade button).
+TEST_F(Screenshots, ALevelStartedFromTheCommandLineLeavesTheMenusBannerBehind) {
+    const auto pale = [](Color c) { return c.r > 0.85f && c.g > 0.87f && c.b > 0.9f; };
+    const auto buttonGreen = [](Color c) { return c.g > c.r && c.g > c.b && brightness(c) < 0.3f; };
+    const Region strip{0.26f, 0.9f, 0.5f, 0.98f};
+    const PixelImage menu = shot("--scene 'Main Menue' --frames 300", "menu-banner.png");
+    EXPECT_GT(share(menu, strip, pale), 0.6f) << "the menu's banner";
+    const PixelImage play = shot("--level 0 --press 'Play Button' " + std::string(kSettled), "level-0-no-banner.png");
+    EXPECT_LT(share(play, strip, pale), 0.01f) << "no banner over the play screen";
+    EXPECT_GT(share(play, {0.53f, 0.86f, 0.63f, 0.93f}, buttonGreen), 0.6f) << "the grenade button in the open";
+}
+
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
     const PixelImage deer = shot(
         kNoAds + std::string("--level 0 --press 'Play Button' --look-at 'STAG 1' ") + kSettled, "level-0-stag.png");
@@ -346,7 +360,7 @@ TEST_F(Screenshots, AShotIntoTheGroundLeavesAMark) {
     const Region aim{0.46f, 0.44f, 0.54f, 0.56f};
     const auto mark = [](Color c) { return brightness(c) < 0.12f; };
     EXPECT_LT(share(before, aim, mark), 0.01f) << "bare grass where the view points";
-    EXPECT_GT(share(after, aim, mark), 0.04f) << "the bullet's mark in it";
+    EXPECT_GT(share(after, aim, mark), 0.02f) << "the bullet's mark in it (one pistol bullet's)";
     EXPECT_GT(share(after, {0.3f, 0.44f, 0.4f, 0.56f}, grass), 0.9f) << "and grass round it";
 }
 

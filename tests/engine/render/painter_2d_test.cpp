@@ -79,6 +79,28 @@ TEST(Painter2D, AlignsTextInItsRectangle) {
     EXPECT_NEAR(r.x + r.width, 700, 1);
 }
 
+// The ring is the letters five times over in dark, drawn first, as see-through as the text.
+TEST(Painter2D, AnOutlinedTextLiesOverDarkCopiesOfItself) {
+    Painter2D p(&font());
+    p.begin(1280, 720);
+    TextStyle style;
+    style.size = 30;
+    style.color = Color{1, 1, 0.5f, 0.5f};
+    const PixelRect plain = p.text({100, 100, 600, 60}, "Find", style);
+    const size_t glyphs = p.vertices().size();
+    p.begin(1280, 720);
+    const PixelRect box = p.outlinedText({100, 100, 600, 60}, "Find", style);
+    EXPECT_FLOAT_EQ(box.x, plain.x);
+    EXPECT_FLOAT_EQ(box.width, plain.width);
+    const auto& v = p.vertices();
+    ASSERT_EQ(v.size(), glyphs * 6);
+    for (size_t i = 0; i < v.size(); ++i) {
+        const bool ring = i < glyphs * 5;
+        EXPECT_EQ(v[i].r, ring ? 0 : 255) << i;
+        EXPECT_EQ(v[i].a, ring ? 102 : 128) << i;  // 0.8 x 0.5 and 0.5 of 255
+    }
+}
+
 TEST(Painter2D, ClampsColoursAndCornerRadii) {
     Painter2D p;
     p.begin(100, 100);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/runtime.h"
+#include "engine/render/font.h"
 #include "engine/render/painter_2d.h"
 #include "framework/hud/screen_text.h"
 
@@ -40,6 +41,37 @@ TEST_F(TextPaint, ALineSitsAtItsAnchorMovedByItsOffsetCountedFromTheBottom) {
     const fw::ScreenText& middle = add({0.5f, 0.5f}, {0, 0});
     EXPECT_FLOAT_EQ(fw::ScreenTextPainter::lineBox(middle, 1280, 720).x, 640);
     EXPECT_FLOAT_EQ(fw::ScreenTextPainter::lineBox(middle, 1280, 720).y, 360 - 28);
+}
+
+// Over the world a line carries its dark ring unless told not to; the ring fades with it.
+TEST_F(TextPaint, ALineOverTheWorldIsOutlinedUnlessToldNot) {
+    const auto font = engine::Font::load(std::string(ANTLER_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+    ASSERT_NE(font, nullptr);
+    fw::ScreenText& line = add({0, 0}, {24, 190}, "Find the deer");
+    engine::Painter2D painter(font.get());
+    auto paint = [&] {
+        painter.begin(1280, 720);
+        fw::ScreenTextPainter::paint(runtime, painter);
+        return painter.vertices();
+    };
+    line.outline = false;
+    const size_t letters = paint().size();
+    ASSERT_GT(letters, 0u);
+    struct Case {
+        bool outline;
+        float alpha;
+        size_t vertices;
+        uint8_t firstRed, firstAlpha;
+    };
+    const Case cases[] = {{false, 1, letters, 255, 255}, {true, 1, letters * 6, 0, 204}, {true, 0.5f, letters * 6, 0, 102}};
+    for (const Case& c : cases) {
+        line.outline = c.outline;
+        line.color.a = c.alpha;
+        const auto v = paint();
+        ASSERT_EQ(v.size(), c.vertices) << c.outline << " " << c.alpha;
+        EXPECT_EQ(v[0].r, c.firstRed) << c.outline << " " << c.alpha;
+        EXPECT_EQ(v[0].a, c.firstAlpha) << c.outline << " " << c.alpha;
+    }
 }
 
 }  // namespace

@@ -41,19 +41,18 @@ constexpr std::array<Mission, kLevelCount> kMissions{{
 /// In level index 4 any bullet on layer 13 loses the level.
 constexpr int kForbiddenLayerLevel = 4;
 constexpr int kAnimalLayer = 13;
-/// Level index 5 is lost by coming within 25 m of a deer; the pistol reaches 50 m.
+/// Level index 5 is lost by coming within 25 m of a deer.
 constexpr int kKeepYourDistanceLevel = 5;
 constexpr float kStartleDistance = 25;
-constexpr float kPistolRange = 50;
 /// Where the counted deer must be found: metres walked on the navmesh from the start. The first
-/// levels keep them near, the later ones spread them further into the woods round the clearing,
-/// the last ones up to a long stalk across the map.
+/// levels keep them near; from level 5 on they spread into the woods round the clearing and the
+/// glades beside it, the last ones up to a long stalk across the map.
 struct WalkBand {
     int fromLevel;
     float nearest;
     float furthest;
 };
-constexpr std::array<WalkBand, 3> kWalkBands{{{0, 30, 100}, {6, 30, 125}, {10, 30, 260}}};
+constexpr std::array<WalkBand, 3> kWalkBands{{{0, 30, 100}, {5, 30, 125}, {10, 30, 260}}};
 
 WalkBand walkBandOf(int level) {
     WalkBand band = kWalkBands.front();
@@ -158,19 +157,16 @@ TEST(LevelContent, InLevelFourOnlyTheSparedStandOnTheForbiddenLayer) {
     }
 }
 
-// Level 5 is lost within 25 m of a deer: every counted deer keeps beyond that from the start all
-// along its walk, and within the pistol's reach of it.
-TEST(LevelContent, LevelFivesDeerCanBeShotFromBeyondTheirStartleDistance) {
+// Level 5 is lost within 25 m of a deer: no animal stands, walks or flees a wound within that of
+// the start, so a hunter who waits there never loses it; its herds are stalked from further out.
+TEST(LevelContent, LevelFivesAnimalsKeepBeyondTheirStartleDistanceFromTheStart) {
     const LevelData d = level(kKeepYourDistanceLevel);
-    for (const AnimalData* a : tagged(d, "Flesh")) {
-        for (const Vector3& p : a->walkPath) {
-            const float metres = Vector3::distance(p, d.startPosition);
-            EXPECT_GT(metres, kStartleDistance + 2) << a->name;
-            EXPECT_LT(metres, kPistolRange - 2) << a->name;
+    for (const AnimalData& a : d.animals) {
+        EXPECT_GT(flat(a.position, d.startPosition), kStartleDistance + 2) << a.name;
+        for (const auto* path : {&a.walkPath, &a.hitPath}) {
+            for (const Vector3& p : *path) EXPECT_GT(flat(p, d.startPosition), kStartleDistance + 2) << a.name;
         }
     }
-    for (const AnimalData* a : tagged(d, "Not Flesh"))
-        EXPECT_GT(flat(a->position, d.startPosition), kStartleDistance + 2) << a->name;
 }
 
 // A spared animal never stands in the line of fire from the start to a target.

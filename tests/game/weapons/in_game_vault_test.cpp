@@ -67,12 +67,17 @@ TEST_F(InGameVaultTest, AChoiceIsSavedAtOnceAndTakenIntoTheHandOnPlay) {
     EXPECT_EQ(weapons->currentWeapon, 3);
 }
 
-TEST_F(InGameVaultTest, ANameOfNoSlotTakesTheSecondSlotAndHighlightsNothing) {
-    start("Crossbow");
+// A store the menu never started (nothing saved) reads as a name of no slot.
+class UnknownSavedWeapon : public InGameVaultTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(UnknownSavedWeapon, TakesTheSecondSlotAndHighlightsNothing) {
+    start(GetParam());
     EXPECT_EQ(weapons->WeaponIndex, 1);
     EXPECT_EQ(weapons->currentWeapon, 1);
     for (int slot = 0; slot < 7; ++slot) EXPECT_FALSE(colour(slot) == PlayerWeapons::kEquipHighlight) << slot;
 }
+
+INSTANTIATE_TEST_SUITE_P(NameOfNoSlotOrNothingSaved, UnknownSavedWeapon, ::testing::Values("Crossbow", ""));
 
 TEST_F(InGameVaultTest, AWeaponNotOwnedOpensTheDialogAndBackClosesIt) {
     start("M1911");

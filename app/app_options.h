@@ -41,6 +41,8 @@ struct AppOptions {
     /// The object a screenshot frames from a few metres away, from the camera's side.
     std::string lookAt;
     bool fullscreen = false;
+    /// The gameplay scene without its grass tufts and flowers (to see what they cost).
+    bool noGrass = false;
     /// Starts with the frame-time read-out shown (F3 toggles it).
     bool debugOverlay = false;
     /// The levels' NPCs add their debug shapes (eye, facing, sight lines), drawn with the debug

@@ -26,7 +26,7 @@ void GameBuildList::add(engine::Runtime& runtime, const AppOptions& options, con
     if (dressed) {
         menu.dress = MenuDressing::dress;
         menu.dressWeaponModel = MenuDressing::dressWeaponModel;
-        gameplay.dress = GameplayDressing::dress;
+        gameplay.dress = GameplayDressing::with({.grass = !options.noGrass});
     }
     runtime.addScene(MainMenuScene::builder(std::move(menu)));
     runtime.addScene(GameplayScene::builder(std::move(gameplay)));

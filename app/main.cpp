@@ -77,6 +77,7 @@ int main(int argc, char** argv) {
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
+    cli.add_flag("--no-grass", options.noGrass, "Draw no grass tufts and flowers round the player (window)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
     cli.add_flag("--npc-gizmos", options.npcGizmos,

@@ -183,13 +183,22 @@ struct PhysicsWorldImpl final : TransformListener {
     void report();
     void deliverExits(detail::ColliderState& s);
 
+    /// Bullet's default pools hold 4,096 contact manifolds and collision algorithms (about
+    /// 4 MB) where a scene has a few dozen touching pairs; past the pools Bullet allocates.
+    static btDefaultCollisionConstructionInfo poolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 256;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 256;
+        return info;
+    }
+
     SweepHit sweep(detail::ColliderState& self, const btConvexShape& shape, const btTransform& from,
                    const btTransform& to);
     /// The surface normal a ray from `from` to `to` meets, seen as the mover sees the world.
     std::optional<btVector3> surfaceNormal(detail::ColliderState& self, const btVector3& from,
                                            const btVector3& to);
 
-    btDefaultCollisionConfiguration config;
+    btDefaultCollisionConfiguration config{poolSizes()};
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;

@@ -6,6 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/transform.h"
 #include "engine/render/camera.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 
 namespace engine {
@@ -46,8 +47,36 @@ bool CameraView::sphereVisible(Vector3 c, float radius) const {
     return true;
 }
 
+RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
+                                   const std::shared_ptr<const Material>& material, float distance,
+                                   float farShadingDistance) {
+    const bool transparent = material && material->transparent;
+    auto& list = transparent ? transparent_ : opaque_;
+    auto& index = transparent ? transparentIndex_ : opaqueIndex_;
+    const MeshShading shading = MeshShading::choose(material.get(), distance, farShadingDistance);
+    const Key key{mesh->id(), material.get(), shading.features};
+    auto [it, added] = index.try_emplace(key, list.size());
+    if (added) list.push_back({mesh, material, shading, {}, {}, 0});
+    RenderBatch& batch = list[it->second];
+    if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
+    return batch;
+}
+
+void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, float farShadingDistance) {
+    if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
+    for (const MeshInstances::Group& g : set.groups) {
+        if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
+            continue;
+        const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
+        RenderBatch& batch = batchFor(set.mesh, set.material, distance, farShadingDistance);
+        const auto first = set.instances.begin() + g.first;
+        batch.instances.insert(batch.instances.end(), first, first + g.count);
+        batch.distances.insert(batch.distances.end(), g.count, distance);
+    }
+}
+
 void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
-                        float farShadingDistance) {
+                        const std::vector<MeshInstances*>& sets, float farShadingDistance) {
     for (auto* list : {&opaque_, &transparent_}) {
         for (auto& b : *list) {
             b.instances.clear();
@@ -63,20 +92,11 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         if (r->drawDistance > 0 && distance > r->drawDistance) continue;
         if (!view.sphereVisible(centre, radius)) continue;
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
-        const std::shared_ptr<const Mesh>& mesh = far ? r->lowDetailMesh : r->mesh;
-
-        const bool transparent = r->material && r->material->transparent;
-        auto& list = transparent ? transparent_ : opaque_;
-        auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-        const MeshShading shading = MeshShading::choose(r->material.get(), distance, farShadingDistance);
-        const Key key{mesh->id(), r->material.get(), shading.features};
-        auto [it, added] = index.try_emplace(key, list.size());
-        if (added) list.push_back({mesh, r->material, shading, {}, {}, 0});
-        RenderBatch& batch = list[it->second];
-        if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
+        RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, farShadingDistance);
         batch.instances.push_back(world);
         batch.distances.push_back(distance);
     }
+    for (const MeshInstances* set : sets) addSet(*set, view, farShadingDistance);
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });

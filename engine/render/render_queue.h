@@ -12,6 +12,7 @@
 namespace engine {
 
 class Camera;
+class MeshInstances;
 class MeshRenderer;
 
 /// Where a camera looks from and what it sees: its matrices and its view frustum.
@@ -35,7 +36,8 @@ struct RenderBatch {
     std::shared_ptr<const Material> material;
     MeshShading shading;
     std::vector<Matrix4> instances;
-    /// Distance from the camera to each instance's nearest point, in the order of `instances`.
+    /// Distance from the camera to each instance's nearest point (an instance set's copies: their
+    /// group's), in the order of `instances`.
     std::vector<float> distances;
     /// Distance from the camera to the nearest instance.
     float nearestDistance = 0;
@@ -44,19 +46,25 @@ struct RenderBatch {
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
 /// mesh (the low-detail one where far enough), material and shader build (the far one from
-/// `farShadingDistance` metres on, see MeshShading::choose).
+/// `farShadingDistance` metres on, see MeshShading::choose). Instance sets join the batch of
+/// their mesh and material with the groups whose spheres the camera sees.
 /// Opaque batches come nearest first and their instances near to far, so the depth test turns
 /// away the hidden pixels before they are shaded; transparent ones farthest first, their
 /// instances far to near, so each blends over what lies behind it.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:
-    void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view, float farShadingDistance = 0);
+    void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
+               const std::vector<MeshInstances*>& sets = {}, float farShadingDistance = 0);
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;
 
 private:
+    RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
+                          float distance, float farShadingDistance);
+    void addSet(const MeshInstances& set, const CameraView& view, float farShadingDistance);
+
     struct Key {
         uint64_t mesh;
         const Material* material;

@@ -11,6 +11,7 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture_atlas.h"
 
@@ -458,6 +459,8 @@ void Renderer::onRender(Runtime& runtime) {
     // Refilled from the runtime's index of renderers, keeping its storage from frame to frame.
     renderers_.clear();
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
+    instanceSets_.clear();
+    runtime.objectsOfType<MeshInstances>().forEach([this](MeshInstances& m) { instanceSets_.push_back(&m); });
     for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers_);
     endScene();
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
@@ -569,7 +572,7 @@ void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
     clearFor(camera);
     findLight(runtime);
 
-    queue_.build(renderers, view_, settings_.farShadingDistance);
+    queue_.build(renderers, view_, instanceSets_, settings_.farShadingDistance);
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
         for (const auto& b : *list)

@@ -16,6 +16,7 @@ namespace engine {
 
 class Font;
 class GlProgram;
+class MeshInstances;
 class MeshRenderer;
 class PictureAtlas;
 
@@ -27,10 +28,10 @@ struct RenderStats {
 };
 
 /// The forward renderer: each active camera (lowest depth first) clears to its sky or colour,
-/// then draws the renderers it sees in instanced batches, lit by the first directional light
-/// with soft hemisphere ambient and fogged by distance; then the 2-D overlays (UI, screen
-/// effects, debug read-out) paint over everything in one pass. While debug shapes are switched
-/// on, the frame's DebugShapes are drawn as lines between the cameras and the 2-D overlays,
+/// then draws the renderers and instance sets it sees in instanced batches, lit by the first
+/// directional light with soft hemisphere ambient and fogged by distance; then the 2-D overlays
+/// (UI, screen effects, debug read-out) paint over everything in one pass. While debug shapes
+/// are switched on, the frame's DebugShapes are drawn as lines between the cameras and the 2-D overlays,
 /// projected with the main camera (the lowest depth) and never hidden behind the scene.
 /// OpenGL ES 3.0 only. Construct, use and destroy it on the thread whose context is current.
 class Renderer : public System {
@@ -111,6 +112,7 @@ class Renderer : public System {
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
     std::vector<MeshRenderer*> renderers_;
+    std::vector<MeshInstances*> instanceSets_;
     std::vector<Matrix4> instanceData_;
     Painter2D painter_;
     std::vector<Overlay> overlays_;

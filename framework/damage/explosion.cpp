@@ -32,6 +32,7 @@ float Explosion::damageAt(float distance) const {
 
 void Explosion::detonate(engine::Runtime& runtime, engine::Vector3 centre, engine::Transform* source) const {
     if (sound) engine::AudioSource::playClipAtPoint(runtime, sound, centre, engine::Prefs::getFloat("MusicValue"), 800);
+    if (onDetonate) onDetonate(centre, radius);
     auto* physics = runtime.getSystem<engine::PhysicsWorld>();
     if (!physics) return;
     std::unordered_set<const void*> hurt;

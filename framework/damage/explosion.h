@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/audio/audio_clip.h"
@@ -28,6 +29,10 @@ struct Explosion {
     /// The boom, heard from the centre as late as sound takes to arrive, at the "MusicValue"
     /// volume like the framework's other effects; none is silent.
     std::shared_ptr<const engine::AudioClip> sound;
+    /// Told of each detonation with its centre and radius, before anything is hurt (the
+    /// window's fire and smoke); none: nothing. Copied with the blast, so every grenade thrown
+    /// from a template tells it too.
+    std::function<void(engine::Vector3 centre, float radius)> onDetonate;
 
     /// Hurts and pushes everything in the radius around `centre`; `source` is the attacker
     /// passed on with the damage (may be none). Without a physics system nothing is reached.

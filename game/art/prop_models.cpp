@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "engine/render/mesh_builder.h"
 
@@ -124,6 +126,89 @@ std::shared_ptr<const engine::Mesh> buildGrass() {
     return b.build("grass");
 }
 
+/// A copy of a mesh of blades whose green shades from `root` at its foot to `tip` at `height`
+/// (darker where they crowd together at the ground), lit nearly as the ground they grow from:
+/// the normals bent up, so a meadow stays one green rather than dark blades on a light floor,
+/// with a little of each side's own facing left to shade the two apart.
+std::shared_ptr<const engine::Mesh> shadedUp(const engine::Mesh& mesh, Color root, Color tip, float height,
+                                             const std::string& name) {
+    std::vector<engine::MeshVertex> vertices = mesh.vertices();
+    for (engine::MeshVertex& v : vertices) {
+        v.normal = (v.normal * 0.4f + Vector3::up()).normalized();
+        const Color c = Color::lerp(root, tip, std::clamp(v.position.y / height, 0.0f, 1.0f));
+        const auto byte = [](float x) { return static_cast<uint8_t>(std::lround(std::clamp(x, 0.0f, 1.0f) * 255)); };
+        if (v.g > v.r && v.g > v.b) {
+            v.r = byte(c.r);
+            v.g = byte(c.g);
+            v.b = byte(c.b);
+        }
+    }
+    return std::make_shared<engine::Mesh>(name, std::move(vertices), mesh.indices());
+}
+
+/// Blades leaning out from a foot, each one triangle seen from both sides.
+struct BladeLook {
+    float bearing, lean, height, width;
+};
+constexpr BladeLook kTuftBlades[] = {
+    {10, 0.13f, 0.42f, 0.09f}, {100, 0.10f, 0.50f, 0.08f}, {190, 0.14f, 0.38f, 0.09f}, {280, 0.08f, 0.46f, 0.08f}};
+
+/// Adds the blade and gives back its tip.
+Vector3 addBlade(MeshBuilder& b, Vector3 foot, const BladeLook& blade) {
+    const Quaternion turn = Quaternion::euler(0, blade.bearing, 0);
+    const Vector3 out = turn * Vector3::forward(), side = turn * Vector3::right() * (blade.width * 0.5f);
+    const Vector3 root = foot + out * 0.03f;
+    const Vector3 tip = root + out * blade.lean + Vector3::up() * blade.height;
+    const Vector3 n = Vector3::cross(side, tip - root).normalized();
+    b.triangle(root - side, root + side, tip, n);
+    b.triangle(root - side, root + side, tip, -n);
+    return tip;
+}
+
+std::shared_ptr<const engine::Mesh> buildGrassTuft() {
+    MeshBuilder b;
+    b.setColor(Color{0.3f, 0.45f, 0.18f});
+    for (const BladeLook& blade : kTuftBlades) addBlade(b, {}, blade);
+    return shadedUp(*b.build("grass tuft"), Color{0.20f, 0.31f, 0.11f}, Color{0.47f, 0.62f, 0.26f}, 0.45f,
+                    "grass tuft");
+}
+
+/// A flower of the meadow: where it stands in its clump, how tall, its head's colour and size.
+struct FlowerLook {
+    Vector3 foot;
+    float height;
+    Color head;
+    float radius;
+};
+// A buttercup pair, a daisy and a harebell, in one clump so every flower costs one draw call.
+const FlowerLook kFlowers[] = {
+    {{0.00f, 0, 0.00f}, 0.34f, {0.96f, 0.80f, 0.14f}, 0.05f},
+    {{0.12f, 0, 0.08f}, 0.28f, {0.96f, 0.80f, 0.14f}, 0.045f},
+    {{-0.13f, 0, 0.06f}, 0.30f, {0.97f, 0.97f, 0.92f}, 0.06f},
+    {{0.03f, 0, -0.14f}, 0.38f, {0.56f, 0.38f, 0.86f}, 0.055f},
+};
+
+std::shared_ptr<const engine::Mesh> buildMeadowFlowers() {
+    MeshBuilder b;
+    float bearing = 0;
+    for (const FlowerLook& f : kFlowers) {
+        b.setColor(Color{0.3f, 0.45f, 0.18f});
+        // A flat head of five petals turned to the sky on the stem's tip.
+        const Vector3 centre = addBlade(b, f.foot, {bearing, 0.03f, f.height, 0.025f});
+        bearing += 97;
+        b.setColor(f.head);
+        for (int i = 0; i < 5; ++i) {
+            const auto at = [&](int k) {
+                const float a = static_cast<float>(k) * 1.2566f;
+                return centre + Vector3{std::cos(a), 0, std::sin(a)} * f.radius;
+            };
+            b.triangle(centre, at(i), at(i + 1), Vector3::up());
+        }
+    }
+    return shadedUp(*b.build("meadow flowers"), Color{0.20f, 0.31f, 0.11f}, Color{0.40f, 0.55f, 0.22f}, 0.35f,
+                    "meadow flowers");
+}
+
 std::shared_ptr<const engine::Mesh> buildLog() {
     MeshBuilder b;
     b.setColor(kBark)
@@ -198,6 +283,16 @@ std::shared_ptr<const engine::Material> PropModels::treeMaterial() {
     return m;
 }
 
+std::shared_ptr<const engine::Material> PropModels::groundCoverMaterial() {
+    static const auto m = [] {
+        auto mat = std::make_shared<engine::Material>();
+        mat->name = "ground cover";
+        mat->sway = 0.12f;
+        return std::shared_ptr<const engine::Material>(mat);
+    }();
+    return m;
+}
+
 std::span<const PropModels::CrownBall> PropModels::crown(std::string_view model) {
     static const auto conifer = coniferBalls();
     static const auto broadleaf = broadleafBalls();
@@ -232,6 +327,14 @@ std::shared_ptr<const engine::Mesh> PropModels::rock() {
 }
 std::shared_ptr<const engine::Mesh> PropModels::grass() {
     static const auto m = buildGrass();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::grassTuft() {
+    static const auto m = buildGrassTuft();
+    return m;
+}
+std::shared_ptr<const engine::Mesh> PropModels::meadowFlowers() {
+    static const auto m = buildMeadowFlowers();
     return m;
 }
 std::shared_ptr<const engine::Mesh> PropModels::log() {

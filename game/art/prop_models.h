@@ -29,6 +29,11 @@ class PropModels {
     static std::shared_ptr<const engine::Mesh> bush();
     static std::shared_ptr<const engine::Mesh> rock();
     static std::shared_ptr<const engine::Mesh> grass();
+    /// The ground cover scattered round the player: a tuft of four blades (eight triangles), and
+    /// a clump of meadow flowers (yellow, white and violet heads on thin stems). Both about
+    /// 0.4 m tall, greener at the tips.
+    static std::shared_ptr<const engine::Mesh> grassTuft();
+    static std::shared_ptr<const engine::Mesh> meadowFlowers();
     static std::shared_ptr<const engine::Mesh> log();
     /// The red explosive barrel.
     static std::shared_ptr<const engine::Mesh> barrel();
@@ -42,6 +47,8 @@ class PropModels {
     static std::shared_ptr<const engine::Material> waterMaterial();
     /// Trees and bushes: their vertex colours, swaying a little in the wind.
     static std::shared_ptr<const engine::Material> treeMaterial();
+    /// Tufts and flowers: their vertex colours, bending in the same wind as the trees, more.
+    static std::shared_ptr<const engine::Material> groundCoverMaterial();
     /// The mesh of a level prop kind ("tree", "bush", "rock", "log", "grass"); null for others.
     static std::shared_ptr<const engine::Mesh> forKind(std::string_view kind);
 };

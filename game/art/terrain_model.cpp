@@ -15,18 +15,26 @@ using engine::Vector3;
 // How far above the water the bank stays wet mud, and over how many metres it dries.
 constexpr float kMudBand = 0.6f, kMudFade = 0.8f;
 
+// Ground steeper than this (1 - the normal's height) is bare earth going to stone.
+constexpr float kEarthSlope = 0.35f;
+
+// How wet the bank is at p: 1 in the mud at the water, 0 once it has dried.
+float wetness(Vector3 p, float shoreLevel) {
+    return std::clamp((shoreLevel + kMudBand + kMudFade - p.y) / kMudFade, 0.0f, 1.0f);
+}
+
 Color groundColour(Vector3 p, Vector3 n, float shoreLevel) {
     constexpr Color kGrass{0.33f, 0.46f, 0.20f}, kDryGrass{0.50f, 0.52f, 0.27f}, kEarth{0.42f, 0.33f, 0.22f},
         kStone{0.46f, 0.45f, 0.42f}, kMud{0.27f, 0.21f, 0.15f};
-    const float wet = std::clamp((shoreLevel + kMudBand + kMudFade - p.y) / kMudFade, 0.0f, 1.0f);
+    const float wet = wetness(p, shoreLevel);
     if (wet > 0) return Color::lerp(groundColour(p, n, -1e30f), kMud, wet);
     // Cheap value noise from the position: patches of dry grass break up the green.
     const float patch =
         0.5f + 0.5f * std::sin(p.x * 0.11f + std::sin(p.z * 0.07f) * 2.0f) * std::cos(p.z * 0.09f);
     const Color flat = Color::lerp(kGrass, kDryGrass, patch * 0.7f);
     const float steep = 1.0f - n.y;
-    if (steep > 0.35f) return Color::lerp(kEarth, kStone, (steep - 0.35f) * 3.0f);
-    return Color::lerp(flat, kEarth, steep / 0.35f * 0.8f);
+    if (steep > kEarthSlope) return Color::lerp(kEarth, kStone, (steep - kEarthSlope) * 3.0f);
+    return Color::lerp(flat, kEarth, steep / kEarthSlope * 0.8f);
 }
 
 }  // namespace
@@ -43,6 +51,12 @@ float TerrainHeights::heightAt(float x, float z) const {
     const float south = h(x0, z0) + (h(x1, z0) - h(x0, z0)) * fx;
     const float north = h(x0, z1) + (h(x1, z1) - h(x0, z1)) * fx;
     return origin.y + south + (north - south) * fz;
+}
+
+float TerrainModel::grassShare(Vector3 p, Vector3 n, float shoreLevel) {
+    const float steep = 1.0f - n.y;
+    if (steep > kEarthSlope) return 0;
+    return (1 - wetness(p, shoreLevel)) * (1 - steep / kEarthSlope * 0.8f);
 }
 
 std::shared_ptr<const engine::Material> TerrainModel::groundMaterial() {

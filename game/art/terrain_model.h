@@ -38,6 +38,11 @@ class TerrainModel {
                             const TerrainHeights& terrain, int chunkCells = kChunkCells,
                             float lowDetailDistance = 0);
 
+    /// How much of the ground's colour at `position` (facing `normal`) is grass, 0..1: 1 on a
+    /// dry flat, less on a slope as it turns to earth, 0 on earth, stone and the shore's mud
+    /// (below `shoreLevel` plus its wet band). Where things that grow in grass may grow.
+    static float grassShare(engine::Vector3 position, engine::Vector3 normal, float shoreLevel);
+
     /// The ground's shared material: the vertex colours under a fine grain.
     static std::shared_ptr<const engine::Material> groundMaterial();
 

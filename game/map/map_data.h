@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,18 @@ struct MapArea {
 struct MapPath {
     float width = 4;
     std::vector<engine::Vector2> points;
+
+    /// Metres from the plan point p to the trail's middle line (infinite under two points).
+    float distanceTo(engine::Vector2 p) const {
+        float nearest = 1e30f;
+        for (size_t i = 1; i < points.size(); ++i) {
+            const engine::Vector2 a = points[i - 1], ab = points[i] - a, ap = p - a;
+            const float len = ab.sqrMagnitude();
+            const float t = len > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len, 0.0f, 1.0f) : 0.0f;
+            nearest = std::min(nearest, (ap - ab * t).magnitude());
+        }
+        return nearest;
+    }
 };
 
 /// A round lake: the water's surface sits `depth` above its deepest point, its banks flattened

@@ -18,13 +18,6 @@ constexpr int kAttempts = 30;
 /// Extra seeds of the generators drawing from the map's seed.
 constexpr std::uint32_t kTreeStream = 1, kRockStream = 2, kBushStream = 3, kPatchSeed = 977;
 
-float segmentDistance(Vector2 p, Vector2 a, Vector2 b) {
-    const Vector2 ab = b - a, ap = p - a;
-    const float len = ab.sqrMagnitude();
-    const float t = len > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len, 0.0f, 1.0f) : 0.0f;
-    return (ap - ab * t).magnitude();
-}
-
 /// Whether a round footprint of `radius` at p, kept `clearance` from the open ground, may stand.
 bool free(const MapData& map, Vector2 p, float radius, float clearance) {
     const Vector2 half = map.size * 0.5f - Vector2{kEdgeMargin, kEdgeMargin};
@@ -33,9 +26,7 @@ bool free(const MapData& map, Vector2 p, float radius, float clearance) {
         if ((p - a.centre).magnitude() < a.radius + clearance + radius) return false;
     }
     for (const MapPath& path : map.paths) {
-        for (size_t i = 1; i < path.points.size(); ++i) {
-            if (segmentDistance(p, path.points[i - 1], path.points[i]) < path.width * 0.5f + clearance + radius) return false;
-        }
+        if (path.distanceTo(p) < path.width * 0.5f + clearance + radius) return false;
     }
     if (map.lake.present && (p - map.lake.centre).magnitude() < map.lake.radius + clearance + radius) return false;
     for (const MapExclusion& e : map.exclusions) {

@@ -11,7 +11,9 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/mesh_renderer.h"
 #include "framework/camera/visible_body.h"
+#include "framework/damage/explosive_barrel.h"
 #include "framework/player/fps_walker.h"
+#include "framework/weapons/thrown_grenade.h"
 #include "game/art/deer_model.h"
 #include "game/art/deer_poser.h"
 #include "game/art/npc_model.h"
@@ -27,6 +29,8 @@
 #include "game/npc/npc_appearance.h"
 #include "game/player/scope_view.h"
 #include "game/scenes/blood_trail.h"
+#include "game/scenes/grass_field.h"
+#include "game/scenes/grass_scatter.h"
 #include "game/scenes/shot_effects.h"
 #include "game/scenes/third_person_body.h"
 #include "game/weapons/player_weapons.h"
@@ -242,17 +246,48 @@ void dressCamera(Runtime& rt, ShotEffects& effects) {
     dressWeapons(rt, *camera, effects);
 }
 
-}  // namespace
+/// Every blast the scene can set off (thrown grenades, from their template, and barrels) shows
+/// its fire and smoke.
+void dressBlasts(Runtime& rt, ShotEffects& effects) {
+    const engine::Handle<ShotEffects> fx = &effects;
+    const auto show = [fx](engine::Vector3 centre, float radius) {
+        if (fx) fx->blast(centre, radius);
+    };
+    for (auto* grenade : rt.findObjectsOfType<fw::ThrownGrenade>(true)) grenade->explosion.onDetonate = show;
+    for (auto* barrel : rt.findObjectsOfType<fw::ExplosiveBarrel>(true)) barrel->explosion.onDetonate = show;
+}
 
-void GameplayDressing::dress(Runtime& rt, const GameMap& map) {
+/// The grass and flowers, gathered round the player's eye.
+void addGrass(Runtime& rt, const GameMap& map) {
+    Entity* camera = rt.find("Main Camera");
+    Entity& grass = rt.createEntity("Grass");
+    grass.addComponentWith<GrassField>([&](GrassField& f) {
+        f.scatter = std::make_shared<const GrassScatter>(map);
+        f.viewer = camera;
+    });
+}
+
+void dressAll(Runtime& rt, const GameMap& map, const GameplayDressing::Options& options) {
     for (SceneryModel* piece : rt.findObjectsOfType<SceneryModel>(true)) dressScenery(rt, *piece, map);
     Entity& effects = rt.createEntity("Shot Effects");
     auto& fx = effects.addComponentWith<ShotEffects>([&](ShotEffects& e) {
         if (map.data().lake.present) e.waterLevel = map.terrain().waterLevel();
-        e.viewModelLayer = kViewModelLayer;
+        e.viewModelLayer = GameplayDressing::kViewModelLayer;
     });
     dressLevels(rt, &fx);
+    dressBlasts(rt, fx);
     addSun(rt);
     dressCamera(rt, fx);
     dressPlayerBody(rt);
+    if (options.grass) addGrass(rt, map);
+}
+
+}  // namespace
+
+void GameplayDressing::dress(Runtime& rt, const GameMap& map) {
+    dressAll(rt, map, Options{});
+}
+
+GameplayDressing::Dress GameplayDressing::with(Options options) {
+    return [options](Runtime& rt, const GameMap& map) { dressAll(rt, map, options); };
 }

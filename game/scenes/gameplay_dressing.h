@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 
 namespace engine {
 class Runtime;
@@ -11,10 +12,17 @@ class GameMap;
 /// barrels, "arrow" markers, props, NPCs (each a ranger's or poacher's model posed by its clips) and
 /// deer (each deer's model posed by its state machine), the
 /// sun, the player's camera with a second camera drawing the weapon in hand over the world, and
-/// the weapons' view models, which kick at each shot. Headless runs leave it out: nothing here
-/// changes what the game does.
+/// the weapons' view models, which kick at each shot, the effects of shots and blasts, and the
+/// grass and flowers round the player. Headless runs leave it out: nothing here changes what the
+/// game does.
 class GameplayDressing {
   public:
+    /// What may be left out of the picture (to see what it costs).
+    struct Options {
+        bool grass = true;
+    };
+    using Dress = std::function<void(engine::Runtime&, const GameMap&)>;
+
     /// The layer of the view models, drawn only by the weapon camera.
     static constexpr int kViewModelLayer = 8;
     /// Terrain cells per side of one ground chunk: sixteen draws cover the whole map.
@@ -31,4 +39,7 @@ class GameplayDressing {
     /// Dresses a freshly built gameplay scene standing on `map`. Call it inside the scene's build,
     /// so the new components wake with the scene.
     static void dress(engine::Runtime& runtime, const GameMap& map);
+    /// A dressing like dress that leaves out what the options leave out, for
+    /// GameplayScene::Settings::dress.
+    static Dress with(Options options);
 };

@@ -5,6 +5,7 @@
 #include <array>
 #include <stdexcept>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/audio/audio_source.h"
@@ -46,6 +47,7 @@
 #include "game/map/map_data_loader.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/ai.h"
+#include "game/player/crown_grove.h"
 #include "game/player/fps_player.h"
 #include "game/player/hud_readouts.h"
 #include "game/scenes/deer_rig.h"
@@ -245,17 +247,14 @@ void buildGround(Runtime& rt, const MapTerrain& t) {
     }
 }
 
-/// Balls round a tree's crown on the crown layer: they stop the orbiting camera and nothing else.
-void addCrown(Runtime& rt, Entity& tree, const std::string& model) {
-    const auto balls = PropModels::crown(model);
-    if (balls.empty()) return;
-    Entity& crown = rt.createEntity("Crown", &tree.transform());
-    crown.setLayer(GameLayers::kCrown);
-    for (const PropModels::CrownBall& ball : balls) {
-        auto& sphere = crown.addComponent<engine::SphereCollider>();
-        sphere.setRadius(ball.radius);
-        sphere.setCenter(ball.centre);
-    }
+/// The crown shape of a tree model in the grove (made once a model); -1 for a model without one.
+int crownShape(CrownGrove& grove, std::unordered_map<std::string, int>& shapes, const std::string& model) {
+    if (auto known = shapes.find(model); known != shapes.end()) return known->second;
+    std::vector<CrownGrove::Ball> balls;
+    for (const PropModels::CrownBall& ball : PropModels::crown(model)) balls.push_back({ball.centre, ball.radius});
+    const int shape = balls.empty() ? -1 : grove.addShape(std::move(balls));
+    shapes.emplace(model, shape);
+    return shape;
 }
 
 /// Crowns touch nothing: bodies, movers and grenades pass through them.
@@ -268,6 +267,11 @@ void leaveCrownsUntouched(Runtime& rt) {
 void buildScenery(Runtime& rt, const MapScenery& s) {
     leaveCrownsUntouched(rt);
     Entity& forest = rt.createEntity("Forest");
+    // Balls round the crowns on the crown layer stop the orbiting camera and nothing else; they
+    // stand on the trees near the camera.
+    auto& grove = forest.addComponent<CrownGrove>();
+    grove.layer = GameLayers::kCrown;
+    std::unordered_map<std::string, int> shapes;
     for (const MapTree& t : s.trees) {
         Entity& tree = piece(rt, "Tree", forest, t.position, t.yaw, Vector3::one() * t.scale, t.model);
         // Collider sizes are local: the tree's scale grows them back to the trunk's metres.
@@ -275,7 +279,7 @@ void buildScenery(Runtime& rt, const MapScenery& s) {
         trunk.setRadius(t.trunkRadius / t.scale);
         trunk.setHeight((t.trunkHeight + kTrunkFooting) / t.scale);
         trunk.setCenter({0, (t.trunkHeight - kTrunkFooting) * 0.5f / t.scale, 0});
-        addCrown(rt, tree, t.model);
+        if (const int shape = crownShape(grove, shapes, t.model); shape >= 0) grove.addTree(tree, shape);
     }
     Entity& rocks = rt.createEntity("Rocks");
     for (const MapRock& r : s.rocks) {

@@ -4,6 +4,7 @@
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
+#include "engine/physics/physics_world.h"
 #include "engine/physics/terrain_collider.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/particle_pool.h"
@@ -17,7 +18,7 @@ using engine::Vector3;
 
 namespace {
 
-enum class Shape { Chip, Flake, Disc };
+enum class Shape { Chip, Flake, Disc, Puff };
 
 std::shared_ptr<const engine::Mesh> meshOf(Shape shape) {
     engine::MeshBuilder b;
@@ -26,6 +27,8 @@ std::shared_ptr<const engine::Mesh> meshOf(Shape shape) {
         case Shape::Flake: b.box({}, {1, 0.5f, 2.5f}); break;
         // Lies flat, facing +Y: a mark on whatever it is turned onto.
         case Shape::Disc: b.cylinder({}, 1, 1, 0.02f, 8); break;
+        // Smoke and fire: balls round enough to read as clouds when they are large.
+        case Shape::Puff: b.sphere({}, {1, 1, 1}, 7, 4); break;
     }
     return b.build("particle");
 }
@@ -49,6 +52,11 @@ const PoolLook kPools[] = {
     {ShotEffects::Casing,    "Casing",     Shape::Flake, {0.85f, 0.64f, 0.25f}, false, 12},
     {ShotEffects::Hole,      "Mark",       Shape::Disc,  {0.07f, 0.06f, 0.05f}, false, 40},
     {ShotEffects::BloodMark, "Blood Mark", Shape::Disc,  {0.33f, 0.01f, 0.01f}, false, 80},
+    // What glows shows its colour painted and glowing at once: this orange burns near yellow.
+    {ShotEffects::Fire,      "Fire",       Shape::Puff,  {0.95f, 0.42f, 0.08f}, true,  32},
+    {ShotEffects::BlastSmoke, "Blast Smoke", Shape::Puff, {0.36f, 0.35f, 0.33f, 0.7f}, false, 24},
+    {ShotEffects::Dirt,      "Dirt",       Shape::Chip,  {0.33f, 0.25f, 0.16f}, false, 48},
+    {ShotEffects::Scorch,    "Scorch",     Shape::Disc,  {0.05f, 0.045f, 0.04f}, false, 6},
 };
 // clang-format on
 
@@ -86,6 +94,27 @@ constexpr ModelSurface kModelSurfaces[] = {
 constexpr float kMarkLife = 30;
 constexpr float kMarkHold = 0.85f;
 
+/// One part of a blast, its sizes and speeds for a blast of kBlastRadius metres (a blast of
+/// another radius scales them).
+struct BlastPart {
+    ShotEffects::Kind kind;
+    int count;
+    float spread, speedMin, speedMax, lifeMin, lifeMax, sizeStart, sizeEnd, gravity, drag;
+};
+constexpr float kBlastRadius = 6;
+// clang-format off
+const BlastPart kBlastParts[] = {
+    // The flash: one ball of fire at the heart, gone within a few frames.
+    {ShotEffects::Fire,       1,  0,  0,    0,    0.12f, 0.12f, 2.2f,  1.2f, 0,     0},
+    {ShotEffects::Fire,       12, 80, 1.5f, 4.0f, 0.25f, 0.5f,  0.9f,  0.2f, -1.0f, 3},
+    {ShotEffects::BlastSmoke, 10, 70, 1.0f, 3.0f, 2.5f,  4.0f,  0.5f,  2.6f, -0.6f, 1.5f},
+    {ShotEffects::Dirt,       24, 55, 4.0f, 9.0f, 0.8f,  1.4f,  0.07f, 0.07f, 9.81f, 0.3f},
+};
+// clang-format on
+/// How far below a blast's centre the ground may lie for it to be scorched, the scorch's radius
+/// for a blast of kBlastRadius, and its seconds.
+constexpr float kScorchReach = 2.5f, kScorchSize = 1.8f, kScorchLife = 40;
+
 }  // namespace
 
 const engine::ParticlePool& ShotEffects::pool(Kind kind) const {
@@ -98,6 +127,7 @@ void ShotEffects::onWake() {
         auto material = std::make_shared<engine::Material>();
         material->name = look.name;
         material->color = look.colour;
+        material->transparent = look.colour.a < 1;
         if (look.glows) {
             material->unlit = true;
             material->emission = look.colour;
@@ -194,4 +224,45 @@ void ShotEffects::bloodMark(Vector3 point, Vector3 normal, float scale) {
     mark.holdShare = kMarkHold;
     mark.orientation = engine::Quaternion::fromToRotation(Vector3::up(), normal);
     pools_[BloodMark]->emit(mark);
+}
+
+void ShotEffects::blast(Vector3 centre, float radius) {
+    const float scale = radius > 0 ? radius / kBlastRadius : 1;
+    for (const BlastPart& part : kBlastParts) {
+        ParticleBurst b;
+        b.position = centre + Vector3::up() * 0.2f;
+        b.spreadDegrees = part.spread;
+        b.speedMin = part.speedMin * scale;
+        b.speedMax = part.speedMax * scale;
+        b.lifeMin = part.lifeMin;
+        b.lifeMax = part.lifeMax;
+        b.sizeStart = part.sizeStart * scale;
+        b.sizeEnd = part.sizeEnd * scale;
+        b.gravity = part.gravity;
+        b.drag = part.drag;
+        b.count = part.count;
+        pools_[part.kind]->emit(b);
+    }
+    // The ground under the blast, seen past the grenade or barrel that went off.
+    auto* physics = runtime().getSystem<engine::PhysicsWorld>();
+    if (!physics) return;
+    const engine::RaycastHit* ground = nullptr;
+    const auto hits = physics->raycastAll(centre + Vector3::up() * 0.5f, Vector3::down(), kScorchReach + 0.5f,
+                                          engine::PhysicsWorld::kDefaultLayers, false);
+    for (const engine::RaycastHit& hit : hits) {
+        const engine::Entity* e = hit.entity();
+        if (e && e->getComponent<engine::TerrainCollider>()) {
+            ground = &hit;
+            break;
+        }
+    }
+    if (!ground || ground->point.y < waterLevel) return;
+    ParticleBurst scorch;
+    scorch.position = ground->point + ground->normal * 0.01f;
+    scorch.speedMin = scorch.speedMax = 0;
+    scorch.lifeMin = scorch.lifeMax = kScorchLife;
+    scorch.sizeStart = kScorchSize * scale;
+    scorch.holdShare = kMarkHold;
+    scorch.orientation = engine::Quaternion::fromToRotation(Vector3::up(), ground->normal);
+    pools_[Scorch]->emit(scorch);
 }

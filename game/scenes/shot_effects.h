@@ -16,12 +16,13 @@ enum class ShotSurface { Ground, Water, Wood, Stone, Metal, Flesh };
 /// The look of shots, drawn with pooled particles (one draw call a kind, nothing allocated per
 /// shot): smoke and a spent case at the muzzle, a puff by the surface struck (dust, a splash,
 /// bark, sparks, blood) with a bullet mark that stays a while and fades, and blood marks on the
-/// ground. Marks are capped in number: the oldest goes first. Only the window builds it; nothing
-/// in it changes the game.
+/// ground; a blast's flash of fire, its smoke and thrown dirt, and the scorch it leaves. Marks
+/// are capped in number: the oldest goes first. Only the window builds it; nothing in it
+/// changes the game.
 class ShotEffects : public engine::Behavior {
   public:
     /// The particle kinds, each one pool.
-    enum Kind { Dust, Splash, Bark, Sparks, Blood, Smoke, Casing, Hole, BloodMark, kKinds };
+    enum Kind { Dust, Splash, Bark, Sparks, Blood, Smoke, Casing, Hole, BloodMark, Fire, BlastSmoke, Dirt, Scorch, kKinds };
     /// Height of the lake's surface: ground struck below it splashes (none: no lake).
     float waterLevel = -1e9f;
     /// Layer of the spent cases, which fly close to the eye: the weapon camera's.
@@ -35,6 +36,9 @@ class ShotEffects : public engine::Behavior {
     void muzzle(engine::Vector3 at, engine::Vector3 forward, engine::Vector3 right);
     /// A drop of blood on the ground at `point`, `scale` times the size of a drop.
     void bloodMark(engine::Vector3 point, engine::Vector3 normal, float scale = 1);
+    /// A blast of `radius` metres at `centre`: a flash of fire, a cloud of smoke rising, dirt
+    /// thrown up, and a scorch on the ground beneath (none over water or high in the air).
+    void blast(engine::Vector3 centre, float radius);
 
     const engine::ParticlePool& pool(Kind kind) const;
 

@@ -396,6 +396,41 @@ TEST_F(Screenshots, TheLakeRipplesBelowAMuddyBank) {
     EXPECT_LT(share(p, water, mud), 0.01f);
 }
 
+// The share of a region's pixels that two pictures of the same frame draw differently, and
+// among those the share the first draws in a green of the meadow.
+struct Difference {
+    float changed = 0, greenWhereChanged = 0;
+};
+Difference differenceOf(const PixelImage& a, const PixelImage& b, Region r) {
+    int changed = 0, green = 0, all = 0;
+    for (int y = static_cast<int>(r.y0 * static_cast<float>(a.height)); y < static_cast<int>(r.y1 * static_cast<float>(a.height)); ++y) {
+        for (int x = static_cast<int>(r.x0 * static_cast<float>(a.width)); x < static_cast<int>(r.x1 * static_cast<float>(a.width)); ++x) {
+            const Color p = a.at(x, y), q = b.at(x, y);
+            ++all;
+            if (std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) < 0.08f) continue;
+            ++changed;
+            green += p.g > p.r && p.g > p.b ? 1 : 0;
+        }
+    }
+    return {all ? static_cast<float>(changed) / static_cast<float>(all) : 0,
+            changed ? static_cast<float>(green) / static_cast<float>(changed) : 0};
+}
+
+// Tufts of grass stand on the meadow round the hunter's feet, green like it, and none far off:
+// the same frame drawn with and without them differs near the camera and not by the trees.
+TEST_F(Screenshots, GrassTuftsStandNearTheHunterAndNotFarOff) {
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' --pitch -20 ") + kSettled;
+    const PixelImage with = shot(play, "level-0-grass.png");
+    const PixelImage without = shot(play + " --no-grass", "level-0-no-grass.png");
+    // Below the middle of the view the ground lies 2-6 m off; the top band is the woods' edge,
+    // 60 m and more away.
+    const Region near{0.05f, 0.55f, 0.6f, 0.8f}, far{0.0f, 0.08f, 1.0f, 0.17f};
+    const Difference close = differenceOf(with, without, near), distant = differenceOf(with, without, far);
+    EXPECT_GT(close.changed, 0.025f) << "tufts in front of the camera";
+    EXPECT_GT(close.greenWhereChanged, 0.95f) << "green blades";
+    EXPECT_LT(distant.changed, 0.002f) << "none out at the trees";
+}
+
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {
     const auto file = kShots / "offscreen.png";
     ASSERT_EQ(shoot("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen",

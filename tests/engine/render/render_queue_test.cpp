@@ -6,6 +6,7 @@
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_queue.h"
 
@@ -108,7 +109,7 @@ protected:
     }
     RenderQueue& build() {
         std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
-        queue.build(all, CameraView::of(*camera, 16.0f / 9.0f));
+        queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), runtime.findObjectsOfType<MeshInstances>(true));
         return queue;
     }
     Runtime runtime;
@@ -222,12 +223,42 @@ TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
     tree->sway = 0.01f;
     for (float z : {10.0f, 30.0f, 70.0f, 120.0f}) add({0, 0, z}, ball, tree);
     std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
-    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), 60);
+    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), {}, 60);
     ASSERT_EQ(queue.opaque().size(), 2u);
     EXPECT_EQ(queue.opaque()[0].instances.size(), 2u);
     EXPECT_EQ(queue.opaque()[0].shading, (MeshShading{MeshShading::Sway}));
     EXPECT_EQ(queue.opaque()[1].instances.size(), 2u);
     EXPECT_EQ(queue.opaque()[1].shading, (MeshShading{static_cast<uint8_t>(MeshShading::Sway | MeshShading::VertexLit)}));
+}
+
+// Instance sets join the batch of their mesh and material with the groups the camera sees.
+TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
+    add({0, 0, 10}, cube);
+    auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) { m.mesh = cube; });
+    const struct {
+        Vector3 centre;
+        int count;
+    } groups[] = {{{0, 0, 20}, 3}, {{0, 0, -20}, 4}, {{0, 0, 40}, 0}, {{300, 0, 10}, 5}, {{3, 0, 30}, 2}};
+    for (const auto& g : groups) {
+        set.beginGroup();
+        for (int i = 0; i < g.count; ++i) set.addInstance(Matrix4::trs(g.centre + Vector3{0, static_cast<float>(i), 0}, {}, Vector3::one()));
+        set.endGroup(g.centre, 2);
+    }
+    EXPECT_EQ(set.groups.size(), 4u) << "an empty group is dropped";
+    build();
+    ASSERT_EQ(queue.opaque().size(), 1u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 1u + 3 + 2) << "the renderer, and the groups ahead";
+    EXPECT_EQ(queue.opaque()[0].instances[4](1, 3), 0) << "each group's own instances, in order";
+
+    set.entity().setLayer(5);
+    camera->cullingMask &= ~(1u << 5);
+    EXPECT_EQ(build().instanceCount(), 1u) << "a layer the camera does not draw";
+    set.entity().setLayer(0);
+    set.setEnabled(false);
+    EXPECT_EQ(build().instanceCount(), 1u) << "switched off";
+    set.setEnabled(true);
+    set.clear();
+    EXPECT_EQ(build().instanceCount(), 1u) << "emptied";
 }
 
 TEST_F(Queue, BatchesOfMeshesNoLongerDrawnAreDropped) {

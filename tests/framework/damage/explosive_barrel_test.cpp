@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/runtime.h"
 #include "engine/physics/box_collider.h"
@@ -79,11 +81,18 @@ TEST(ExplosiveBarrel, ABlastSetsOffBarrelsInItsReach) {
     fw::ExplosiveBarrel& first = rig.barrel("ExplosiveBarrel", {0, 0, 0});
     fw::ExplosiveBarrel& second = rig.barrel("ExplosiveBarrel", {2, 0, 0});
     RecordingReceiver& beyond = rig.target("Beyond", {7, 0, 0});  // out of the first's reach only
+    // Each blast tells its listener where it went off, once.
+    std::vector<std::pair<Vector3, float>> told;
+    for (fw::ExplosiveBarrel* b : {&first, &second})
+        b->explosion.onDetonate = [&told](Vector3 at, float radius) { told.emplace_back(at, radius); };
     rig.rt.step(1.0f / 60);
     rig.shoot(first, 20);
     EXPECT_TRUE(second.exploded());
     ASSERT_EQ(beyond.hits.size(), 1u);
     EXPECT_NEAR(beyond.hits[0].amount, 120.0f * (1 - 5.0f / 6), 0.01f);
+    ASSERT_EQ(told.size(), 2u);
+    EXPECT_EQ(told[0], std::make_pair(Vector3{0, 0, 0}, 6.0f));
+    EXPECT_EQ(told[1], std::make_pair(Vector3{2, 0, 0}, 6.0f));
 }
 
 TEST(Explosion, HurtsABodyOnceHoweverManyOfItsPartsItReaches) {

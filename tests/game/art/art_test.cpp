@@ -109,6 +109,29 @@ TEST(TerrainHeights, ReadsBetweenSamplesAndClampsAtTheEdges) {
     for (const Case& c : cases) EXPECT_FLOAT_EQ(t.heightAt(c.x, c.z), c.height) << c.x << "," << c.z;
 }
 
+// The share of grass in the ground's colour: what the ground cover may grow on.
+TEST(TerrainModel, GrassCoversDryFlatsAndGivesWayToEarthStoneAndMud) {
+    const engine::Vector3 up{0, 1, 0};
+    struct Case {
+        const char* ground;
+        engine::Vector3 at, normal;
+        float lowest, highest;
+    };
+    const Case cases[] = {
+        {"a dry flat", {0, 5, 0}, up, 1, 1},
+        {"a gentle slope", {0, 5, 0}, engine::Vector3{0.3f, 1, 0}.normalized(), 0.8f, 0.95f},
+        {"a slope turned to earth", {0, 5, 0}, engine::Vector3{1.2f, 1, 0}.normalized(), 0, 0},
+        {"the muddy bank just above the water", {0, 1.2f, 0}, up, 0, 0},
+        {"the bank drying out", {0, 1.8f, 0}, up, 0.2f, 0.8f},
+        {"under the water", {0, 0.5f, 0}, up, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const float share = TerrainModel::grassShare(c.at, c.normal, 1);
+        EXPECT_GE(share, c.lowest) << c.ground;
+        EXPECT_LE(share, c.highest) << c.ground;
+    }
+}
+
 TEST(TerrainModel, CutsTheGroundIntoChunksThatMeet) {
     engine::Runtime runtime;
     TerrainHeights t{65, 40, 1.0f, {}, std::vector<float>(65 * 40, 0.5f)};

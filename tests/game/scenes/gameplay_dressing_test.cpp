@@ -15,6 +15,8 @@
 #include "engine/render/render_queue.h"
 #include "engine/ui/button.h"
 #include "framework/camera/visible_body.h"
+#include "framework/damage/explosive_barrel.h"
+#include "framework/weapons/thrown_grenade.h"
 #include "framework/player/fps_walker.h"
 #include "framework/player/mouse_look.h"
 #include "game/art/deer_poser.h"
@@ -411,6 +413,55 @@ TEST_F(ShotFeedbackTest, AKillShowsTheShotsCardAndTheCoinsItPaid) {
     world.seconds(3.5f);
     EXPECT_EQ(world.rt.find("Shot Card"), nullptr) << "gone a few seconds later";
     EXPECT_EQ(world.rt.find("Kill Reward"), nullptr);
+}
+
+// A grenade going off on the ground in front of the player: fire, smoke and dirt at the blast,
+// a scorch under it that stays after the rest has gone.
+TEST_F(ShotFeedbackTest, AGrenadesBlastBurstsIntoFireSmokeAndDirtAndLeavesAScorch) {
+    pressPlay();
+    world.frames(1);
+    ShotEffects& fx = effects();
+    for (auto* barrel : world.rt.findObjectsOfType<fw::ExplosiveBarrel>(true))
+        EXPECT_TRUE(barrel->explosion.onDetonate) << "every barrel's blast shows too";
+    const engine::Vector3 eye = camera().transform().position();
+    const engine::Vector3 ahead = eye + camera().transform().forward() * 12;
+    const engine::Vector3 ground{ahead.x, world.rt.getSystem<engine::PhysicsWorld>()
+                                              ->raycast({ahead.x, eye.y + 5, ahead.z}, {0, -1, 0}, 50)
+                                              ->point.y,
+                                 ahead.z};
+    const auto templates = world.rt.findObjectsOfType<fw::ThrownGrenade>(true);
+    ASSERT_EQ(templates.size(), 1u) << "the thrown grenade's template";
+    Entity& grenade =
+        world.rt.instantiate(templates[0]->entity(), nullptr, ground + engine::Vector3{0, 0.05f, 0}, {});
+    grenade.setActive(true);
+    grenade.getComponent<fw::ThrownGrenade>()->Explode();
+    world.frames(2);
+
+    const struct {
+        ShotEffects::Kind kind;
+        const char* what;
+        int fewest;
+    } parts[] = {{ShotEffects::Fire, "fire", 8}, {ShotEffects::BlastSmoke, "smoke", 8}, {ShotEffects::Dirt, "dirt", 15},
+                 {ShotEffects::Scorch, "a scorch", 1}};
+    for (const auto& p : parts) {
+        const engine::ParticlePool& pool = fx.pool(p.kind);
+        EXPECT_GE(pool.liveCount(), p.fewest) << p.what;
+        for (int i = 0; i < pool.capacity; ++i) {
+            if (pool.live(i)) {
+                EXPECT_LT((pool.position(i) - ground).magnitude(), 3) << p.what << " near the blast";
+            }
+        }
+    }
+    const engine::ParticlePool& scorch = fx.pool(ShotEffects::Scorch);
+    ASSERT_TRUE(scorch.live(0));
+    EXPECT_NEAR(scorch.position(0).y, ground.y, 0.05f) << "on the ground";
+    EXPECT_GT(scorch.size(0), 1) << "metres across";
+
+    world.seconds(5);
+    EXPECT_EQ(fx.pool(ShotEffects::Fire).liveCount(), 0) << "the fire is out";
+    EXPECT_EQ(fx.pool(ShotEffects::BlastSmoke).liveCount(), 0) << "the smoke has gone";
+    EXPECT_EQ(fx.pool(ShotEffects::Dirt).liveCount(), 0) << "the dirt has fallen";
+    EXPECT_EQ(scorch.liveCount(), 1) << "the scorch stays a while";
 }
 
 TEST(ShotCardText, TellsTheZoneTheDistanceAndTheWeapon) {

@@ -19,20 +19,21 @@ namespace engine {
 
 namespace {
 
-// Value noise for the shaders that need it: smooth, cheap (four hashes), no texture fetch; a few
-// multiply-adds, cheaper than a sine under a software rasteriser. Adjacent string literals join
-// at compile time, so each shader stays one constant string with the same noise in it (plain
-// strings: a raw string cannot span a macro's lines).
+// Value noise for the shaders that need it: smooth, no texture fetch. The four corners' hashes
+// come from integer multiplies and exclusive ors that share their products (a software
+// rasteriser pays for every operation: this is a quarter of a float hash's work). Needs highp
+// ints, which fragment shaders must ask for. Adjacent string literals join at compile time, so
+// each shader stays one constant string with the same noise in it (plain strings: a raw string
+// cannot span a macro's lines).
 #define ANTLER_GLSL_NOISE \
-    "float hash(vec2 p) {\n" \
-    "    vec3 q = fract(p.xyx * 0.1031);\n" \
-    "    q += dot(q, q.yzx + 33.33);\n" \
-    "    return fract((q.x + q.y) * q.z);\n" \
-    "}\n" \
     "float noise(vec2 p) {\n" \
     "    vec2 i = floor(p), f = fract(p);\n" \
     "    vec2 u = f * f * (3.0 - 2.0 * f);\n" \
-    "    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);\n" \
+    "    uvec2 k = uvec2(ivec2(i)) * uvec2(1597334673u, 3812015801u);\n" \
+    "    uvec2 k1 = k + uvec2(1597334673u, 3812015801u);\n" \
+    "    uvec4 n = (uvec4(k.x, k1.x, k.x, k1.x) ^ uvec4(k.y, k.y, k1.y, k1.y)) * 1597334673u;\n" \
+    "    vec4 h = vec4(ivec4(n >> 8u)) * (1.0 / 16777216.0);\n" \
+    "    return mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y);\n" \
     "}\n"
 
 // The light of one point: wrapped sun, hemisphere ambient, an optional highlight, then fog. Shared
@@ -119,6 +120,7 @@ void main() {
 
 constexpr const char* kMeshFragment = R"(
 precision highp float;
+precision highp int;
 #ifdef VERTEX_LIT
 in vec4 vColor;
 out vec4 fragColor;
@@ -147,9 +149,12 @@ void main() {
     // Coarse clumps plus fine grain; steep faces take streaks along the slope instead. The
     // grain and the streaks are gone by uFadeEnd, where the vertex-lit build takes over.
     float near = 1.0 - clamp(dist / uFadeEnd, 0.0, 1.0);
-    float g = vCoarse * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
     float rock = smoothstep(0.75, 0.55, n.y) * smoothstep(0.0, 0.3, near);
-    g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
+    // One noise a pixel: the grain fades out as the slope steepens, then the streaks fade in.
+    bool steep = rock > 0.5;
+    float v = noise(steep ? vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4) : vWorld.xz * 4.5 + vWorld.y);
+    float g = vCoarse * 0.5 + 0.25;
+    g = steep ? mix(g, v, rock * 2.0 - 1.0) : g + (v - 0.5) * 0.9 * near * (1.0 - rock * 2.0);
     base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
 #endif
 #ifdef RIPPLE
@@ -175,6 +180,7 @@ void main() {
 
 constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
+precision highp int;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -195,7 +201,8 @@ out vec4 fragColor;
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
     if (dir.y > 0.0) {
         // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
-        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, uTime * 0.004);
+        // (Shifted so the first level's start opens under a cloud or two.)
+        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, 3.0 + uTime * 0.004);
         float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
         float cover = smoothstep(0.56, 0.85, d) * smoothstep(0.0, 0.25, dir.y);
         vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));

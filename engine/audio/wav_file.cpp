@@ -112,10 +112,10 @@ std::shared_ptr<const AudioClip> WavFile::read(const std::filesystem::path& file
                 return nullptr;
             }
             const size_t count = size / 2 / static_cast<size_t>(channels) * static_cast<size_t>(channels);
-            std::vector<float> samples(count);
-            for (size_t i = 0; i < count; ++i)
-                samples[i] = static_cast<float>(static_cast<int16_t>(get16(body + 2 * i))) / 32767.0f;
-            return std::make_shared<const AudioClip>(name, rate, channels, std::move(samples));
+            // Kept as 16-bit samples: half the memory of floats, read as the same values.
+            std::vector<int16_t> pcm(count);
+            for (size_t i = 0; i < count; ++i) pcm[i] = static_cast<int16_t>(get16(body + 2 * i));
+            return std::make_shared<const AudioClip>(name, rate, channels, std::move(pcm));
         }
         at += 8 + size + (size & 1);
     }

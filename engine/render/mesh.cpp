@@ -31,9 +31,10 @@ std::vector<uint32_t> validTriangles(const std::string& name, std::vector<uint32
 
 }  // namespace
 
-Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices)
-    : name_(std::move(name)), vertices_(std::move(vertices)), id_(nextMeshId++) {
+Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, bool drawOnly)
+    : name_(std::move(name)), vertices_(std::move(vertices)), drawOnly_(drawOnly), id_(nextMeshId++) {
     indices_ = validTriangles(name_, std::move(indices), vertices_.size());
+    triangles_ = indices_.size() / 3;
     if (vertices_.empty()) return;
     Vector3 lo = vertices_[0].position, hi = lo;
     for (const auto& v : vertices_) {
@@ -42,6 +43,12 @@ Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint3
     }
     boundsCenter_ = (lo + hi) * 0.5f;
     for (const auto& v : vertices_) boundsRadius_ = std::max(boundsRadius_, Vector3::distance(v.position, boundsCenter_));
+}
+
+void Mesh::releaseUploaded() const {
+    if (!drawOnly_) return;
+    std::vector<MeshVertex>().swap(vertices_);
+    std::vector<uint32_t>().swap(indices_);
 }
 
 }  // namespace engine

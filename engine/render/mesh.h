@@ -23,12 +23,19 @@ class Mesh {
 public:
     /// Takes the vertices and the indices (three per triangle). Indices that point past the
     /// vertices are dropped with their triangle and logged as an error.
-    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices);
+    /// A `drawOnly` mesh is one nothing reads back (the ground's chunks): the renderer frees its
+    /// vertices and indices once the GPU has them.
+    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<uint32_t> indices, bool drawOnly = false);
 
     const std::string& name() const { return name_; }
+    /// Empty once a draw-only mesh is on the GPU.
     const std::vector<MeshVertex>& vertices() const { return vertices_; }
     const std::vector<uint32_t>& indices() const { return indices_; }
-    size_t triangleCount() const { return indices_.size() / 3; }
+    size_t triangleCount() const { return triangles_; }
+    bool drawOnly() const { return drawOnly_; }
+    /// Frees the vertices and indices of a draw-only mesh (the renderer, after uploading them);
+    /// nothing for any other mesh.
+    void releaseUploaded() const;
     /// A sphere around every vertex (mesh space), for culling.
     Vector3 boundsCenter() const { return boundsCenter_; }
     float boundsRadius() const { return boundsRadius_; }
@@ -37,8 +44,11 @@ public:
 
 private:
     std::string name_;
-    std::vector<MeshVertex> vertices_;
-    std::vector<uint32_t> indices_;
+    // The only state that changes after construction: a draw-only mesh's arrays, once uploaded.
+    mutable std::vector<MeshVertex> vertices_;
+    mutable std::vector<uint32_t> indices_;
+    size_t triangles_ = 0;
+    bool drawOnly_ = false;
     Vector3 boundsCenter_;
     float boundsRadius_ = 0;
     uint64_t id_;

@@ -162,8 +162,8 @@ MeshBuilder& MeshBuilder::append(const Mesh& mesh) {
     return *this;
 }
 
-std::shared_ptr<const Mesh> MeshBuilder::build(const std::string& name) const {
-    return std::make_shared<const Mesh>(name, vertices_, indices_);
+std::shared_ptr<const Mesh> MeshBuilder::build(const std::string& name, bool drawOnly) const {
+    return std::make_shared<const Mesh>(name, vertices_, indices_, drawOnly);
 }
 
 }  // namespace engine

@@ -43,8 +43,8 @@ public:
     MeshBuilder& append(const Mesh& mesh);
 
     size_t vertexCount() const { return vertices_.size(); }
-    /// The mesh built so far; the builder can go on adding for another.
-    std::shared_ptr<const Mesh> build(const std::string& name) const;
+    /// The mesh built so far (draw-only: see Mesh); the builder can go on adding for another.
+    std::shared_ptr<const Mesh> build(const std::string& name, bool drawOnly = false) const;
 
 private:
     uint32_t vertex(Vector3 localPosition, Vector3 localNormal);

@@ -56,7 +56,7 @@ RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
     const MeshShading shading = MeshShading::choose(material.get(), distance, farShadingDistance);
     const Key key{mesh->id(), material.get(), shading.features};
     auto [it, added] = index.try_emplace(key, list.size());
-    if (added) list.push_back({mesh, material, shading, {}, {}, 0});
+    if (added) list.push_back({mesh, material, shading, {}, {}, 0, false});
     RenderBatch& batch = list[it->second];
     if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
     return batch;
@@ -72,6 +72,7 @@ void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, float
         const auto first = set.instances.begin() + g.first;
         batch.instances.insert(batch.instances.end(), first, first + g.count);
         batch.distances.insert(batch.distances.end(), g.count, distance);
+        batch.fromInstanceSet = true;
     }
 }
 
@@ -83,6 +84,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
             b.distances.clear();
         }
     }
+    for (const MeshInstances* set : sets) addSet(*set, view, farShadingDistance);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());
@@ -96,14 +98,18 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         batch.instances.push_back(world);
         batch.distances.push_back(distance);
     }
-    for (const MeshInstances* set : sets) addSet(*set, view, farShadingDistance);
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });
     }
-    // Stable, so batches at one distance keep the order their renderers were made in.
-    std::stable_sort(opaque_.begin(), opaque_.end(),
-                     [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance < b.nearestDistance; });
+    // Instance sets' batches first: they hold small things standing on larger ones (tufts on the
+    // ground, whose nearest point is always nearer than they are), which drawn first spare the
+    // depth test the larger ones' hidden pixels. Stable, so batches at one distance keep the
+    // order their renderers were made in.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const RenderBatch& a, const RenderBatch& b) {
+        if (a.fromInstanceSet != b.fromInstanceSet) return a.fromInstanceSet;
+        return a.nearestDistance < b.nearestDistance;
+    });
     std::stable_sort(transparent_.begin(), transparent_.end(),
                      [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance > b.nearestDistance; });
     for (RenderBatch& b : opaque_) sortInstances(b, true);

@@ -41,6 +41,8 @@ struct RenderBatch {
     std::vector<float> distances;
     /// Distance from the camera to the nearest instance.
     float nearestDistance = 0;
+    /// Holds copies from an instance set (then drawn before the other opaque batches).
+    bool fromInstanceSet = false;
 };
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
@@ -48,8 +50,8 @@ struct RenderBatch {
 /// mesh (the low-detail one where far enough), material and shader build (the far one from
 /// `farShadingDistance` metres on, see MeshShading::choose). Instance sets join the batch of
 /// their mesh and material with the groups whose spheres the camera sees.
-/// Opaque batches come nearest first and their instances near to far, so the depth test turns
-/// away the hidden pixels before they are shaded; transparent ones farthest first, their
+/// Opaque batches come nearest first (those holding instance sets before all others) and their
+/// instances near to far, so the depth test turns away the hidden pixels before they are shaded; transparent ones farthest first, their
 /// instances far to near, so each blends over what lies behind it.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {

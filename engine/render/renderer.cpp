@@ -446,6 +446,8 @@ Renderer::GpuMesh& Renderer::gpuMesh(const Mesh& mesh, const std::shared_ptr<con
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
+    // The slot lives as long as the mesh: a draw-only mesh's arrays are not needed again.
+    mesh.releaseUploaded();
     return *slot;
 }
 

@@ -91,7 +91,8 @@ std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights
     engine::MeshBuilder b;
     b.heightfield(heights, sampledColumns, sampledRows, origin, t.cellSize * static_cast<float>(stride),
                   [&t](Vector3 p, Vector3 n) { return groundColour(p, n, t.shoreLevel); });
-    return b.build(name);
+    // Only drawn: the window frees its vertices once the GPU has them (over 4 MB for the map).
+    return b.build(name, true);
 }
 
 void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& parent, const TerrainHeights& t,

@@ -64,13 +64,13 @@ void GrassScatter::grow(int cx, int cz, std::vector<GrassPlant>& plants) const {
             const float x = (static_cast<float>(px) + hash(kJitterX)) * kStep;
             const float z = (static_cast<float>(pz) + hash(kJitterZ)) * kStep;
             if (hash(kKeep) >= fertility(x, z)) continue;
-            const bool meadow = MapNoise::at(x / kMeadowSize, z / kMeadowSize, seed_ + kMeadow) > 0.62f;
+            const bool meadow = MapNoise::at(x / kMeadowSize, z / kMeadowSize, seed_ + kMeadow) > 0.56f;
             const float width = 0.75f + 0.5f * hash(kWidth);
             plants.push_back({{x, terrain_.heightAt(x, z) - kSink, z},
                               hash(kTurn) * 360,
                               {width, 0.7f + 0.7f * hash(kHeight), width},
                               hash(kRank),
-                              meadow && hash(kBloom) < 0.3f});
+                              meadow && hash(kBloom) < 0.35f});
         }
     }
     std::sort(plants.begin(), plants.end(), [](const GrassPlant& a, const GrassPlant& b) { return a.rank < b.rank; });

@@ -189,12 +189,13 @@ TEST(AudioSynthTest, NoiseIsReproducibleFromItsSeedAndDecays) {
     auto c = AudioSynth::noiseBurst("shot", 0.5f, 12, 8);
     EXPECT_EQ(a->samples(), b->samples());
     EXPECT_NE(a->samples(), c->samples());
+    const std::vector<float> s = a->samples();
     auto energy = [&](size_t from, size_t to) {
         double e = 0;
-        for (size_t i = from; i < to; ++i) e += a->samples()[i] * a->samples()[i];
+        for (size_t i = from; i < to; ++i) e += s[i] * s[i];
         return e;
     };
-    const size_t n = a->samples().size();
+    const size_t n = s.size();
     EXPECT_GT(energy(0, n / 10), 50 * energy(n - n / 10, n));
 }
 

@@ -1,4 +1,5 @@
 #include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,21 @@ TEST(WavFileTest, StereoSamplesComeBackAsWrittenToSixteenBits) {
     EXPECT_FLOAT_EQ(clip->samples()[6], 1.0f) << "clamped";
     EXPECT_FLOAT_EQ(clip->samples()[7], -1.0f) << "clamped";
     EXPECT_EQ(std::filesystem::file_size(scratch("round.wav")), 44u + 16u);
+    // Kept as 16-bit samples, the clip plays the values it reads out.
+    EXPECT_EQ(clip->frameCount(), 4u);
+    for (size_t i = 0; i < written.size(); ++i) EXPECT_EQ(clip->sample(i / 2, static_cast<int>(i % 2)), clip->samples()[i]) << i;
+}
+
+TEST(WavFileTest, SixteenBitClipsPlayWhatTheyHoldAndRefuseWhatIsNoSound) {
+    const AudioClip pcm("pcm", 8000, 1, std::vector<int16_t>{0, 32767, -32767, 16384});
+    EXPECT_EQ(pcm.frameCount(), 4u);
+    EXPECT_FLOAT_EQ(pcm.sample(1, 0), 1.0f);
+    EXPECT_FLOAT_EQ(pcm.sample(2, 1), -1.0f) << "a mono clip gives its channel for either";
+    EXPECT_NEAR(pcm.sample(3, 0), 0.5f, 1e-4f);
+    LogCapture log;
+    const AudioClip broken("broken", 8000, 2, std::vector<int16_t>{1, 2, 3});
+    EXPECT_EQ(broken.frameCount(), 0u);
+    EXPECT_TRUE(log.containsFragment(LogLevel::Error, "AudioClip 'broken'"));
 }
 
 struct BadWav {

@@ -87,6 +87,22 @@ TEST(Mesh, TrianglesPointingPastTheVerticesAreDropped) {
     EXPECT_EQ(m.triangleCount(), 1u);
 }
 
+TEST(Mesh, OnlyADrawOnlyMeshFreesItsArraysAndKeepsItsFigures) {
+    std::vector<MeshVertex> corners(3);
+    corners[1].position = {2, 0, 0};
+    corners[2].position = {0, 0, 2};
+    for (const bool drawOnly : {false, true}) {
+        const Mesh m("ground", corners, {0, 1, 2}, drawOnly);
+        const Vector3 centre = m.boundsCenter();
+        m.releaseUploaded();
+        EXPECT_EQ(m.vertices().empty(), drawOnly) << drawOnly;
+        EXPECT_EQ(m.indices().empty(), drawOnly) << drawOnly;
+        // What the renderer reads each frame stays.
+        EXPECT_EQ(m.triangleCount(), 1u) << drawOnly;
+        EXPECT_EQ(m.boundsCenter(), centre) << drawOnly;
+    }
+}
+
 class Queue : public ::testing::Test {
 protected:
     Queue() {
@@ -231,8 +247,10 @@ TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
     EXPECT_EQ(queue.opaque()[1].shading, (MeshShading{static_cast<uint8_t>(MeshShading::Sway | MeshShading::VertexLit)}));
 }
 
-// Instance sets join the batch of their mesh and material with the groups the camera sees.
+// Instance sets join the batch of their mesh and material with the groups the camera sees, and
+// their batches draw first (small things on the ground spare it the hidden pixels).
 TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
+    add({0, 0, 10}, ball);
     add({0, 0, 10}, cube);
     auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) { m.mesh = cube; });
     const struct {
@@ -246,19 +264,27 @@ TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
     }
     EXPECT_EQ(set.groups.size(), 4u) << "an empty group is dropped";
     build();
-    ASSERT_EQ(queue.opaque().size(), 1u);
-    EXPECT_EQ(queue.opaque()[0].instances.size(), 1u + 3 + 2) << "the renderer, and the groups ahead";
-    EXPECT_EQ(queue.opaque()[0].instances[4](1, 3), 0) << "each group's own instances, in order";
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    ASSERT_EQ(queue.opaque()[0].mesh, cube) << "the set's batch first, though the ball is as near";
+    const std::vector<Matrix4>& drawn = queue.opaque()[0].instances;
+    ASSERT_EQ(drawn.size(), 1u + 3 + 2) << "the renderer and the groups ahead";
+    // Near to far: the renderer at 10 m, the group at 20 m, the one at 30 m; each group's own
+    // instances in their order.
+    const float expected[][2] = {{10, 0}, {20, 0}, {20, 1}, {20, 2}, {30, 0}, {30, 1}};
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i](2, 3), expected[i][0]) << i;
+        EXPECT_EQ(drawn[i](1, 3), expected[i][1]) << i;
+    }
 
     set.entity().setLayer(5);
     camera->cullingMask &= ~(1u << 5);
-    EXPECT_EQ(build().instanceCount(), 1u) << "a layer the camera does not draw";
+    EXPECT_EQ(build().instanceCount(), 2u) << "a layer the camera does not draw";
     set.entity().setLayer(0);
     set.setEnabled(false);
-    EXPECT_EQ(build().instanceCount(), 1u) << "switched off";
+    EXPECT_EQ(build().instanceCount(), 2u) << "switched off";
     set.setEnabled(true);
     set.clear();
-    EXPECT_EQ(build().instanceCount(), 1u) << "emptied";
+    EXPECT_EQ(build().instanceCount(), 2u) << "emptied";
 }
 
 TEST_F(Queue, BatchesOfMeshesNoLongerDrawnAreDropped) {

@@ -40,6 +40,11 @@ struct AppOptions {
     std::vector<std::string> tap;
     /// The object a screenshot frames from a few metres away, from the camera's side.
     std::string lookAt;
+    /// The camera placed at the first three figures (world metres) looking at the last three;
+    /// empty: the game's own camera.
+    std::vector<float> view;
+    /// Draws no sun shadows (the render benchmark's comparison).
+    bool noShadows = false;
     bool fullscreen = false;
     /// The gameplay scene without its grass tufts and flowers (to see what they cost).
     bool noGrass = false;

@@ -76,6 +76,11 @@ int main(int argc, char** argv) {
     cli.add_option("--tap", options.tap, "Click the window at X,Y@SECONDS, as a player does (window; repeatable)");
     cli.add_option("--look-at", options.lookAt,
                    "Frame the object of this name from a few metres away (window)");
+    cli.add_option("--view", options.view,
+                   "Place the camera at X,Y,Z looking at X,Y,Z (world metres; window)")
+        ->delimiter(',')
+        ->expected(6);
+    cli.add_flag("--no-shadows", options.noShadows, "Draw no sun shadows (window)");
     cli.add_flag("--fullscreen", options.fullscreen, "Start in full screen (F11 toggles)");
     cli.add_flag("--no-grass", options.noGrass, "Draw no grass tufts and flowers round the player (window)");
     cli.add_flag("--debug-overlay", options.debugOverlay,

@@ -220,6 +220,14 @@ CameraDirector::Place framing(engine::Handle<engine::Entity> target) {
     };
 }
 
+// A screenshot's camera standing still at `eye`, looking at `target`.
+CameraDirector::Place fixedView(engine::Vector3 eye, engine::Vector3 target) {
+    return [eye, target](engine::Transform& camera, int) {
+        camera.setPosition(eye);
+        camera.lookAt(target);
+    };
+}
+
 engine::Entity* playerCamera(engine::Runtime& runtime) {
     for (engine::Camera* c : runtime.findObjectsOfType<engine::Camera>()) {
         if (c->depth == 0) return &c->entity();
@@ -232,7 +240,10 @@ void directCamera(engine::Runtime& runtime, const AppOptions& options) {
     engine::Entity* camera = playerCamera(runtime);
     if (!camera) return;
     CameraDirector::Place place;
-    if (!options.lookAt.empty()) {
+    if (options.view.size() == 6) {
+        const auto& v = options.view;
+        place = fixedView({v[0], v[1], v[2]}, {v[3], v[4], v[5]});
+    } else if (!options.lookAt.empty()) {
         engine::Entity* target = runtime.find(options.lookAt);
         if (!target) {
             engine::Log::error("--look-at: no object named \"" + options.lookAt + "\"");
@@ -421,6 +432,7 @@ std::optional<int> WindowRunner::start() {
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
     s.renderer->settings().renderScale = options_.renderScale;
+    s.renderer->settings().shadows = !options_.noShadows;
     s.renderer->setFont(s.font.get());
     // The texture has every level now; the glyphs stay for laying text out.
     if (s.font) s.font->dropPixels();

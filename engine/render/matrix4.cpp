@@ -38,6 +38,15 @@ Matrix4 Matrix4::perspective(float fovYDegrees, float aspect, float nearClip, fl
     return r;
 }
 
+Matrix4 Matrix4::orthographic(float halfWidth, float halfHeight, float nearZ, float farZ) {
+    Matrix4 r;
+    r.at(0, 0) = 1.0f / halfWidth;
+    r.at(1, 1) = 1.0f / halfHeight;
+    r.at(2, 2) = 2.0f / (farZ - nearZ);
+    r.at(2, 3) = -(farZ + nearZ) / (farZ - nearZ);
+    return r;
+}
+
 Matrix4 Matrix4::pixels(float width, float height) {
     Matrix4 r;
     r.at(0, 0) = 2.0f / width;

@@ -21,6 +21,9 @@ struct Matrix4 {
     /// A left-handed perspective projection: view-space +Z forward maps depth near..far onto
     /// -1..1. Vertical field of view in degrees; aspect is width / height.
     static Matrix4 perspective(float fovYDegrees, float aspect, float nearClip, float farClip);
+    /// A left-handed orthographic projection of the box |x| <= halfWidth, |y| <= halfHeight,
+    /// nearZ <= z <= farZ (view space) onto -1..1 on every axis, depth growing with z.
+    static Matrix4 orthographic(float halfWidth, float halfHeight, float nearZ, float farZ);
     /// An orthographic projection of the pixel rectangle (0, 0)..(width, height) with y down,
     /// for 2-D drawing.
     static Matrix4 pixels(float width, float height);

@@ -20,6 +20,9 @@ public:
     /// Not drawn beyond this many metres from the camera (0: any distance). Small props fade
     /// into the fog long before the far plane; skipping them saves most of the vertex work.
     float drawDistance = 0;
+    /// Darkens what lies behind it from the sun (see RenderSettings::shadows). Transparent and
+    /// unlit materials never cast; the ground and water, which only take shadows, switch it off.
+    bool castShadows = true;
 };
 
 }  // namespace engine

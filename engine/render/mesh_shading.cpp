@@ -12,14 +12,15 @@ struct FeatureName {
 };
 constexpr FeatureName kFeatureNames[] = {
     {MeshShading::Detail, "DETAIL"},   {MeshShading::Ripple, "RIPPLE"},         {MeshShading::Specular, "SPECULAR"},
-    {MeshShading::Sway, "SWAY"},       {MeshShading::VertexLit, "VERTEX_LIT"},
+    {MeshShading::Sway, "SWAY"},       {MeshShading::VertexLit, "VERTEX_LIT"},   {MeshShading::Shadowed, "SHADOWED"},
 };
 
 }  // namespace
 
-MeshShading MeshShading::choose(const Material* m, float distance, float farDistance) {
+MeshShading MeshShading::choose(const Material* m, float distance, Distances at) {
+    static const Material kPlain;
+    if (!m) m = &kPlain;
     MeshShading s;
-    if (!m) return s;
     const auto set = [&s](bool on, Feature f) {
         if (on) s.features |= f;
     };
@@ -28,8 +29,9 @@ MeshShading MeshShading::choose(const Material* m, float distance, float farDist
     set(m->specular > 0, Specular);
     set(m->sway > 0, Sway);
     // A moving highlight would jump at the switch: such surfaces keep their pixels' light.
-    const bool far = farDistance > 0 && distance >= farDistance && !s.has(Ripple) && !s.has(Specular);
+    const bool far = at.far > 0 && distance >= at.far && !s.has(Ripple) && !s.has(Specular);
     if (far) s.features = static_cast<uint8_t>((s.features & (Detail | Sway)) | VertexLit);
+    set(!far && !m->unlit && distance < at.shadows, Shadowed);
     return s;
 }
 

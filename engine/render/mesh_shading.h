@@ -19,6 +19,15 @@ struct MeshShading {
         Sway = 1 << 3,
         /// Sun, ambient light and fog worked out a vertex; the pixels only blend the result.
         VertexLit = 1 << 4,
+        /// Reads the sun's shadow map (a pixel-lit surface reaching into the shadows' range).
+        Shadowed = 1 << 5,
+    };
+    /// Where the builds change, in metres from the camera (0: never).
+    struct Distances {
+        /// From here on a surface is lit a vertex.
+        float far = 0;
+        /// Nearer than this a surface reads the shadow map (0: the frame has no shadows).
+        float shadows = 0;
     };
     uint8_t features = 0;
 
@@ -26,9 +35,10 @@ struct MeshShading {
     bool operator==(const MeshShading&) const = default;
 
     /// The build for a surface `distance` metres from the camera (its nearest point). From
-    /// `farDistance` on (0: never) a material without ripples or a highlight is lit a vertex,
-    /// without fine grain; its coarse clumps and sway stay. Null material: the plain default.
-    static MeshShading choose(const Material* material, float distance, float farDistance);
+    /// `at.far` on a material without ripples or a highlight is lit a vertex, without fine grain
+    /// or shadows; its coarse clumps and sway stay. Nearer than `at.shadows` a pixel-lit surface
+    /// that takes light reads the shadow map. Null material: the plain default.
+    static MeshShading choose(const Material* material, float distance, Distances at);
     /// The GLSL `#define` lines that switch this build's features on (one a line).
     std::string defines() const;
 };

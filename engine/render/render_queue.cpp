@@ -49,11 +49,11 @@ bool CameraView::sphereVisible(Vector3 c, float radius) const {
 
 RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
                                    const std::shared_ptr<const Material>& material, float distance,
-                                   float farShadingDistance) {
+                                   MeshShading::Distances shadingAt) {
     const bool transparent = material && material->transparent;
     auto& list = transparent ? transparent_ : opaque_;
     auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-    const MeshShading shading = MeshShading::choose(material.get(), distance, farShadingDistance);
+    const MeshShading shading = MeshShading::choose(material.get(), distance, shadingAt);
     const Key key{mesh->id(), material.get(), shading.features};
     auto [it, added] = index.try_emplace(key, list.size());
     if (added) list.push_back({mesh, material, shading, {}, {}, 0, false});
@@ -62,13 +62,13 @@ RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
     return batch;
 }
 
-void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, float farShadingDistance) {
+void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt) {
     if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
     for (const MeshInstances::Group& g : set.groups) {
         if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
             continue;
         const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
-        RenderBatch& batch = batchFor(set.mesh, set.material, distance, farShadingDistance);
+        RenderBatch& batch = batchFor(set.mesh, set.material, distance, shadingAt);
         const auto first = set.instances.begin() + g.first;
         batch.instances.insert(batch.instances.end(), first, first + g.count);
         batch.distances.insert(batch.distances.end(), g.count, distance);
@@ -77,14 +77,14 @@ void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, float
 }
 
 void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
-                        const std::vector<MeshInstances*>& sets, float farShadingDistance) {
+                        const std::vector<MeshInstances*>& sets, MeshShading::Distances shadingAt) {
     for (auto* list : {&opaque_, &transparent_}) {
         for (auto& b : *list) {
             b.instances.clear();
             b.distances.clear();
         }
     }
-    for (const MeshInstances* set : sets) addSet(*set, view, farShadingDistance);
+    for (const MeshInstances* set : sets) addSet(*set, view, shadingAt);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());
@@ -94,7 +94,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         if (r->drawDistance > 0 && distance > r->drawDistance) continue;
         if (!view.sphereVisible(centre, radius)) continue;
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
-        RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, farShadingDistance);
+        RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, shadingAt);
         batch.instances.push_back(world);
         batch.distances.push_back(distance);
     }

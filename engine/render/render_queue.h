@@ -47,8 +47,8 @@ struct RenderBatch {
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
-/// mesh (the low-detail one where far enough), material and shader build (the far one from
-/// `farShadingDistance` metres on, see MeshShading::choose). Instance sets join the batch of
+/// mesh (the low-detail one where far enough), material and shader build (by distance, see
+/// MeshShading::choose). Instance sets join the batch of
 /// their mesh and material with the groups whose spheres the camera sees.
 /// Opaque batches come nearest first (those holding instance sets before all others) and their
 /// instances near to far, so the depth test turns away the hidden pixels before they are shaded; transparent ones farthest first, their
@@ -57,15 +57,15 @@ struct RenderBatch {
 class RenderQueue {
 public:
     void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
-               const std::vector<MeshInstances*>& sets = {}, float farShadingDistance = 0);
+               const std::vector<MeshInstances*>& sets = {}, MeshShading::Distances shadingAt = {});
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;
 
 private:
     RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
-                          float distance, float farShadingDistance);
-    void addSet(const MeshInstances& set, const CameraView& view, float farShadingDistance);
+                          float distance, MeshShading::Distances shadingAt);
+    void addSet(const MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt);
 
     struct Key {
         uint64_t mesh;

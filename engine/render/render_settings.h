@@ -10,7 +10,8 @@ struct PixelSize {
 };
 
 /// The scene's surroundings: the sky gradient cameras clear to, the soft ambient light (sky
-/// colour from above blending into ground colour from below) and the distance fog.
+/// colour from above blending into ground colour from below), the distance fog and the sun's
+/// shadows.
 struct RenderSettings {
     Color skyTop{0.28f, 0.47f, 0.78f, 1};
     Color skyHorizon{0.72f, 0.82f, 0.90f, 1};
@@ -23,8 +24,15 @@ struct RenderSettings {
     /// Linear fog between these distances in metres.
     float fogStart = 40;
     float fogEnd = 320;
+    /// The sun's shadows on the near ground: casters (MeshRenderer::castShadows) darken what lies
+    /// behind them from the sun, out to shadowDistance metres ahead of the first camera, fading
+    /// out towards there. shadowMapSize texels a side (16-bit depth: 2 MB at 1024).
+    bool shadows = true;
+    float shadowDistance = 40;
+    int shadowMapSize = 1024;
     /// Surfaces whose nearest point lies this many metres off or more are lit once a vertex
-    /// (see MeshShading); the ground's fine grain and rock streaks fade out by here. 0: never.
+    /// (see MeshShading); the ground's fine grain and rock streaks fade out by here, and the
+    /// shadows already by shadowDistance, so keep it the larger. 0: never.
     float farShadingDistance = 60;
     /// The 3-D scene is drawn at this fraction of the window's pixels and stretched to fill it;
     /// the 2-D overlays stay sharp at full size. 1: drawn straight into the window.

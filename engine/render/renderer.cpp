@@ -11,9 +11,12 @@
 #include "engine/render/directional_light.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
+#include "engine/render/gl_stream_internal.h"
 #include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture_atlas.h"
+#include "engine/render/shader_chunks_internal.h"
+#include "engine/render/shadow_map.h"
 
 namespace engine {
 
@@ -36,8 +39,9 @@ namespace {
     "    return mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y);\n" \
     "}\n"
 
-// The light of one point: wrapped sun, hemisphere ambient, an optional highlight, then fog. Shared
-// by the pixel-lit builds (fragment) and the vertex-lit one (vertex).
+// The light of one point: wrapped sun (times `sun`, the share of it the shadows leave),
+// hemisphere ambient, an optional highlight, then fog. Shared by the pixel-lit builds (fragment)
+// and the vertex-lit one (vertex).
 #define ANTLER_GLSL_SHADE \
     "uniform vec3 uCameraPos;\n" \
     "uniform vec3 uSunDir;\n" \
@@ -51,15 +55,15 @@ namespace {
     "uniform float uSpecular;\n" \
     "uniform float uUnlit;\n" \
     "uniform float uFogged;\n" \
-    "vec3 shade(vec3 base, vec3 n, vec3 world, float dist) {\n" \
+    "vec3 shade(vec3 base, vec3 n, vec3 world, float dist, float sun) {\n" \
     "    float ndl = dot(n, uSunDir);\n" \
     /* Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look. */ \
     "    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;\n" \
     "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n" \
-    "    vec3 lit = base * (ambient + uSunColor * diffuse);\n" \
+    "    vec3 lit = base * (ambient + uSunColor * (diffuse * sun));\n" \
     "#ifdef SPECULAR\n" \
     "    vec3 h = normalize(normalize(uCameraPos - world) + uSunDir);\n" \
-    "    lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * uSpecular;\n" \
+    "    lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * (uSpecular * sun);\n" \
     "#endif\n" \
     "    vec3 c = mix(lit, base, uUnlit) + uEmission;\n" \
     "    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
@@ -73,6 +77,7 @@ layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
 layout(location = 3) in mat4 aModel;
 uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
 uniform float uTime;
 uniform float uSway;
 uniform float uDetail;
@@ -84,17 +89,17 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vCoarse;
+out vec3 vShadow;
 #endif
 #ifdef DETAIL
 )" ANTLER_GLSL_NOISE R"(
 #endif
+)" ANTLER_GLSL_SWAY R"(
 void main() {
-    vec4 world = aModel * vec4(aPosition, 1.0);
 #ifdef SWAY
-    // Each tree its own phase from where it stands; the base stays put, the top moves most.
-    float phase = aModel[3].x * 0.37 + aModel[3].z * 0.23;
-    float gust = sin(uTime * 1.3 + phase) + 0.4 * sin(uTime * 2.9 + phase * 1.7);
-    world.xz += vec2(gust, gust * 0.6) * (uSway * max(aPosition.y, 0.0));
+    vec4 world = swayed(aModel, aPosition);
+#else
+    vec4 world = aModel * vec4(aPosition, 1.0);
 #endif
     // The ground's coarse clumps are metres wide: once a vertex is enough for them.
 #ifdef DETAIL
@@ -107,9 +112,13 @@ void main() {
     vec4 base = aColor * uColor;
     base.rgb *= 1.0 + uDetail * (coarse - 0.5) * 0.3;
     vec3 n = normalize(mat3(aModel) * aNormal);
-    vColor = vec4(shade(base.rgb, n, world.xyz, distance(world.xyz, uCameraPos)), base.a);
+    vColor = vec4(shade(base.rgb, n, world.xyz, distance(world.xyz, uCameraPos), 1.0), base.a);
 #else
     vWorld = world.xyz;
+#ifdef SHADOWED
+    // The light's projection is flat: shadow-map coordinates interpolate exactly.
+    vShadow = (uShadowMatrix * world).xyz;
+#endif
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
     vCoarse = coarse;
@@ -132,6 +141,9 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in float vCoarse;
+in vec3 vShadow;
+uniform highp sampler2DShadow uShadowMap;
+uniform float uShadowFar;
 uniform float uDetail;
 uniform float uFadeEnd;
 uniform float uRipple;
@@ -141,6 +153,17 @@ out vec4 fragColor;
 #ifdef DETAIL
 )" ANTLER_GLSL_NOISE R"(
 #endif
+// The share of the sun reaching this point: 0 behind a caster, 1 in the open; the compare's
+// linear filter softens the edge over 2x2 texels; faded out towards the cascade's far end, where
+// the distance fog is taking over. Only batches that reach into the cascade have it.
+float sunlight(float dist) {
+#ifdef SHADOWED
+    if (dist >= uShadowFar) return 1.0;
+    return mix(texture(uShadowMap, vShadow), 1.0, smoothstep(uShadowFar * 0.75, uShadowFar, dist));
+#else
+    return 1.0;
+#endif
+}
 void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
@@ -163,7 +186,7 @@ void main() {
                       cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
     n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
 #endif
-    fragColor = vec4(shade(base.rgb, n, vWorld, dist), base.a);
+    fragColor = vec4(shade(base.rgb, n, vWorld, dist, sunlight(dist)), base.a);
 }
 #endif
 )";
@@ -201,8 +224,8 @@ out vec4 fragColor;
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
     if (dir.y > 0.0) {
         // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
-        // (Shifted so the first level's start opens under a cloud or two.)
-        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, 3.0 + uTime * 0.004);
+        // (Shifted so the first level's start opens under a cloud or two, clear low ahead.)
+        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(5.0 + uTime * 0.01, 5.0 + uTime * 0.004);
         float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
         float cover = smoothstep(0.56, 0.85, d) * smoothstep(0.0, 0.25, dir.y);
         vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));
@@ -282,6 +305,9 @@ void setColour(GLint location, Color c) {
     glUniform3f(location, c.r, c.g, c.b);
 }
 
+// The texture unit of the shadow map (the UI's font and pictures take 0 and 1).
+constexpr GLint kShadowUnit = 2;
+
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -291,19 +317,6 @@ void vertexAttribute(GLuint index, GLint size, GLenum type, GLboolean normalised
                      size_t offset) {
     glEnableVertexAttribArray(index);
     glVertexAttribPointer(index, size, type, normalised, stride, offsetOf(offset));
-}
-
-// Binds the buffer and fills it with this frame's data, growing it (at least doubling) when the
-// data outgrows it, so a steady frame never reallocates.
-template <class T>
-void streamInto(GLuint buffer, size_t& capacity, const std::vector<T>& data) {
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    const size_t bytes = data.size() * sizeof(T);
-    if (bytes > capacity) {
-        capacity = std::max(bytes, capacity * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data.data());
 }
 
 }  // namespace
@@ -329,7 +342,8 @@ struct Renderer::GpuMesh {
 Renderer::Renderer()
     : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
-      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)) {
+      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)),
+      shadowMap_(std::make_unique<ShadowMap>()) {
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &uiVao_);
@@ -457,8 +471,6 @@ void Renderer::dropDeadMeshes() {
 
 void Renderer::onRender(Runtime& runtime) {
     stats_ = {};
-    beginScene();
-
     std::vector<Camera*> cameras;
     runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
         if (c.enabled()) cameras.push_back(&c);
@@ -470,7 +482,14 @@ void Renderer::onRender(Runtime& runtime) {
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
     instanceSets_.clear();
     runtime.objectsOfType<MeshInstances>().forEach([this](MeshInstances& m) { instanceSets_.push_back(&m); });
-    for (const Camera* camera : cameras) drawCamera(runtime, *camera, renderers_);
+    readScene(runtime);
+    const auto clearing = std::find_if(cameras.begin(), cameras.end(),
+                                       [](const Camera* c) { return c->clear != CameraClear::DepthOnly; });
+    shadowed_ = settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
+                drawShadows(**clearing, renderers_);
+
+    beginScene();
+    for (const Camera* camera : cameras) drawCamera(*camera, renderers_);
     endScene();
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
@@ -523,12 +542,12 @@ void Renderer::endScene() {
     glViewport(0, 0, width_, height_);
 }
 
-void Renderer::findLight(Runtime& runtime) {
-    sunColor_ = {0, 0, 0, 1};
+void Renderer::readScene(Runtime& runtime) {
+    sunColour_ = {0, 0, 0, 1};
     sunDirection_ = Vector3{0.3f, 0.8f, 0.4f}.normalized();
     if (const auto* light = runtime.findObjectOfType<DirectionalLight>(); light && light->enabled()) {
         sunDirection_ = -light->transform().forward();
-        sunColor_ = light->color * light->intensity;
+        sunColour_ = light->color * light->intensity;
     }
     // Wrapped so the shaders' sines keep their precision however long the game runs.
     time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
@@ -538,7 +557,7 @@ void Renderer::setCameraUniforms(const GlProgram& program) const {
     glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, view_.viewProjection.m.data());
     glUniform3f(program.uniform("uCameraPos"), view_.position.x, view_.position.y, view_.position.z);
     glUniform3f(program.uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(program.uniform("uSunColor"), sunColor_);
+    setColour(program.uniform("uSunColor"), sunColour_);
     setColour(program.uniform("uAmbientSky"), settings_.ambientSky);
     setColour(program.uniform("uAmbientGround"), settings_.ambientGround);
     const Color fog = settings_.fogColor;
@@ -547,6 +566,8 @@ void Renderer::setCameraUniforms(const GlProgram& program) const {
     // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
     glUniform1f(program.uniform("uFadeEnd"), settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
     glUniform1f(program.uniform("uTime"), time_);
+    glUniform1f(program.uniform("uShadowFar"), shadowed_ ? shadow_.distance : 0.0f);
+    if (shadowed_) glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.m.data());
 }
 
 const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
@@ -555,6 +576,9 @@ const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
         const std::string defines = "#version 300 es\n" + shading.defines();
         slot = std::make_unique<MeshProgram>("mesh " + std::to_string(shading.features), defines + kMeshVertex,
                                              defines + kMeshFragment);
+        // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
+        glUseProgram(slot->program.id());
+        glUniform1i(slot->program.uniform("uShadowMap"), kShadowUnit);
     }
     glUseProgram(slot->program.id());
     if (slot->cameraStamp != cameraStamp_) {
@@ -574,14 +598,17 @@ void Renderer::clearFor(const Camera& camera) {
     }
 }
 
-void Renderer::drawCamera(Runtime& runtime, const Camera& camera,
-                          const std::vector<MeshRenderer*>& renderers) {
+void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
     view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
     ++cameraStamp_;
     clearFor(camera);
-    findLight(runtime);
+    if (shadowed_) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
 
-    queue_.build(renderers, view_, instanceSets_, settings_.farShadingDistance);
+    queue_.build(renderers, view_, instanceSets_, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0});
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
         for (const auto& b : *list)
@@ -638,19 +665,26 @@ void Renderer::drawSky(const CameraView& view) {
     ++stats_.triangles;
 }
 
+void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t firstInstance) {
+    const GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    for (GLuint column = 0; column < 4; ++column) {
+        glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
+                              offsetOf(firstInstance * sizeof(Matrix4) + column * 4 * sizeof(float)));
+    }
+    const auto count = static_cast<GLsizei>(b.instances.size());
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+}
+
 void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance) {
     static const Material kDefault;
     size_t instance = firstInstance;
     for (const RenderBatch& b : batches) {
         const Material& m = b.material ? *b.material : kDefault;
-        GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
         const GlProgram& program = useMeshProgram(b.shading);
-        glBindVertexArray(gpu.vao);
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-        for (GLuint column = 0; column < 4; ++column) {
-            glVertexAttribPointer(3 + column, 4, GL_FLOAT, GL_FALSE, sizeof(Matrix4),
-                                  offsetOf(instance * sizeof(Matrix4) + column * 4 * sizeof(float)));
-        }
         glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
         setColour(program.uniform("uEmission"), m.emission * m.emission.a);
         glUniform1f(program.uniform("uSpecular"), m.specular);
@@ -659,10 +693,7 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         glUniform1f(program.uniform("uDetail"), m.detail);
         glUniform1f(program.uniform("uRipple"), m.ripple);
         glUniform1f(program.uniform("uSway"), m.sway);
-        const auto count = static_cast<GLsizei>(b.instances.size());
-        glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
-        ++stats_.drawCalls;
-        stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+        drawInstanced(b, instanceBuffer_, instance);
         instance += b.instances.size();
     }
     glBindVertexArray(0);

@@ -11,6 +11,7 @@
 #include "engine/render/pixel_image.h"
 #include "engine/render/render_queue.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/shadow_cascade.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ class GlProgram;
 class MeshInstances;
 class MeshRenderer;
 class PictureAtlas;
+class ShadowMap;
 
 /// What the last frame cost the GPU side.
 struct RenderStats {
@@ -29,9 +31,11 @@ struct RenderStats {
 
 /// The forward renderer: each active camera (lowest depth first) clears to its sky or colour,
 /// then draws the renderers and instance sets it sees in instanced batches, lit by the first
-/// directional light with soft hemisphere ambient and fogged by distance; then the 2-D overlays
-/// (UI, screen effects, debug read-out) paint over everything in one pass. While debug shapes
-/// are switched on, the frame's DebugShapes are drawn as lines between the cameras and the 2-D overlays,
+/// directional light with soft hemisphere ambient, shadowed from it on the near ground (one
+/// shadow map fitted to the first camera that clears, see RenderSettings) and fogged by distance;
+/// then the 2-D overlays (UI, screen effects, debug read-out) paint over everything in one pass.
+/// While debug shapes are switched on, the frame's DebugShapes are drawn as lines between the
+/// cameras and the 2-D overlays,
 /// projected with the main camera (the lowest depth) and never hidden behind the scene.
 /// OpenGL ES 3.0 only. Construct, use and destroy it on the thread whose context is current.
 class Renderer : public System {
@@ -68,6 +72,9 @@ class Renderer : public System {
     void onRender(Runtime& runtime) override;
     /// Figures of the frame drawn last.
     const RenderStats& stats() const { return stats_; }
+    /// The shadow cascade of the frame drawn last; null when it drew no shadows (switched off,
+    /// no sun, no camera that clears).
+    const ShadowCascade* shadowCascade() const { return shadowed_ ? &shadow_ : nullptr; }
     /// The picture drawn so far this frame (call before the buffers swap).
     PixelImage capture() const;
 
@@ -75,20 +82,26 @@ class Renderer : public System {
     struct GpuMesh;
     struct MeshProgram;
     GpuMesh& gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
-    void drawCamera(Runtime& runtime, const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
     void clearFor(const Camera& camera);
     void drawSky(const CameraView& view);
     void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
     void drawPainter();
     void drawDebugLines(Runtime& runtime, const Camera* mainCamera);
-    void findLight(Runtime& runtime);
-    /// Binds the mesh program of this build (compiled on first use) with this camera's light.
+    // The frame's sun and scene clock.
+    void readScene(Runtime& runtime);
+    // Binds the mesh program of this build (compiled on first use) with this camera's light.
     const GlProgram& useMeshProgram(MeshShading shading);
     void setCameraUniforms(const GlProgram& program) const;
-    /// Binds where the scene is drawn: the window, or the scaled picture while the scale is not 1.
+    // Binds where the scene is drawn: the window, or the scaled picture while the scale is not 1.
     void beginScene();
-    /// Stretches a scaled picture over the window (nothing at scale 1).
+    // Stretches a scaled picture over the window (nothing at scale 1).
     void endScene();
+    // One instanced draw of the batch's mesh, its instances read from `buffer` on from
+    // `firstInstance`, with the program and its uniforms as they are.
+    void drawInstanced(const RenderBatch& batch, unsigned buffer, size_t firstInstance);
+    // The depth pass from the sun round the camera's near view (renderer_shadows.cpp).
+    bool drawShadows(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
     void dropDeadMeshes();
 
     int width_ = 1, height_ = 1;
@@ -96,11 +109,10 @@ class Renderer : public System {
     RenderStats stats_;
     std::unique_ptr<GlProgram> skyProgram_, uiProgram_, lineProgram_;
     std::unordered_map<uint8_t, std::unique_ptr<MeshProgram>> meshPrograms_;
-    /// Counts the cameras drawn, so each program gets a camera's light once, when first used.
+    // Counts the cameras drawn, so each program gets a camera's light once, when first used.
     int cameraStamp_ = 0;
     CameraView view_;
-    Color sunColor_{0, 0, 0, 1};
-    /// The scaled scene's framebuffer (0: none yet) and its size.
+    // The scaled scene's framebuffer (0: none yet) and its size.
     unsigned sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
     PixelSize sceneSize_{0, 0};
     bool sceneScaled_ = false;
@@ -117,6 +129,13 @@ class Renderer : public System {
     Painter2D painter_;
     std::vector<Overlay> overlays_;
     Vector3 sunDirection_{0, 1, 0};
+    Color sunColour_{0, 0, 0, 1};
+    std::unique_ptr<ShadowMap> shadowMap_;
+    ShadowCascade shadow_;
+    bool shadowed_ = false;
+    std::vector<MeshRenderer*> casters_;
+    RenderQueue casterQueue_;
+    std::vector<Matrix4> casterInstances_;
     /// The scene's clock for the wind, ripples and clouds, wrapped to an hour.
     float time_ = 0;
 };

@@ -112,6 +112,9 @@ void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& pare
             chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
                 r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
                 r.material = groundMaterial();
+                // The ground takes the shadows; hills throwing their own would cost a pass over
+                // the whole map for little to see under a high sun.
+                r.castShadows = false;
                 if (lowDetailDistance > 0 && halves) {
                     r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
                     r.lowDetailDistance = lowDetailDistance;

@@ -67,6 +67,7 @@ void dressGround(Runtime& rt, Entity& terrain, const GameMap& map) {
 
 void dressWater(Runtime&, Entity& water, const GameMap&) {
     draw(water, PropModels::water(), PropModels::waterMaterial());
+    water.getComponent<MeshRenderer>()->castShadows = false;
 }
 
 /// A piece of scenery drawn by one shared mesh, with a stand-in far off or left out far off.
@@ -170,8 +171,7 @@ void dressLevels(Runtime& rt, ShotEffects* effects) {
 
 void addSun(Runtime& rt) {
     Entity& sun = rt.createEntity("Sun");
-    // Morning light from the south-east, high enough to light the clearings' floors.
-    sun.transform().setEulerAngles({48, -35, 0});
+    sun.transform().setEulerAngles(GameplayDressing::kSunAngles);
     sun.addComponent<engine::DirectionalLight>();
 }
 

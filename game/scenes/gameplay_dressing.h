@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include "engine/core/math/vector3.h"
 
 namespace engine {
 class Runtime;
@@ -35,6 +36,9 @@ class GameplayDressing {
     static constexpr float kGrassDistance = 30;
     /// The player camera's far plane, a little past the end of the fog.
     static constexpr float kViewDistance = 340;
+    /// The sun's turn (Euler degrees; its light travels along the turned +Z): morning light from
+    /// the south-east, high enough to light the clearings' floors.
+    static constexpr engine::Vector3 kSunAngles{48, -35, 0};
 
     /// Dresses a freshly built gameplay scene standing on `map`. Call it inside the scene's build,
     /// so the new components wake with the scene.

@@ -21,7 +21,10 @@ void addMeadow(engine::Runtime& rt) {
     floor.setColor({0.33f, 0.46f, 0.20f}).box({0, -0.05f, 0}, {120, 0.1f, 120});
     engine::Entity& meadow = rt.createEntity("Meadow");
     meadow.addComponentWith<engine::MeshRenderer>(
-        [&](engine::MeshRenderer& r) { r.mesh = floor.build("meadow"); });
+        [&](engine::MeshRenderer& r) {
+            r.mesh = floor.build("meadow");
+            r.castShadows = false;
+        });
     const engine::Vector3 trees[] = {{-22, 0, 40}, {-12, 0, 46}, {-3, 0, 52},
                                      {9, 0, 44},   {18, 0, 50},  {28, 0, 42}};
     for (const engine::Vector3& at : trees) {

@@ -7,14 +7,25 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
+#include <sstream>
 #include <set>
 #include <vector>
 #include <string>
 
+#include "engine/core/math/quaternion.h"
+#include "engine/render/matrix4.h"
 #include "engine/render/pixel_image.h"
+#include "game/art/prop_models.h"
+#include "game/map/game_map.h"
+#include "game/map/map_data_loader.h"
+#include "game/scenes/gameplay_dressing.h"
 
 using engine::Color;
 using engine::PixelImage;
+using engine::Quaternion;
+using engine::Vector2;
+using engine::Vector3;
 
 namespace {
 
@@ -315,7 +326,8 @@ TEST_F(Screenshots, TheSnipersScopeMagnifiesTheDeerInsideADarkRing) {
     const PixelImage scoped = shot(sniper + "--hold Fire2 " + kSettled, "level-0-scope.png");
     const Region whole{0, 0, 1, 1};
     const float deer = share(plain, whole, coat), magnified = share(scoped, whole, coat);
-    EXPECT_GT(deer, 0.002f) << "the stag in view with the sights down";
+    // Some of the coat lies in the stag's own shadow (belly, far legs): fewer coat pixels, not no deer.
+    EXPECT_GT(deer, 0.0015f) << "the stag in view with the sights down";
     EXPECT_GE(magnified, 4 * deer) << "sights down " << deer << ", through the scope " << magnified;
     const auto dark = [](Color c) { return brightness(c) < 0.06f; };
     for (const Region ring : {Region{0, 0.3f, 0.12f, 0.66f}, Region{0.9f, 0.5f, 1, 0.6f}, Region{0.2f, 0, 0.26f, 0.08f}}) {
@@ -394,6 +406,119 @@ TEST_F(Screenshots, TheLakeRipplesBelowAMuddyBank) {
     const auto mud = [](Color c) { return c.r > c.g && c.g > c.b && c.r - c.b > 0.05f && brightness(c) < 0.35f; };
     EXPECT_GT(share(p, {0.0f, 0.42f, 1.0f, 0.47f}, mud), 0.15f) << "the muddy bank across the view";
     EXPECT_LT(share(p, water, mud), 0.01f);
+}
+
+// --- a tree's shadow on open ground -----------------------------------------------------------
+
+// The crowns of the map's trees as balls in world metres: what throws the shadows a player sees
+// on the ground (a trunk's is a thin stripe).
+class Crowns {
+  public:
+    explicit Crowns(const GameMap& map) {
+        for (const MapTree& t : map.scenery().trees) {
+            const Quaternion turn = Quaternion::euler(0, t.yaw, 0);
+            for (const PropModels::CrownBall& b : PropModels::crown(t.model))
+                balls_.push_back({t.position + turn * (b.centre * t.scale), b.radius * t.scale});
+        }
+    }
+    /// Whether the sunlight, travelling along `light`, meets a crown on its way to the point.
+    bool shade(Vector3 point, Vector3 light) const {
+        for (const PropModels::CrownBall& b : balls_) {
+            const float along = Vector3::dot(b.centre - point, -light);
+            if (along > 0 && (point - light * along - b.centre).magnitude() < b.radius) return true;
+        }
+        return false;
+    }
+    const std::vector<PropModels::CrownBall>& balls() const { return balls_; }
+
+  private:
+    std::vector<PropModels::CrownBall> balls_;
+};
+
+/// A view of one crown's shadow on a clearing's floor, the sun behind the tree: the shadow's
+/// middle, sunlit ground just past its tip toward the camera, and the camera farther on.
+struct ShadowView {
+    Vector3 shade, sunlit, eye, target;
+};
+
+// The first crown round level 0's clearing whose shadow falls on bare ground, with bare sunlit
+// ground just past the shadow's tip; none when the map has no such tree.
+std::optional<ShadowView> findShadowView(const GameMap& map, Vector3 light) {
+    const Crowns crowns(map);
+    const Vector3 centre = map.areaCentre(0);
+    // Nothing standing within a couple of metres: the ground itself shows there.
+    std::vector<Vector3> standing;
+    for (const MapTree& t : map.scenery().trees) standing.push_back(t.position);
+    for (const MapRock& r : map.scenery().rocks) standing.push_back(r.position);
+    for (const MapBush& b : map.scenery().bushes) standing.push_back(b.position);
+    const auto bare = [&](Vector3 p) {
+        return std::none_of(standing.begin(), standing.end(), [&](Vector3 s) {
+            return Vector2{s.x - p.x, s.z - p.z}.magnitude() < 2.5f;
+        });
+    };
+    const Vector3 across = Vector3{light.x, 0, light.z}.normalized(), side{-across.z, 0, across.x};
+    const auto onGround = [&](Vector3 p) { return Vector3{p.x, map.groundHeight(p.x, p.z), p.z}; };
+    for (const PropModels::CrownBall& ball : crowns.balls()) {
+        if ((ball.centre - centre).magnitude() > map.data().areas[0].radius + 15) continue;
+        // Where the sunlight through the ball's middle meets the ground, and where the sun
+        // reaches the ground again past it, toward the clearing's middle.
+        Vector3 shade = ball.centre;
+        for (int i = 0; i < 3; ++i) shade = onGround(ball.centre + light * ((ball.centre.y - shade.y) / -light.y));
+        if (Vector3::dot(centre - shade, across) <= 0 || !bare(shade) || !crowns.shade(shade, light)) continue;
+        float past = 0.5f;
+        while (past < 20 && crowns.shade(onGround(shade + across * past), light)) past += 0.5f;
+        const Vector3 sunlit = onGround(shade + across * (past + 2.0f));
+        bool lit = bare(sunlit);
+        for (const Vector3 d : {across, -across, side, -side}) lit = lit && !crowns.shade(onGround(sunlit + d * 1.5f), light);
+        if (!lit) continue;
+        const Vector3 eye = onGround(sunlit + across * 7.0f) + Vector3{0, 3.5f, 0};
+        return ShadowView{shade, sunlit, eye, (shade + sunlit) * 0.5f};
+    }
+    return std::nullopt;
+}
+
+// Where a world point lands in a picture of the game's camera (60 degrees high) at eye, looking
+// at target: the square of `half` pixels round it.
+Region around(Vector3 world, const ShadowView& v, const PixelImage& p, float half) {
+    const float w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    const auto view = engine::Matrix4::view(v.eye, Quaternion::lookRotation(v.target - v.eye));
+    const Vector3 ndc = (engine::Matrix4::perspective(60, w / h, 0.3f, GameplayDressing::kViewDistance) * view).projectPoint(world);
+    const float x = (ndc.x + 1) * 0.5f, y = (1 - ndc.y) * 0.5f;
+    return {x - half / w, y - half / h, x + half / w, y + half / h};
+}
+
+float meanBrightness(const PixelImage& p, Region r) {
+    float sum = 0;
+    int n = 0;
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y) {
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x, ++n) sum += brightness(p.at(x, y));
+    }
+    return n ? sum / static_cast<float>(n) : 0;
+}
+
+// A tree at the edge of level 0's clearing with the sun behind it: the ground in its crown's
+// shadow is clearly darker than the sunlit ground just past the shadow's tip; drawn without
+// shadows the same spot is as bright as its neighbour.
+TEST_F(Screenshots, AShadowDarkensTheGroundUnderATree) {
+    std::string error;
+    const auto map = GameMap::shared(MapDataLoader::defaultFile(), error);
+    ASSERT_TRUE(map) << error;
+    const Vector3 light = Quaternion::euler(GameplayDressing::kSunAngles) * Vector3::forward();
+    const auto view = findShadowView(*map, light);
+    ASSERT_TRUE(view) << "no crown of level 0's edge throws its shadow onto the open floor";
+    std::ostringstream at;
+    at << "--view " << view->eye.x << ',' << view->eye.y << ',' << view->eye.z << ',' << view->target.x << ','
+       << view->target.y << ',' << view->target.z << ' ';
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' ") + at.str();
+    const PixelImage shadowed = shot(play + kSettled, "level-0-shadow.png");
+    const PixelImage plain = shot(play + "--no-shadows " + kSettled, "level-0-no-shadow.png");
+    const Region shade = around(view->shade, *view, shadowed, 14), sunlit = around(view->sunlit, *view, shadowed, 14);
+    EXPECT_GT(share(shadowed, sunlit, grass), 0.9f) << "sunlit grass past the shadow's tip";
+    const float dark = meanBrightness(shadowed, shade), bright = meanBrightness(shadowed, sunlit);
+    EXPECT_LT(dark, bright * 0.7f) << "in the shadow " << dark << ", in the sun " << bright;
+    const float plainDark = meanBrightness(plain, shade), plainBright = meanBrightness(plain, sunlit);
+    EXPECT_GT(plainDark, plainBright * 0.9f) << "without shadows: " << plainDark << " beside " << plainBright;
 }
 
 // The share of a region's pixels that two pictures of the same frame draw differently, and

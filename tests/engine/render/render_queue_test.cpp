@@ -239,7 +239,7 @@ TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
     tree->sway = 0.01f;
     for (float z : {10.0f, 30.0f, 70.0f, 120.0f}) add({0, 0, z}, ball, tree);
     std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
-    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), {}, 60);
+    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), {}, {60, 0});
     ASSERT_EQ(queue.opaque().size(), 2u);
     EXPECT_EQ(queue.opaque()[0].instances.size(), 2u);
     EXPECT_EQ(queue.opaque()[0].shading, (MeshShading{MeshShading::Sway}));

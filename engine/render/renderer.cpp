@@ -255,7 +255,9 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 300 es
+// The UI's fragment shader after the version line, built once for each kind of painted vertex
+// (SHAPE, TEXT or PICTURE defined): each run of the painter draws with the build of its kind.
+constexpr const char* kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -265,21 +267,25 @@ uniform sampler2D uAtlas;
 uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
-    if (vRadius < -1.5) {
-        fragColor = texture(uPictures, vUv) * vColor;
-        return;
-    }
-    float coverage;
-    if (vRadius < 0.0) {
-        coverage = texture(uAtlas, vUv).r;
-    } else {
-        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#if defined(PICTURE)
+    fragColor = texture(uPictures, vUv) * vColor;
+#elif defined(TEXT)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#else
+    vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+#endif
 }
 )";
+
+// The define that picks each kind's build of kUiFragment, in the order of PainterVertex::Kind.
+constexpr const char* kUiKindDefines[] = {"#define SHAPE\n", "#define TEXT\n", "#define PICTURE\n"};
+
+std::unique_ptr<GlProgram> uiProgram(PainterVertex::Kind kind) {
+    const std::string fragment = std::string("#version 300 es\n") + kUiKindDefines[static_cast<int>(kind)] + kUiFragment;
+    return std::make_unique<GlProgram>("ui", kUiVertex, fragment.c_str());
+}
 
 constexpr const char* kLineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -341,7 +347,8 @@ struct Renderer::GpuMesh {
 
 Renderer::Renderer()
     : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
-      uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
+      uiPrograms_{uiProgram(PainterVertex::Kind::Shape), uiProgram(PainterVertex::Kind::Text),
+                  uiProgram(PainterVertex::Kind::Picture)},
       lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)),
       shadowMap_(std::make_unique<ShadowMap>()) {
     glGenVertexArrays(1, &skyVao_);
@@ -703,11 +710,13 @@ void Renderer::drawPainter() {
     const auto& vertices = painter_.vertices();
     if (vertices.empty()) return;
     streamInto(uiBuffer_, uiCapacity_, vertices);
-    glUseProgram(uiProgram_->id());
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
-    glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
-    glUniform1i(uiProgram_->uniform("uAtlas"), 0);
-    glUniform1i(uiProgram_->uniform("uPictures"), 1);
+    for (const auto& program : uiPrograms_) {
+        glUseProgram(program->id());
+        glUniformMatrix4fv(program->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+        glUniform1i(program->uniform("uAtlas"), 0);
+        glUniform1i(program->uniform("uPictures"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictureTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -717,10 +726,13 @@ void Renderer::drawPainter() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    for (const PainterRun& run : painter_.runs()) {
+        glUseProgram(uiPrograms_[static_cast<size_t>(run.kind)]->id());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++stats_.drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    ++stats_.drawCalls;
     stats_.triangles += static_cast<int64_t>(vertices.size() / 3);
 }
 

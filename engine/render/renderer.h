@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -107,7 +108,10 @@ class Renderer : public System {
     int width_ = 1, height_ = 1;
     RenderSettings settings_;
     RenderStats stats_;
-    std::unique_ptr<GlProgram> skyProgram_, uiProgram_, lineProgram_;
+    std::unique_ptr<GlProgram> skyProgram_;
+    /// The UI's shader built for each kind of painted vertex, in the order of PainterVertex::Kind.
+    std::array<std::unique_ptr<GlProgram>, 3> uiPrograms_;
+    std::unique_ptr<GlProgram> lineProgram_;
     std::unordered_map<uint8_t, std::unique_ptr<MeshProgram>> meshPrograms_;
     // Counts the cameras drawn, so each program gets a camera's light once, when first used.
     int cameraStamp_ = 0;

@@ -73,7 +73,7 @@ for level in $LEVELS; do
   row="| $level | $(printf %.1f "$fps") | $(printf %.1f "$worst") / $(printf %.1f "$worstRun") | $calls |"
   if [[ ${#OFF_FLAGS[@]} -gt 0 ]]; then
     offFps=$(cut -d' ' -f1 "$WORK/off" | median)
-    row+=" $(printf %.1f "$offFps") | ×$(awk -v a="$fps" -v b="$offFps" 'BEGIN { printf "%.2f", b > 0 ? a / b : 0 }') |"
+    row+=" $(printf %.1f "$offFps") | ×$(awk -v a="$fps" -v b="$offFps" 'BEGIN { printf "%.2f", (b > 0 ? a / b : 0) }') |"
   fi
   echo "$row"
 done

@@ -50,6 +50,8 @@ struct AppOptions {
     bool noGrass = false;
     /// Starts with the frame-time read-out shown (F3 toggles it).
     bool debugOverlay = false;
+    /// Shows the touch controls from the start, as a phone's browser does (window).
+    bool touchControls = false;
     /// The levels' NPCs add their debug shapes (eye, facing, sight lines), drawn with the debug
     /// overlay, which then starts shown.
     bool npcGizmos = false;

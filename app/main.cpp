@@ -85,6 +85,8 @@ int main(int argc, char** argv) {
     cli.add_flag("--no-grass", options.noGrass, "Draw no grass tufts and flowers round the player (window)");
     cli.add_flag("--debug-overlay", options.debugOverlay,
                  "Show frame time, draw calls and triangles (F3 toggles)");
+    cli.add_flag("--touch-controls", options.touchControls,
+                 "Show the touch controls from the start, as a phone's browser does (window)");
     cli.add_flag("--npc-gizmos", options.npcGizmos,
                  "Draw the NPCs' eyes, facing and sight lines with the debug overlay (window)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));

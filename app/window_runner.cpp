@@ -440,17 +440,20 @@ std::optional<int> WindowRunner::start() {
     // The texture has them now: 4 MB less to keep.
     if (s.pictures) s.pictures->dropPixels();
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
+    if (options_.touchControls) s.touch->setVisible(true);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         // The scope belongs to the view, under everything else painted.
         ScopeOverlayPainter::paint(runtime, painter);
-        // The read-outs belong to the view, under the UI: a panel's backdrop dims them too.
-        fw::ScreenTextPainter::paint(runtime, painter);
+        // The read-outs and the controls hint belong to the view, under the UI; a panel over the
+        // view hides them with the HUD.
+        const bool viewShown = !s.ui->viewCovered();
+        if (viewShown) fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
         // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
         // the view hides what aims into it.
-        fw::ScreenOverlayPainter::paint(runtime, painter, !s.ui->viewCovered());
+        fw::ScreenOverlayPainter::paint(runtime, painter, viewShown);
         // An ad the networks show lies over the whole game.
         engine::UiRenderer::paintAds(*s.ads, painter);
         s.overlay.paint(painter, s.renderer->stats());
@@ -529,6 +532,9 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) return FrameOutcome::Over;
     // The debug shapes show and hide with the read-out.
     s.renderer->setDebugShapesVisible(s.overlay.visible());
+    // A panel over the view (pause, briefing, an outcome, the vault) leaves the thumbs' controls
+    // out of reach, as its buttons are the only things to touch.
+    s.touch->setSuspended(s.ui->viewCovered());
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
     s.store->pump();

@@ -45,6 +45,13 @@ void TouchControls::setLayout(std::vector<Placement> placements) {
     layout();
 }
 
+void TouchControls::setSuspended(bool on) {
+    if (on == suspended_) return;
+    suspended_ = on;
+    if (!on) return;
+    for (auto it = fingers_.begin(); it != fingers_.end(); it = fingers_.begin()) release(it->first);
+}
+
 void TouchControls::setScreenSize(Vector2 pixels) {
     if (pixels.x < 1 || pixels.y < 1) return;
     screen_ = pixels;
@@ -111,6 +118,7 @@ void TouchControls::onInput(Runtime&) {
     look_ = {};
     for (const Touch& t : devices_.touches()) {
         visible_ = true;
+        if (suspended_) continue;
         if (t.phase == TouchPhase::Began) {
             if (Control* c = controlAt(t.position)) {
                 fingers_[t.id] = static_cast<size_t>(c - controls_.data());

@@ -67,6 +67,13 @@ public:
     void setLayout(std::vector<Placement> placements);
     bool visible() const { return visible_; }
     void setVisible(bool on) { visible_ = on; }
+    /// While a panel covers the view the controls are out of reach: not drawn (`shown()` is
+    /// false), taking no finger, and the fingers on them when it starts are let go (their
+    /// buttons released, the stick home).
+    void setSuspended(bool on);
+    bool suspended() const { return suspended_; }
+    /// Drawn now: visible and not suspended.
+    bool shown() const { return visible_ && !suspended_; }
     const std::vector<Control>& controls() const { return controls_; }
     /// The control of that name, or null.
     const Control* find(const std::string& name) const;
@@ -89,6 +96,7 @@ private:
     std::vector<Placement> placements_;
     Vector2 screen_{1280, 720};
     bool visible_ = false;
+    bool suspended_ = false;
     std::vector<Control> controls_;
     std::unordered_map<int, size_t> fingers_;  // finger id -> control index
     Vector2 look_;

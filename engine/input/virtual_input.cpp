@@ -44,6 +44,15 @@ void VirtualInput::defineButton(ButtonBinding binding) {
     buttons_[name].binding = std::move(binding);
 }
 
+std::vector<std::string> VirtualInput::keyedButtons() const {
+    std::vector<std::string> out;
+    for (const auto& [name, b] : buttons_) {
+        if (!b.binding.keys.empty()) out.push_back(name);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 void VirtualInput::defineAxis(AxisBinding binding) {
     std::string name = binding.name;
     axes_[name].binding = std::move(binding);

@@ -59,6 +59,8 @@ class VirtualInput {
     /// Released this frame and held by nothing now.
     bool getButtonUp(const std::string& name) const;
     float getAxis(const std::string& name) const;
+    /// The names of the buttons some keyboard key holds, sorted: every action a key has.
+    std::vector<std::string> keyedButtons() const;
 
     /// Starts a frame, after the devices' advanceFrame: takes this frame's button edges.
     void advanceFrame();

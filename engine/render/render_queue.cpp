@@ -62,8 +62,9 @@ RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
     return batch;
 }
 
-void RenderQueue::addSet(const MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt) {
+void RenderQueue::addSet(MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt) {
     if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
+    if (set.beforeDraw) set.beforeDraw(view.position);
     for (const MeshInstances::Group& g : set.groups) {
         if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
             continue;
@@ -84,7 +85,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
             b.distances.clear();
         }
     }
-    for (const MeshInstances* set : sets) addSet(*set, view, shadingAt);
+    for (MeshInstances* set : sets) addSet(*set, view, shadingAt);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());

@@ -48,11 +48,12 @@ struct RenderBatch {
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
 /// mesh (the low-detail one where far enough), material and shader build (by distance, see
-/// MeshShading::choose). Instance sets join the batch of
-/// their mesh and material with the groups whose spheres the camera sees.
+/// MeshShading::choose). Instance sets, laid out for the camera's eye, join the batch of their
+/// mesh and material with the groups whose spheres the camera sees.
 /// Opaque batches come nearest first (those holding instance sets before all others) and their
-/// instances near to far, so the depth test turns away the hidden pixels before they are shaded; transparent ones farthest first, their
-/// instances far to near, so each blends over what lies behind it.
+/// instances near to far, so the depth test turns away the hidden pixels before they are shaded;
+/// transparent ones farthest first, their instances far to near, so each blends over what lies
+/// behind it.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:
@@ -65,7 +66,7 @@ public:
 private:
     RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
                           float distance, MeshShading::Distances shadingAt);
-    void addSet(const MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt);
+    void addSet(MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt);
 
     struct Key {
         uint64_t mesh;

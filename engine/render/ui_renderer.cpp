@@ -145,7 +145,7 @@ void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
 namespace engine {
 
 void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& painter) {
-    if (!controls.visible()) return;
+    if (!controls.shown()) return;
     for (const TouchControls::Control& c : controls.controls()) {
         if (c.kind == TouchControls::Kind::Look) continue;
         const float alpha = c.held ? 0.45f : 0.22f;

@@ -250,6 +250,7 @@ void AdsManager::ShowVantorRewardedAd() {
 
 void AdsManager::ShowVantorVideo(const std::string& placement, bool pays) {
     engine::ShowOptions options;
+    options.rewarded = pays;
     options.resultCallback = [pays](engine::ShowResult result, std::uint64_t completionId) {
         LogVideoResult(result);
         if (pays && result == engine::ShowResult::Finished) AdRewardPayment::Pay(completionId);

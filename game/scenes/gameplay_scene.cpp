@@ -30,6 +30,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/damage/explosive_barrel.h"
+#include "framework/hud/pause_menu.h"
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/ads/ads_manager.h"
@@ -57,6 +58,7 @@
 #include "game/scenes/player_rig.h"
 #include "game/scenes/woods_ambience.h"
 #include "game/weapons/input_control.h"
+#include "game/weapons/key_shortcut.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/touch_hold_button.h"
@@ -461,6 +463,18 @@ void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settin
     });
     b.extraWork->WarningPanel->setEnabled(false);
     hudButton(rt, canvas, "Pause", p, "PauseFunc");
+    // The framework's menu input (Tab, the Menu touch button) stops the game; its card says so
+    // and how to go on, leaving the play screen and its controls in view.
+    const HudPlace& cardAt = HudLayout::place("Menu Card");
+    Entity& menuCard = element(rt, "Menu Card", canvas, cardAt.anchor, cardAt.offset, cardAt.size);
+    menuCard.addComponentWith<engine::Image>([](engine::Image& i) {
+        i.color = {0, 0, 0, 0.6f};
+        i.raycastTarget = false;
+    });
+    label(rt, "Menu Card Title", menuCard, kCentre, {0, 13}, "Menu", 26, {cardAt.size.x, 32}).raycastTarget = false;
+    label(rt, "Menu Card Hint", menuCard, kCentre, {0, -16}, "Tab or Menu to go on", 18, {cardAt.size.x, 26})
+        .raycastTarget = false;
+    b.rig.cameraParent->getComponent<fw::PauseMenu>()->menuPanel = &menuCard;
     hudButton(rt, canvas, "Settings", p, "SettingFunc");
     hudButton(rt, canvas, "Mission", *b.extraWork, "MissionStartFunc");
     hudButton(rt, canvas, "More Games", *b.extraWork, "AdvertismentButtonDuringGameplay", settings.moreGamesAddress);
@@ -549,6 +563,8 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     input.FireButton = &fire;
 
     engine::Button& grenade = hudButton(rt, canvas, "Grenade", weapons, "GrenadeFireDownFunc");
+    // The desktop's grenade key throws as the button does.
+    grenade.entity().addComponentWith<KeyShortcut>([](KeyShortcut& k) { k.inputName = "Grenade"; });
     // The count beside the word, inside the button.
     const Vector2 grenadeSize = HudLayout::place("Grenade").size;
     auto& word = *grenade.entity().transform().find("Grenade Label")->entity().getComponent<engine::RectTransform>();
@@ -570,8 +586,9 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
 
     // After a kill: the shot's card under the coins, the coins it paid by the reticle.
     auto& card = canvas.addComponent<ShotCard>();
-    card.card = &label(rt, "Shot Card", canvas, kTopLeft, {180, -200}, "", 26, {320, 80});
-    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 70},
+    const HudPlace& cardPlace = HudLayout::place("Shot Card");
+    card.card = &label(rt, "Shot Card", canvas, cardPlace.anchor, cardPlace.offset, "", 26, cardPlace.size);
+    card.reward = &label(rt, "Kill Reward", canvas, kCentre, {0, 60},
                          "+" + engine::NumberFormat::integer(CoinFigures::kKill), 36, {160, 50});
     card.reward->color = {1, 0.85f, 0.2f, 1};
     card.card->entity().setActive(false);

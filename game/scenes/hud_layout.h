@@ -13,12 +13,16 @@ enum class HudPlaceKind {
     Button,       ///< a HUD button of the scene's UI
     TouchButton,  ///< an on-screen control holding the input button of its name
     TouchStick,   ///< the move stick's resting place (it floats to the thumb)
+    Hint,         ///< the room kept for the controls hint, a line of text (its bottom left corner
+                  ///< at the place's left and bottom edges)
 };
 
 /// One place of the play screen: the screen point it hangs from (0..1 of width and height, y
 /// up), its centre's offset from there and its size, in units of the 720-unit-tall reference
 /// screen (a round touch control's size is its diameter). `text` is what a label or a button
-/// says (empty for figures, which the game writes).
+/// says (empty for figures, which the game writes). A touch control holds the input button of
+/// its name, or of `input` where two places would share a name (the touch button for the
+/// plain pause input beside the HUD's Pause button).
 struct HudPlace {
     std::string_view name;
     HudPlaceKind kind;
@@ -26,6 +30,7 @@ struct HudPlace {
     engine::Vector2 anchor;
     engine::Vector2 offset;
     engine::Vector2 size;
+    std::string_view input = {};
 };
 
 /// The one layout of the play screen of a phone held sideways: the HUD's read-outs, labels

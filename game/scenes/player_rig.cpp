@@ -37,6 +37,7 @@
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
 #include "game/player/scope_view.h"
+#include "game/scenes/hud_layout.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
@@ -195,9 +196,12 @@ void addTemplates(engine::Runtime& rt, FPSPlayer& p) {
     p.hungerGuiObj = &readoutTemplate<fw::HungerReadout>(rt, "Hunger Readout", "Hunger ", {24, 120});
     p.thirstGuiObj = &readoutTemplate<fw::ThirstReadout>(rt, "Thirst Readout", "Thirst ", {24, 90});
     engine::Entity& help = templateEntity(rt, "Help Text");
-    help.addComponentWith<fw::ScreenText>([](fw::ScreenText& t) {
+    // In the room the play screen's layout keeps for it, clear of the touch controls (its place
+    // hangs from the bottom left corner, the origin the player puts the line's object at).
+    const HudPlace& hint = HudLayout::place("Help Text");
+    help.addComponentWith<fw::ScreenText>([&](fw::ScreenText& t) {
         t.text = "Find the deer and take your shot";
-        t.pixelOffset = {24, 190};
+        t.pixelOffset = hint.offset - hint.size * 0.5f;
     });
     help.addComponent<fw::HelpText>();
     p.helpGuiObj = &help;

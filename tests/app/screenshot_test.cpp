@@ -183,6 +183,8 @@ TEST_F(Screenshots, LevelsOpenOnTheirBriefingOverTheWoods) {
         ASSERT_EQ(p.width, 1280);
         EXPECT_GT(distinctColours(p), 150u) << "a lit, fogged world shows through in many shades";
         EXPECT_GT(share(p, {0.02f, 0.3f, 0.3f, 0.33f}, dimmed), 0.97f) << "the backdrop dims everything";
+        EXPECT_LT(share(p, {0.015f, 0.285f, 0.33f, 0.33f}, [](Color c) { return brightness(c) > 0.25f; }), 0.005f)
+            << "the controls hint hides under the panel with the HUD";
         EXPECT_GT(share(p, kSkyBand, [](Color c) { return c.b > c.r + 0.03f && dimmed(c); }), 0.9f)
             << "the sky, dimmed, above";
         EXPECT_GT(share(p, kGroundBand, [](Color c) { return c.g > c.b && dimmed(c); }), 0.9f)
@@ -220,6 +222,26 @@ TEST_F(Screenshots, APlayedLevelShowsSkyGroundTheHudAndTheWeaponInHand) {
     }
 }
 
+// On a touch screen every control shows its icon: white shapes where the play screen is bare
+// without the touch controls (the controls of actions only keys had before among them).
+TEST_F(Screenshots, TheTouchControlsShowTheirIcons) {
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' ") + kSettled;
+    const PixelImage touch = shot(play + " --touch-controls", "level-0-touch.png");
+    const PixelImage bare = shot(play, "level-0-bare.png");
+    struct Control {
+        const char* name;
+        float x, y;  // its centre, in pixels of the 1280 x 720 picture
+    };
+    const Control controls[] = {{"Reload", 1164, 420},    {"Bullet Time", 880, 420}, {"Fire Mode", 740, 420},
+                                {"Prone", 740, 530},      {"Lean Left", 180, 330},   {"Lean Right", 272, 330},
+                                {"Freeze", 1050, 236},    {"Menu", 1050, 304},       {"Sprint", 80, 330}};
+    const auto white = [](Color c) { return brightness(c) > 0.85f; };
+    for (const Control& c : controls) {
+        const Region icon{(c.x - 20) / 1280, (c.y - 20) / 720, (c.x + 20) / 1280, (c.y + 20) / 720};
+        EXPECT_GT(share(touch, icon, white) - share(bare, icon, white), 0.1f) << c.name;
+    }
+}
+
 // The menu shows its banner at the bottom from the start; a level started from the command line
 // comes in as from the menu, which hides the banner as its level start does, so nothing lies over
 // the play screen's bottom row (the grenade button).
@@ -232,6 +254,32 @@ TEST_F(Screenshots, ALevelStartedFromTheCommandLineLeavesTheMenusBannerBehind) {
     const PixelImage play = shot("--level 0 --press 'Play Button' " + std::string(kSettled), "level-0-no-banner.png");
     EXPECT_LT(share(play, strip, pale), 0.01f) << "no banner over the play screen";
     EXPECT_GT(share(play, {0.53f, 0.86f, 0.63f, 0.93f}, buttonGreen), 0.6f) << "the grenade button in the open";
+}
+
+// The controls hint at a level's start lies over the world in light letters inside a dark ring,
+// so it reads on the sky (and its clouds) as on the grass.
+TEST_F(Screenshots, TheControlsHintReadsOnSkyAndOnGrass) {
+    struct Case {
+        const char* pitch;
+        const char* file;
+        bool (*behind)(Color);
+    };
+    const Case cases[] = {
+        {"25", "level-0-hint-sky.png", [](Color c) { return c.b > c.r + 0.05f && brightness(c) > 0.45f; }},
+        {"-40", "level-0-hint-grass.png", grass},
+    };
+    const Region line{0.015f, 0.285f, 0.33f, 0.33f};
+    const Region beside{0.36f, 0.285f, 0.5f, 0.33f};
+    const auto ring = [](Color c) { return brightness(c) < 0.15f; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        const PixelImage p =
+            shot(kNoAds + std::string("--level 0 --press 'Play Button' --pitch ") + c.pitch + " " + kSettled, c.file);
+        EXPECT_GT(share(p, beside, c.behind), 0.9f) << "the world behind the line";
+        EXPECT_LT(share(p, beside, ring), 0.01f);
+        EXPECT_GT(share(p, line, textWhite), 0.04f) << "the letters";
+        EXPECT_GT(share(p, line, ring), 0.04f) << "their dark ring";
+    }
 }
 
 TEST_F(Screenshots, ADeerInFrontOfTheCameraShowsItsCoat) {
@@ -270,7 +318,7 @@ TEST_F(Screenshots, TheHeadshotBadgeShowsItsLettering) {
     EXPECT_GT(letters, 0.08f) << "the letters";
     EXPECT_LT(letters, 0.6f) << "letters, not a yellow bar";
     EXPECT_GT(share(p, badge, ribbon), 0.2f) << "the red ribbon between and round them";
-    EXPECT_GT(share(p, {0.2f, 0.25f, 0.3f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
+    EXPECT_GT(share(p, {0.66f, 0.25f, 0.76f, 0.36f}, sky), 0.9f) << "the sky beside the badge";
 }
 
 // Each weapon of the menu's vault shows a picture of its own model.
@@ -359,6 +407,34 @@ TEST_F(Screenshots, ARewardedVideoCoversTheMenuAndTakesItsClicks) {
         << "the video over, the menu is on its main panel: the click did not reach the store";
     const PixelImage noAds = shot("--scene 'Main Menue' --ads=off " + clickStore + " --frames 300", "no-ads-click.png");
     EXPECT_GT(share(noAds, {0.25f, 0.18f, 0.75f, 0.3f}, sky), 0.5f) << "without an ad the click opens the store";
+}
+
+// Restarting a level from the pause panel (once the pause's video is over) brings an
+// interstitial: marked "Test ad", its close button up a few seconds in, and up until that button
+// is tapped, when the level shows again.
+TEST_F(Screenshots, AnInterstitialOffersItsCloseLateAndStaysUntilClosed) {
+    const std::string run =
+        "--level 0 --press 'Play Button' --press 'Pause Button@4' --press 'Restart Button@10' --tap 1224,56@21 "
+        "--frames 1320 --screenshot-every 60";
+    const PixelImage after = shot(run, "interstitial.png");
+    const auto adBackdrop = [](Color c) { return c.b > c.r + 0.05f && brightness(c) < 0.2f; };
+    const auto mark = [](Color c) { return c.r > 0.9f && c.g > 0.7f && c.b < 0.3f; };
+    const auto closeDisc = [](Color c) { return brightness(c) > 0.85f; };
+    const Region close{0.93f, 0.03f, 0.98f, 0.12f};
+    struct Moment {
+        int frame;
+        bool closeOffered;
+    };
+    // One second in, and ten.
+    for (const Moment m : {Moment{660, false}, Moment{1200, true}}) {
+        SCOPED_TRACE(m.frame);
+        const auto p = PixelImage::readPng(kShots / ("interstitial-" + std::to_string(m.frame) + ".png"));
+        ASSERT_TRUE(p);
+        EXPECT_GT(share(*p, {0, 0.2f, 1, 1}, adBackdrop), 0.9f) << "the ad over the whole game";
+        EXPECT_GT(share(*p, {0.02f, 0.03f, 0.17f, 0.09f}, mark), 0.4f) << "its \"Test ad\" mark";
+        EXPECT_EQ(share(*p, close, closeDisc) > 0.3f, m.closeOffered) << "its close button";
+    }
+    EXPECT_LT(share(after, {0, 0.2f, 1, 1}, adBackdrop), 0.1f) << "closed, the level shows again";
 }
 
 // With automatic firing switched off in the settings, one shot of the pistol into the ground

@@ -30,10 +30,13 @@ bool AdBackend::openOverlay(AdOverlay overlay, std::function<void(OverlayEnd)> o
     const std::uint64_t serial = nextSerial_++;
     const float seconds = overlay.secondsLeft;
     overlay.seconds = seconds;
+    const bool timed = !overlay.untilClosed;
     shown_ = Shown{serial, std::move(overlay), loop_.now(), std::move(onEnd), std::move(onClick)};
-    raiseLater(seconds, [self = weak_from_this(), serial] {
-        if (auto me = self.lock()) me->endOverlay(serial, OverlayEnd::Timeout);
-    });
+    if (timed) {
+        raiseLater(seconds, [self = weak_from_this(), serial] {
+            if (auto me = self.lock()) me->endOverlay(serial, OverlayEnd::Timeout);
+        });
+    }
     return true;
 }
 

@@ -41,8 +41,9 @@ class AdBackend : public std::enable_shared_from_this<AdBackend> {
     /// A process-wide unique id for one completed rewarded view (never 0).
     static std::uint64_t nextCompletionId();
 
-    /// Game thread: puts a full-screen ad on screen for overlay.secondsLeft seconds; false when
-    /// another one is showing. onEnd runs once, on the game thread, when it goes away.
+    /// Game thread: puts a full-screen ad on screen for overlay.secondsLeft seconds (until it is
+    /// closed, for one marked untilClosed); false when another one is showing. onEnd runs once,
+    /// on the game thread, when it goes away.
     bool openOverlay(AdOverlay overlay, std::function<void(OverlayEnd)> onEnd,
                      std::function<void()> onClick = {});
     /// Game thread: the overlay on screen, with its seconds left, or none.

@@ -48,7 +48,8 @@ AdScreen::Layout AdScreen::layout(const AdOverlay& ad, Vector2 screen) {
 }
 
 std::string AdScreen::countdownText(const AdOverlay& ad) {
-    return "Reward in " + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) + " s";
+    return (ad.paysReward ? "Reward in " : "Ends in ") + std::to_string(static_cast<int>(std::ceil(ad.secondsLeft))) +
+           " s";
 }
 
 std::vector<Rect> AdScreen::banners(const AdPlatform& ads, Vector2 screen) {

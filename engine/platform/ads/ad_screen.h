@@ -33,7 +33,8 @@ class AdScreen {
         std::optional<Rect> close;
     };
     static Layout layout(const AdOverlay& ad, Vector2 screen);
-    /// The words of a rewarded video's countdown: "Reward in 4 s".
+    /// The words of a video's countdown: "Reward in 4 s", or for a video that pays nothing
+    /// "Ends in 4 s".
     static std::string countdownText(const AdOverlay& ad);
     /// Where each banner on screen is.
     static std::vector<Rect> banners(const AdPlatform& ads, Vector2 screen);

@@ -21,9 +21,11 @@ void InterstitialAd::show() {
     // The ad on screen holds itself until it is closed and is heard to the end, as a real
     // network's is, even when its object was destroyed to request the next one meanwhile.
     auto me = shared_from_this();
+    AdOverlay overlay{"Mobile-ads interstitial", false, fill.showSeconds};
+    overlay.untilClosed = true;
     const bool opened = backend->openOverlay(
-        {"Mobile-ads interstitial", false, fill.showSeconds},
-        [me](AdBackend::OverlayEnd) { me->onAdClosed.raise(); }, [me] { me->onAdLeftApplication.raise(); });
+        std::move(overlay), [me](AdBackend::OverlayEnd) { me->onAdClosed.raise(); },
+        [me] { me->onAdLeftApplication.raise(); });
     if (!opened) return;
     load_.loaded = false;
     backend->raiseLater(0, [me] { me->onAdOpening.raise(); });

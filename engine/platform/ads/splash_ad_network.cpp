@@ -26,7 +26,10 @@ bool SplashAdNetwork::onBackPressed() {
     auto backend = backend_.lock();
     if (!backend) return false;
     const AdFill& fill = backend->fill(AdInventory::SplashInterstitial);
-    return fill.fill && backend->openOverlay({"Exit ad", false, fill.showSeconds}, nullptr);
+    if (!fill.fill) return false;
+    AdOverlay exitAd{"Exit ad", false, fill.showSeconds};
+    exitAd.untilClosed = true;
+    return backend->openOverlay(std::move(exitAd), nullptr);
 }
 
 }  // namespace engine

@@ -46,9 +46,12 @@ bool SplashNetworkAd::show(std::optional<std::string> tag) {
     if (fill.outcome == AdShowOutcome::Failed) return false;
     const bool completes = isRewardedType(type) && fill.outcome == AdShowOutcome::Finished;
     std::weak_ptr<SplashNetworkAd> self = weak_from_this();
+    AdOverlay overlay{isRewardedType(type) ? "Splash-network rewarded" : "Splash-network interstitial",
+                      isRewardedType(type), fill.showSeconds};
+    // A video plays to its end; any other ad stays until it is closed.
+    overlay.untilClosed = !isRewardedType(type);
     const bool opened = backend->openOverlay(
-        {isRewardedType(type) ? "Splash-network rewarded" : "Splash-network interstitial",
-         isRewardedType(type), fill.showSeconds},
+        std::move(overlay),
         [self, completes](AdBackend::OverlayEnd how) {
             if (auto me = self.lock()) me->ended(completes && how == AdBackend::OverlayEnd::Timeout);
         },

@@ -55,7 +55,9 @@ void VideoAdService::show(const std::string& placementId, ShowOptions options) {
         report(options, resultOf(outcome, how));
         loadDefaultPlacement();
     };
-    if (!backend->openOverlay({"Video-ad service", true, fill.showSeconds}, onEnd))
+    AdOverlay video{"Video-ad service", true, fill.showSeconds};
+    video.paysReward = options.rewarded;
+    if (!backend->openOverlay(std::move(video), onEnd))
         return report(options, ShowResult::Failed);
     ready_ = false;
 }

@@ -16,6 +16,8 @@ enum class ShowResult { Failed = 0, Skipped = 1, Finished = 2 };
 /// that view (a service that reports a view again sends the same id).
 struct ShowOptions {
     std::function<void(ShowResult, std::uint64_t completionId)> resultCallback;
+    /// The placement pays for a finished video: its countdown says so.
+    bool rewarded = false;
 };
 
 /// The video-ad service stand-in: one stock of videos for every placement, filled once the

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -142,6 +143,15 @@ TEST_F(VirtualInputTest, NewNamesCanBeDefinedAndRebound) {
     EXPECT_TRUE(named.getButtonDown("Reload"));
     EXPECT_EQ(named.getAxis("Lean"), -1.0f);
     EXPECT_FALSE(named.getButton("Jump"));
+}
+
+// What the keyboard can do: the usual names and every one defined with a key, not those only a
+// mouse button, a gamepad or a script holds.
+TEST_F(VirtualInputTest, KeyedButtonsAreTheNamesSomeKeyHolds) {
+    named.defineButton({"Reload", {Key::R}});
+    named.defineButton({"Aim", {}, {MouseButton::Middle}, {GamepadButton::LeftShoulder}});
+    named.defineButton({"Jump", {}, {}, {GamepadButton::A}});  // rebound without its key
+    EXPECT_EQ(named.keyedButtons(), (std::vector<std::string>{"Cancel", "Fire", "Fire2", "Reload", "Submit"}));
 }
 
 TEST_F(VirtualInputTest, UnknownNamesAreLoggedOncePerNameAndReadAsNothing) {

@@ -26,6 +26,9 @@ TEST(AdScreen, OffersTheCloseButtonOfAnInterstitialAfterAFewSecondsAndOfARewarde
             << c.rewarded << " " << c.seconds << " " << c.left;
     }
     EXPECT_EQ(AdScreen::countdownText({"ad", true, 3.2f, 5}), "Reward in 4 s");
+    AdOverlay plain{"ad", true, 3.2f, 5};
+    plain.paysReward = false;
+    EXPECT_EQ(AdScreen::countdownText(plain), "Ends in 4 s") << "a video that pays nothing";
 }
 
 TEST(AdScreen, CoversTheWholeScreenAndKeepsItsCloseButtonOnIt) {

@@ -340,6 +340,35 @@ TEST_F(WindowInput, AFingerOnAUiButtonIsNotAlsoAStickOrALook) {
 }
 
 // A scene may lay out its own controls, or none: the menu has nothing to hold.
+// Under a panel the controls are out of reach: the finger on one lets go of it, a finger
+// landing meanwhile takes nothing, and once the panel goes they answer again.
+TEST_F(WindowInput, SuspendedTouchControlsLetGoAndTakeNoFinger) {
+    const Vector2 fire = touch->find("Fire")->centre;
+    const auto down = [&](int id) { feed(finger(SDL_FINGERDOWN, id, fire.x / 1280, fire.y / 720)); };
+    down(1);
+    frame();
+    frame();
+    ASSERT_TRUE(named().getButton("Fire"));
+    touch->setSuspended(true);
+    frame();
+    frame();
+    EXPECT_FALSE(named().getButton("Fire"));
+    EXPECT_FALSE(touch->shown());
+    down(2);
+    frame();
+    frame();
+    EXPECT_FALSE(named().getButton("Fire")) << "a finger landing under the panel";
+    feed(finger(SDL_FINGERUP, 1, fire.x / 1280, fire.y / 720));
+    feed(finger(SDL_FINGERUP, 2, fire.x / 1280, fire.y / 720));
+    frame();
+    touch->setSuspended(false);
+    EXPECT_TRUE(touch->shown());
+    down(3);
+    frame();
+    frame();
+    EXPECT_TRUE(named().getButton("Fire"));
+}
+
 TEST_F(WindowInput, ASceneLaysOutItsOwnTouchControls) {
     touch->setLayout({{"Crouch", TouchControls::Kind::Button, {1, 0}, {-100, 100}, 50, "Duck"}});
     ASSERT_NE(touch->find("Crouch"), nullptr);

@@ -252,7 +252,12 @@ TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
 TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
     add({0, 0, 10}, ball);
     add({0, 0, 10}, cube);
-    auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) { m.mesh = cube; });
+    std::vector<Vector3> eyes;
+    auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) {
+        m.mesh = cube;
+        m.beforeDraw = [&eyes](Vector3 eye) { eyes.push_back(eye); };
+    });
+    camera->transform().setPosition({0, 0, -1});
     const struct {
         Vector3 centre;
         int count;
@@ -275,10 +280,12 @@ TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
         EXPECT_EQ(drawn[i](2, 3), expected[i][0]) << i;
         EXPECT_EQ(drawn[i](1, 3), expected[i][1]) << i;
     }
+    EXPECT_EQ(eyes, std::vector<Vector3>{Vector3(0, 0, -1)}) << "laid out for the camera's eye first";
 
     set.entity().setLayer(5);
     camera->cullingMask &= ~(1u << 5);
     EXPECT_EQ(build().instanceCount(), 2u) << "a layer the camera does not draw";
+    EXPECT_EQ(eyes.size(), 1u) << "and no layout for it";
     set.entity().setLayer(0);
     set.setEnabled(false);
     EXPECT_EQ(build().instanceCount(), 2u) << "switched off";

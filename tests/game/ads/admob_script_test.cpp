@@ -171,7 +171,7 @@ TEST(AdmobScript, AShownInterstitialLogsItsEventsUntilItIsClosedThoughTheNextWas
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {"closesByItself",
+        {"closedAfterItsSeconds",
          false,
          {"HandleInterstitialOpened event received", "HandleInterstitialLoaded event received",
           "HandleInterstitialClosed event received"}},
@@ -192,6 +192,12 @@ TEST(AdmobScript, AShownInterstitialLogsItsEventsUntilItIsClosedThoughTheNextWas
             scene.platform->pressClose();
         }
         scene.run(3.5f);
+        // It stays until the player closes it.
+        if (!c.clicked) {
+            EXPECT_EQ(scene.overlayTitle(), "Mobile-ads interstitial");
+            scene.platform->pressClose();
+            scene.run(0.1f);
+        }
         std::vector<std::string> lines;
         for (const auto& r : log.records()) lines.push_back(r.text);
         EXPECT_EQ(lines, c.lines);

@@ -154,6 +154,10 @@ TEST_P(VantorVideoTest, LogsTheResultAndPaysOnlyAFinishedRewardedVideo) {
     ASSERT_NE(menu, nullptr);
     engine::LogCapture log;
     ASSERT_TRUE(scene.ads().callOperation(c.rewarded ? "ShowVantorRewardedAd" : "ShowVantorAd"));
+    if (c.outcome != engine::AdShowOutcome::Failed) {
+        ASSERT_TRUE(scene.platform->overlay());
+        EXPECT_EQ(scene.platform->overlay()->paysReward, c.rewarded) << "its countdown promises what it pays";
+    }
     scene.run(5.1f);
 
     EXPECT_TRUE(log.contains(c.level, c.text));
@@ -191,6 +195,9 @@ TEST(AdsManagerStartApp, InterstitialShowsTaggedWhenLoadedAndLogsThroughSharedHa
     scene.platform->clickOverlay();
     scene.run(3.0f);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Vantor::RaiseAdClicked"));
+    EXPECT_FALSE(log.contains(LogLevel::Info, "Vantor::RaiseAdClosed")) << "up until the player closes it";
+    scene.platform->pressClose();
+    scene.run(0.1f);
     EXPECT_TRUE(log.contains(LogLevel::Info, "Vantor::RaiseAdClosed"));
     // StartAppAllAds plus two interstitial objects, the first one shown with "myTag"; the
     // second found the screen taken.

@@ -6,7 +6,9 @@
 #include <set>
 
 #include "engine/render/font.h"
+#include "engine/render/picture_atlas.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/scenes/hud_layout.h"
 
 namespace {
 
@@ -59,6 +61,8 @@ TEST(PictureRecipes, TheShippedRecipesPaintEveryPictureTheGameUses) {
     std::vector<std::string> used = {"headshot", "warning_too_close", "Lock", "button_fire",
                                      "reticle_aim", "reticle_hit", "Touch Fire", "Touch Move"};
     for (const WeaponEntry& w : WeaponCatalogue::kWeapons) used.emplace_back(w.picture);
+    // Each control of the play screen's touch layout shows its icon.
+    for (const auto& control : HudLayout::touchPlacements()) used.push_back("Touch " + control.name);
     for (const std::string& name : used)
         EXPECT_NE(std::find(names.begin(), names.end(), name), names.end()) << name << " has no recipe";
     for (size_t i = 0; i < recipes->size(); ++i) {
@@ -78,6 +82,18 @@ TEST(PictureRecipes, TheShippedRecipesPaintEveryPictureTheGameUses) {
         // standing on clear ground (the white icons).
         EXPECT_TRUE(colours.size() > 8 || covered < all * 9 / 10) << colours.size() << " colours";
     }
+}
+
+// The window packs every picture into its one atlas; one left out would draw as a plain box.
+TEST(PictureRecipes, EveryShippedPictureFitsTheAtlas) {
+    std::string error;
+    const auto recipes = PictureRecipes::load(PictureRecipes::defaultFile(), error);
+    ASSERT_TRUE(recipes) << error;
+    std::vector<std::pair<std::string, engine::PixelImage>> pictures;
+    for (size_t i = 0; i < recipes->size(); ++i) pictures.emplace_back(recipes->name(i), recipes->paint(i, font()));
+    const engine::PictureAtlas atlas(std::move(pictures));
+    EXPECT_EQ(atlas.size(), recipes->size());
+    for (size_t i = 0; i < recipes->size(); ++i) EXPECT_NE(atlas.find(recipes->name(i)), nullptr) << recipes->name(i);
 }
 
 }  // namespace

@@ -10,7 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/input/input_system.h"
 #include "engine/input/touch_controls.h"
+#include "engine/render/font.h"
+#include "engine/render/painter_2d.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
@@ -18,6 +21,9 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "framework/hud/help_text.h"
+#include "framework/hud/screen_text.h"
+#include "framework/hud/screen_text_painter.h"
 #include "game/gameplay_world.h"
 #include "game/level/extra_work.h"
 #include "game/player/fps_player.h"
@@ -190,6 +196,38 @@ class GameplaySceneOnPhones : public GameplaySceneLayout {
         }
         return items;
     }
+    /// What the HUD shows now and then over the view, each as it shows: a kill's card and its
+    /// coins, the too-close sign, the menu's card, and the controls hint in the room the layout
+    /// keeps for it.
+    std::vector<Item> notices(engine::Vector2 size) {
+        std::vector<Item> out;
+        engine::Transform& canvas = world.rt.find("HUD Canvas")->transform();
+        for (const char* name : {"Shot Card", "Kill Reward", "Warning", "Menu Card"}) {
+            engine::Transform* t = canvas.find(name);
+            EXPECT_NE(t, nullptr) << name;
+            if (!t) continue;
+            t->entity().setActive(true);
+            out.push_back({name, t->entity().getComponent<engine::RectTransform>()->screenRect(), false, &t->entity()});
+        }
+        const auto hints = world.rt.findObjectsOfType<fw::HelpText>();
+        EXPECT_EQ(hints.size(), 1u);
+        for (const fw::HelpText* hint : hints) {
+            const engine::PixelRect line =
+                fw::ScreenTextPainter::lineBox(*hint->entity().getComponent<fw::ScreenText>(), size.x, size.y);
+            const float width = HudLayout::place("Help Text").size.x * size.y / 720;
+            out.push_back({"controls hint", {line.x, line.y, width, line.height}, false});
+        }
+        return out;
+    }
+    /// Each of `these` apart from every one of `others`.
+    void expectApartFrom(const std::vector<Item>& these, const std::vector<Item>& others, const std::string& where) {
+        for (const Item& a : these) {
+            for (const Item& b : others) {
+                if (a.entity && a.entity == b.entity) continue;
+                EXPECT_FALSE(overlap(a.rect, b.rect)) << where << ": " << a.name << " and " << b.name;
+            }
+        }
+    }
     void expectApart(const std::vector<Item>& items, const std::string& where) {
         for (size_t i = 0; i < items.size(); ++i) {
             for (size_t j = i + 1; j < items.size(); ++j) {
@@ -257,7 +295,22 @@ TEST_F(GameplaySceneOnPhones, TheHudAndTheTouchControlsLieApartOnEveryPhone) {
         expectApart(items, where);
         expectOnScreenAndBigEnough(items, size, where);
         expectApart(shownOn(*world.rt.find("HUD Canvas")).texts, where + " texts");
+        const std::vector<Item> now = notices(size);
+        expectApartFrom(now, items, where + " notices");
+        expectOnScreenAndBigEnough(now, size, where + " notices");
     }
+}
+
+// The controls hint is one line of the framework's text; its room in the layout holds it.
+TEST_F(GameplaySceneOnPhones, TheControlsHintFitsTheRoomKeptForIt) {
+    const auto font = engine::Font::load(std::string(ANTLER_SOURCE_DIR) + "/assets/fonts/DejaVuSans.ttf");
+    ASSERT_NE(font, nullptr);
+    const auto hints = world.rt.findObjectsOfType<fw::HelpText>();
+    ASSERT_EQ(hints.size(), 1u);
+    const auto& line = *hints.front()->entity().getComponent<fw::ScreenText>();
+    const HudPlace& room = HudLayout::place("Help Text");
+    EXPECT_LE(font->lineWidth(line.text, line.fontSize), room.size.x - 8) << line.text;
+    EXPECT_LE(line.fontSize * 1.4f, room.size.y);
 }
 
 // Side by side on a panel, in each of its states, no control or text covers another, and no
@@ -276,13 +329,24 @@ TEST_F(GameplaySceneOnPhones, NoTwoControlsOrTextsOfAPanelOverlapOnEveryPhone) {
     }
 }
 
-// Every action the keys have, bullet time included, has a control a thumb can press.
+// Every action a key has, as the input's own bindings list them, bullet time included, has a
+// control a thumb can press: a touch button holding the same input, or the HUD's button that
+// does the same (the grenade throw, the fire button while automatic firing is off, the pause
+// panel the back key opens). A tap confirms a control itself, as Return does.
 TEST_F(GameplaySceneOnPhones, EveryKeyedActionHasAControl) {
     const auto* touch = world.rt.getSystem<engine::TouchControls>();
-    for (const char* name : {"Fire2", "Jump", "Crouch", "Sprint", "Use", "Toggle Camera", "Reload", "Bullet Time"})
-        EXPECT_NE(touch->find(name), nullptr) << name;
-    for (const char* name : {"Fire Button", "Grenade Button", "Pause Button"})
-        EXPECT_NE(world.rt.find("HUD Canvas")->transform().find(name), nullptr) << name;
+    const std::map<std::string, std::string> hudButtons = {
+        {"Fire", "Fire Button"}, {"Grenade", "Grenade Button"}, {"Cancel", "Pause Button"}};
+    const std::vector<std::string> keyed = world.input->virtualInput().keyedButtons();
+    EXPECT_GE(keyed.size(), 18u);
+    for (const std::string& name : keyed) {
+        if (name == "Submit") continue;
+        if (auto hud = hudButtons.find(name); hud != hudButtons.end()) {
+            EXPECT_NE(world.rt.find("HUD Canvas")->transform().find(hud->second), nullptr) << name;
+        } else {
+            EXPECT_NE(touch->find(name), nullptr) << name << " has no touch button";
+        }
+    }
     ASSERT_NE(touch->find("Move"), nullptr);
 }
 

@@ -141,7 +141,11 @@ TEST_F(AdPlatformTest, ADestroyedInterstitialOnScreenLivesAndIsHeardUntilItIsClo
     run(2.0f);
     ASSERT_TRUE(platform->overlay());
     EXPECT_EQ(platform->overlay()->title, "Mobile-ads interstitial");
-    run(1.5f);
+    run(10.0f);
+    ASSERT_TRUE(platform->overlay()) << "an interstitial stays until the player closes it";
+    EXPECT_EQ(events, (std::vector<std::string>{"opening"}));
+    platform->pressClose();
+    run(0.1f);
     EXPECT_FALSE(platform->overlay());
     EXPECT_EQ(events, (std::vector<std::string>{"opening", "closed"}));
     ad->loadAd({});
@@ -200,6 +204,9 @@ TEST_F(AdPlatformTest, SplashAdObjectIsReadyWhenAnyLoadFillsAndCompletesOnlyRewa
     EXPECT_TRUE(ad->show("tag"));
     EXPECT_FALSE(ad->show("again")) << "one show per load";
     run(3.5f);
+    EXPECT_EQ(events, (std::vector<std::string>{"failed No fill", "loaded", "shown"})) << "up until closed";
+    platform->pressClose();
+    run(0.1f);
     EXPECT_EQ(events, (std::vector<std::string>{"failed No fill", "loaded", "shown", "closed"}));
     EXPECT_EQ(ad->lastShownTag(), "tag");
 }

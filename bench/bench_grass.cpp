@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "game/map/game_map.h"
@@ -44,20 +43,16 @@ BENCHMARK(BM_GrowACell);
 void BM_GrassFieldFrame(benchmark::State& state) {
     engine::Log::setEcho(false);
     engine::Runtime rt;
-    engine::Entity& eye = rt.createEntity("Eye");
     const auto scatter = std::make_shared<const GrassScatter>(gameMap());
-    auto& field = rt.createEntity("Grass").addComponentWith<GrassField>([&](GrassField& f) {
-        f.scatter = scatter;
-        f.viewer = &eye;
-    });
+    auto& field =
+        rt.createEntity("Grass").addComponentWith<GrassField>([&](GrassField& f) { f.scatter = scatter; });
     int frame = 0;
     size_t shown = 0;
     for (auto _ : state) {
         // 6 m/s east and back over 240 m of the map round level 0's clearing.
         const int step = frame % 4800;
         const float x = -120 + 0.1f * static_cast<float>(step < 2400 ? step : 4800 - step);
-        eye.transform().setPosition({x, gameMap().groundHeight(x, -20) + 1.7f, -20});
-        rt.step(1.0f / 60);
+        field.gatherRound({x, gameMap().groundHeight(x, -20) + 1.7f, -20});
         shown += field.tufts().instances.size() + field.flowers().instances.size();
         ++frame;
     }

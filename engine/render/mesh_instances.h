@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace engine {
 /// groups, each a run of `instances` with a sphere around it; a camera draws the groups whose
 /// sphere it sees, in the same instanced call as the mesh renderers of that mesh and material.
 /// The owner rewrites the lists as it likes; kept within their capacity, nothing is allocated.
-/// Drawn while enabled and active, on its entity's layer; the entity's own pose is not applied.
+/// A set that gathers round the eye (grass near the player) lays itself out in `beforeDraw`,
+/// for wherever the camera drawing it finally stands. Drawn while enabled and active, on its
+/// entity's layer; the entity's own pose is not applied.
 class MeshInstances : public Component {
 public:
     /// A run of instances [first, first + count) and a world sphere holding all of them.
@@ -30,6 +33,9 @@ public:
     std::shared_ptr<const Material> material;
     std::vector<Matrix4> instances;
     std::vector<Group> groups;
+    /// Called with the eye of each camera about to draw the set (one that draws its layer),
+    /// before the groups are culled; none: the lists stand as they are.
+    std::function<void(Vector3 eye)> beforeDraw;
 
     /// Empties both lists, keeping their storage.
     void clear();

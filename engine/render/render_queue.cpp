@@ -60,8 +60,9 @@ RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
     return batch;
 }
 
-void RenderQueue::addSet(const MeshInstances& set, const CameraView& view) {
+void RenderQueue::addSet(MeshInstances& set, const CameraView& view) {
     if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
+    if (set.beforeDraw) set.beforeDraw(view.position);
     for (const MeshInstances::Group& g : set.groups) {
         if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
             continue;
@@ -80,7 +81,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
     // Sets first: a batch keeps its place in the list from frame to frame, and sets hold small
     // things standing on larger ones (tufts on the ground), which drawn first spare the depth
     // test the larger ones' hidden pixels.
-    for (const MeshInstances* set : sets) addSet(*set, view);
+    for (MeshInstances* set : sets) addSet(*set, view);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());

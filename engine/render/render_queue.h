@@ -39,8 +39,9 @@ struct RenderBatch {
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
-/// mesh (the low-detail one where far enough) and material. Instance sets join the batch of
-/// their mesh and material with the groups whose spheres the camera sees.
+/// mesh (the low-detail one where far enough) and material. Instance sets, laid out for the
+/// camera's eye, join the batch of their mesh and material with the groups whose spheres the
+/// camera sees.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:
@@ -54,7 +55,7 @@ public:
 private:
     RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
                           float distance);
-    void addSet(const MeshInstances& set, const CameraView& view);
+    void addSet(MeshInstances& set, const CameraView& view);
 
     struct Key {
         uint64_t mesh;

@@ -257,14 +257,10 @@ void dressBlasts(Runtime& rt, ShotEffects& effects) {
     for (auto* barrel : rt.findObjectsOfType<fw::ExplosiveBarrel>(true)) barrel->explosion.onDetonate = show;
 }
 
-/// The grass and flowers, gathered round the player's eye.
+/// The grass and flowers, gathered round the eye of the camera drawing them.
 void addGrass(Runtime& rt, const GameMap& map) {
-    Entity* camera = rt.find("Main Camera");
-    Entity& grass = rt.createEntity("Grass");
-    grass.addComponentWith<GrassField>([&](GrassField& f) {
-        f.scatter = std::make_shared<const GrassScatter>(map);
-        f.viewer = camera;
-    });
+    rt.createEntity("Grass").addComponentWith<GrassField>(
+        [&](GrassField& f) { f.scatter = std::make_shared<const GrassScatter>(map); });
 }
 
 void dressAll(Runtime& rt, const GameMap& map, const GameplayDressing::Options& options) {

@@ -65,6 +65,7 @@ void GrassField::onWake() {
         s.poses.reserve(GrassScatter::kMostPlantsInACell);
     }
     const size_t most = slots_.size() * GrassScatter::kMostPlantsInACell;
+    const engine::Handle<GrassField> self = this;
     const auto set = [&](const char* name, std::shared_ptr<const engine::Mesh> mesh) {
         engine::Entity& e = runtime().createEntity(name, &transform());
         return &e.addComponentWith<engine::MeshInstances>([&](engine::MeshInstances& m) {
@@ -72,6 +73,9 @@ void GrassField::onWake() {
             m.material = PropModels::groundCoverMaterial();
             m.instances.reserve(most);
             m.groups.reserve(slots_.size());
+            m.beforeDraw = [self](Vector3 eye) {
+                if (self) self->gatherRound(eye);
+            };
         });
     };
     tufts_ = set("Grass Tufts", PropModels::grassTuft());
@@ -143,18 +147,17 @@ void GrassField::layOut(Vector3 eye) {
     }
 }
 
-void GrassField::onLateFrame() {
-    if (!tufts_ || !flowers_) return;
+void GrassField::gatherRound(Vector3 eye) {
+    if (!tufts_ || !flowers_ || !scatter || (placed_ && eye == eye_)) return;
     tufts_->clear();
     flowers_->clear();
-    if (!scatter || !viewer) return;
-    const Vector3 eye = viewer->transform().position();
     const int cx = GrassScatter::cellOf(eye.x), cz = GrassScatter::cellOf(eye.z);
     if (!placed_ || cx != centreX_ || cz != centreZ_) {
         regrow(cx, cz);
-        placed_ = true;
         centreX_ = cx;
         centreZ_ = cz;
     }
+    placed_ = true;
+    eye_ = eye;
     layOut(eye);
 }

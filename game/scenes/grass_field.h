@@ -9,17 +9,14 @@
 #include "engine/render/mesh_instances.h"
 #include "game/scenes/grass_scatter.h"
 
-namespace engine {
-class Entity;
-}  // namespace engine
-
-/// The grass tufts and meadow flowers round the player, drawn as two instance sets (one draw
-/// call each). The cells near the viewer hold their plants, grown when a cell comes within
-/// reach and its slot handed on when it falls behind, so walking never allocates; each frame
-/// the plants within reach are laid out by cell, each cell a group the renderer culls. Every
-/// plant shows near the viewer; farther out fewer do (the low ranks last), each shrinking to
-/// nothing at the end of its own reach, and none beyond kReach. Only the window builds it:
-/// nothing collides with it and nothing in the game reads it.
+/// The grass tufts and meadow flowers round the eye, drawn as two instance sets (one draw call
+/// each) that gather round whichever camera draws them, where it stands when it draws. The
+/// cells near the eye hold their plants, grown when a cell comes within reach and its slot
+/// handed on when it falls behind, so walking never allocates; the plants within reach are laid
+/// out by cell, each cell a group the renderer culls. Every plant shows near the eye; farther
+/// out fewer do (the low ranks last), each shrinking to nothing at the end of its own reach, and
+/// none beyond kReach. Only the window builds it: nothing collides with it and nothing in the
+/// game reads it.
 class GrassField : public engine::Behavior {
   public:
     /// Metres from the viewer past which no plant shows.
@@ -31,13 +28,14 @@ class GrassField : public engine::Behavior {
 
     /// The ground's plants; set before the field wakes.
     std::shared_ptr<const GrassScatter> scatter;
-    /// Whose eye the plants gather round (the player's camera).
-    engine::Handle<engine::Entity> viewer;
 
     /// How large a plant of `rank` shows `distance` metres from the viewer: 1 near, easing to 0
     /// at the end of its reach (kReach for rank 0, kFullReach for rank 1).
     static float sizeAt(float distance, float rank);
 
+    /// Lays the plants out round `eye` (a camera about to draw calls it through the sets; again
+    /// for the same eye it does nothing).
+    void gatherRound(engine::Vector3 eye);
     const engine::MeshInstances& tufts() const { return *tufts_; }
     const engine::MeshInstances& flowers() const { return *flowers_; }
     /// Cells holding their plants now, and the slots there are for them.
@@ -47,7 +45,6 @@ class GrassField : public engine::Behavior {
     size_t storageBytes() const;
 
     void onWake() override;
-    void onLateFrame() override;
 
   private:
     struct Slot {
@@ -66,4 +63,5 @@ class GrassField : public engine::Behavior {
     engine::Handle<engine::MeshInstances> tufts_, flowers_;
     bool placed_ = false;
     int centreX_ = 0, centreZ_ = 0;
+    engine::Vector3 eye_;
 };

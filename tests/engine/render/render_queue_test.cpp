@@ -185,7 +185,12 @@ TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {
 TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
     add({0, 0, 10}, ball);
     add({0, 0, 10}, cube);
-    auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) { m.mesh = cube; });
+    std::vector<Vector3> eyes;
+    auto& set = runtime.createEntity("Set").addComponentWith<MeshInstances>([&](MeshInstances& m) {
+        m.mesh = cube;
+        m.beforeDraw = [&eyes](Vector3 eye) { eyes.push_back(eye); };
+    });
+    camera->transform().setPosition({0, 0, -1});
     const struct {
         Vector3 centre;
         int count;
@@ -202,10 +207,12 @@ TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
     EXPECT_EQ(queue.opaque()[0].instances.size(), 3u + 2 + 1) << "the groups ahead, and the renderer";
     EXPECT_EQ(queue.opaque()[0].instances[3](1, 3), 0) << "each group's own instances, in order";
     EXPECT_EQ(queue.opaque()[0].instances[4](1, 3), 1);
+    EXPECT_EQ(eyes, std::vector<Vector3>{Vector3(0, 0, -1)}) << "laid out for the camera's eye first";
 
     set.entity().setLayer(5);
     camera->cullingMask &= ~(1u << 5);
     EXPECT_EQ(build().instanceCount(), 2u) << "a layer the camera does not draw";
+    EXPECT_EQ(eyes.size(), 1u) << "and no layout for it";
     set.entity().setLayer(0);
     set.setEnabled(false);
     EXPECT_EQ(build().instanceCount(), 2u) << "switched off";

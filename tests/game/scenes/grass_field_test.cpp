@@ -146,15 +146,14 @@ TEST(GrassScatter, NothingGrowsOnEarthStoneMudWaterOrAPath) {
 class GrassFieldTest : public ::testing::Test {
   protected:
     GrassFieldTest() {
-        eye = &runtime.createEntity("Eye");
         field = &runtime.createEntity("Grass").addComponentWith<GrassField>([&](GrassField& f) {
             f.scatter = std::shared_ptr<const GrassScatter>(&scatter(), [](const GrassScatter*) {});
-            f.viewer = eye;
         });
     }
+    /// A camera at eye height over p about to draw the field.
     void standAt(Vector2 p) {
-        eye->transform().setPosition({p.x, realMap().groundHeight(p.x, p.y) + 1.7f, p.y});
-        runtime.step(1.0f / 60.0f);
+        eye = {p.x, realMap().groundHeight(p.x, p.y) + 1.7f, p.y};
+        field->gatherRound(eye);
     }
     /// Every plant drawn now: where it stands and how large it is.
     struct Shown {
@@ -175,13 +174,13 @@ class GrassFieldTest : public ::testing::Test {
     }
 
     engine::Runtime runtime;
-    engine::Entity* eye = nullptr;
+    Vector3 eye;
     GrassField* field = nullptr;
 };
 
 TEST_F(GrassFieldTest, EveryPlantShowsNearTheViewerFewerFartherOutAndNoneBeyondForty) {
     standAt(realMeadow());
-    const Vector3 from = eye->transform().position();
+    const Vector3 from = eye;
     int near = 0, middle = 0, flowers = static_cast<int>(field->flowers().instances.size());
     for (const Shown& s : shown()) {
         const float d = Vector3::distance(s.at, from);

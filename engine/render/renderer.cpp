@@ -317,6 +317,9 @@ Renderer::Renderer()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every program is linked by now. Mesa keeps its shader compiler's built-in library (about
+    // 7 MB) until told the compiler is done with; a program made later brings it back.
+    glReleaseShaderCompiler();
 }
 
 Renderer::~Renderer() {

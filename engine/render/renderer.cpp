@@ -589,6 +589,8 @@ const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
         // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
         glUseProgram(slot->program.id());
         glUniform1i(slot->program.uniform("uShadowMap"), kShadowUnit);
+        // As in the constructor: the compiler's built-in library (about 7 MB) goes again.
+        glReleaseShaderCompiler();
     }
     glUseProgram(slot->program.id());
     if (slot->cameraStamp != cameraStamp_) {

@@ -57,6 +57,8 @@ struct AppOptions {
     bool npcGizmos = false;
     int width = 1280;
     int height = 720;
+    /// The 3-D scene drawn at this fraction of the window's pixels (0.25..1), the UI at full size.
+    float renderScale = 1;
     /// "sim" or "off": what the ad network stand-ins do.
     std::string ads = "sim";
     /// The ad settings file; empty for the built-in defaults.

@@ -91,6 +91,9 @@ int main(int argc, char** argv) {
                  "Draw the NPCs' eyes, facing and sight lines with the debug overlay (window)");
     cli.add_option("--width", options.width, "Window width")->check(CLI::Range(160, 16384));
     cli.add_option("--height", options.height, "Window height")->check(CLI::Range(120, 16384));
+    cli.add_option("--render-scale", options.renderScale,
+                   "Draw the 3-D scene at this fraction of the window's pixels, stretched to fill it; the UI stays sharp (window)")
+        ->check(CLI::Range(0.25f, 1.0f));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
         ->check(CLI::IsMember({"sim", "off"}));
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");

@@ -369,6 +369,7 @@ struct WindowRunner::State {
     int exitCode = 0;
     Clock::time_point last;
     double benchSeconds = 0, worstFrame = 0;
+    std::vector<double> benchFrames;
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
     std::vector<std::pair<long long, engine::PixelImage>> series;
@@ -430,6 +431,7 @@ std::optional<int> WindowRunner::start() {
     addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
+    s.renderer->settings().renderScale = options_.renderScale;
     s.renderer->settings().shadows = !options_.noShadows;
     s.renderer->setFont(s.font.get());
     // The texture has every level now; the glyphs stay for laying text out.
@@ -584,6 +586,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     if (options_.benchRender && frame >= kBenchWarmupFrames) {
         const double took = std::chrono::duration<double>(Clock::now() - now).count();
         st.benchSeconds += took;
+        st.benchFrames.push_back(took);
         st.worstFrame = std::max(st.worstFrame, took);
         st.benchMaxDrawCalls = std::max(st.benchMaxDrawCalls, s.renderer->stats().drawCalls);
         st.benchTriangles = std::max(st.benchTriangles, s.renderer->stats().triangles);
@@ -602,12 +605,16 @@ int WindowRunner::finish() {
     }
     if (options_.benchRender && st.frameLimit > kBenchWarmupFrames) {
         const double frames = static_cast<double>(st.frameLimit - kBenchWarmupFrames);
+        std::vector<double>& times = st.benchFrames;
+        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+        const double median = times.empty() ? 0 : times[times.size() / 2];
         std::printf(
             "bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
-            "at most %d draw calls and %lld triangles a frame\n",
+            "at most %d draw calls and %lld triangles a frame; median frame %.2f ms (%.1f fps), scene scale %.2f\n",
             s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / st.benchSeconds,
             st.benchSeconds / frames * 1000.0, st.worstFrame * 1000.0, st.benchMaxDrawCalls,
-            static_cast<long long>(st.benchTriangles));
+            static_cast<long long>(st.benchTriangles), median * 1000.0, median > 0 ? 1.0 / median : 0.0,
+            static_cast<double>(s.renderer->settings().renderScale));
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);

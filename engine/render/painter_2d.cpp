@@ -26,6 +26,7 @@ void Painter2D::begin(float width, float height) {
     width_ = width;
     height_ = height;
     vertices_.clear();
+    runs_.clear();
 }
 
 void Painter2D::quad(float x0, float y0, float x1, float y1, const PainterVertex& shape, float u0, float v0,
@@ -43,6 +44,8 @@ void Painter2D::quad(float x0, float y0, float x1, float y1, const PainterVertex
     };
     const PainterVertex a = corner(x0, y0, u0, v0), b = corner(x1, y0, u1, v0), c = corner(x1, y1, u1, v1),
                         d = corner(x0, y1, u0, v1);
+    if (runs_.empty() || runs_.back().kind != shape.kind()) runs_.push_back({shape.kind(), vertices_.size(), 0});
+    runs_.back().count += 6;
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
 }
 

@@ -46,6 +46,17 @@ struct PainterVertex {
 
     static constexpr float kFontRadius = -1;
     static constexpr float kPictureRadius = -2;
+
+    /// What the fragment shader does for this vertex's triangle, read from `radius`.
+    enum class Kind : uint8_t { Shape, Text, Picture };
+    Kind kind() const { return radius < -1.5f ? Kind::Picture : radius < 0 ? Kind::Text : Kind::Shape; }
+};
+
+/// A stretch of painted vertices [first, first + count) of one kind, in painting order.
+struct PainterRun {
+    PainterVertex::Kind kind;
+    size_t first, count;
+    bool operator==(const PainterRun&) const = default;
 };
 
 /// Collects the 2-D drawing of a frame (panels, buttons, texts, reticles, fades) as triangles
@@ -87,6 +98,10 @@ public:
     std::vector<std::string_view> breakLines(std::string_view utf8, float size, float maxWidth, bool wrap) const;
 
     const std::vector<PainterVertex>& vertices() const { return vertices_; }
+    /// The vertices cut into runs of one kind each, in painting order: the renderer draws each
+    /// run with a shader that does only that kind's work (a software rasteriser would pay for
+    /// every kind's on every pixel of one shader that branches between them).
+    const std::vector<PainterRun>& runs() const { return runs_; }
 
 private:
     void quad(float x0, float y0, float x1, float y1, const PainterVertex& shape, float u0, float v0, float u1,
@@ -96,6 +111,7 @@ private:
     const PictureAtlas* pictures_ = nullptr;
     float width_ = 0, height_ = 0;
     std::vector<PainterVertex> vertices_;
+    std::vector<PainterRun> runs_;
 };
 
 }  // namespace engine

@@ -48,40 +48,44 @@ bool CameraView::sphereVisible(Vector3 c, float radius) const {
 }
 
 RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
-                                   const std::shared_ptr<const Material>& material, float distance) {
+                                   const std::shared_ptr<const Material>& material, float distance,
+                                   MeshShading::Distances shadingAt) {
     const bool transparent = material && material->transparent;
     auto& list = transparent ? transparent_ : opaque_;
     auto& index = transparent ? transparentIndex_ : opaqueIndex_;
-    const Key key{mesh->id(), material.get()};
+    const MeshShading shading = MeshShading::choose(material.get(), distance, shadingAt);
+    const Key key{mesh->id(), material.get(), shading.features};
     auto [it, added] = index.try_emplace(key, list.size());
-    if (added) list.push_back({mesh, material, {}, 0});
+    if (added) list.push_back({mesh, material, shading, {}, {}, 0, false});
     RenderBatch& batch = list[it->second];
     if (batch.instances.empty() || distance < batch.nearestDistance) batch.nearestDistance = distance;
     return batch;
 }
 
-void RenderQueue::addSet(MeshInstances& set, const CameraView& view) {
+void RenderQueue::addSet(MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt) {
     if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
     if (set.beforeDraw) set.beforeDraw(view.position);
     for (const MeshInstances::Group& g : set.groups) {
         if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
             continue;
         const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
-        std::vector<Matrix4>& into = batchFor(set.mesh, set.material, distance).instances;
+        RenderBatch& batch = batchFor(set.mesh, set.material, distance, shadingAt);
         const auto first = set.instances.begin() + g.first;
-        into.insert(into.end(), first, first + g.count);
+        batch.instances.insert(batch.instances.end(), first, first + g.count);
+        batch.distances.insert(batch.distances.end(), g.count, distance);
+        batch.fromInstanceSet = true;
     }
 }
 
 void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
-                        const std::vector<MeshInstances*>& sets) {
+                        const std::vector<MeshInstances*>& sets, MeshShading::Distances shadingAt) {
     for (auto* list : {&opaque_, &transparent_}) {
-        for (auto& b : *list) b.instances.clear();
+        for (auto& b : *list) {
+            b.instances.clear();
+            b.distances.clear();
+        }
     }
-    // Sets first: a batch keeps its place in the list from frame to frame, and sets hold small
-    // things standing on larger ones (tufts on the ground), which drawn first spare the depth
-    // test the larger ones' hidden pixels.
-    for (MeshInstances* set : sets) addSet(*set, view);
+    for (MeshInstances* set : sets) addSet(*set, view, shadingAt);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const Matrix4 world = worldMatrix(r->transform());
@@ -91,18 +95,43 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         if (r->drawDistance > 0 && distance > r->drawDistance) continue;
         if (!view.sphereVisible(centre, radius)) continue;
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
-        batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance).instances.push_back(world);
+        RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, shadingAt);
+        batch.instances.push_back(world);
+        batch.distances.push_back(distance);
     }
     // Batches nobody drew this frame go, so dropped meshes are freed.
     for (auto* list : {&opaque_, &transparent_}) {
         std::erase_if(*list, [](const RenderBatch& b) { return b.instances.empty(); });
     }
-    std::sort(transparent_.begin(), transparent_.end(),
-              [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance > b.nearestDistance; });
+    // Instance sets' batches first: they hold small things standing on larger ones (tufts on the
+    // ground, whose nearest point is always nearer than they are), which drawn first spare the
+    // depth test the larger ones' hidden pixels. Stable, so batches at one distance keep the
+    // order their renderers were made in.
+    std::stable_sort(opaque_.begin(), opaque_.end(), [](const RenderBatch& a, const RenderBatch& b) {
+        if (a.fromInstanceSet != b.fromInstanceSet) return a.fromInstanceSet;
+        return a.nearestDistance < b.nearestDistance;
+    });
+    std::stable_sort(transparent_.begin(), transparent_.end(),
+                     [](const RenderBatch& a, const RenderBatch& b) { return a.nearestDistance > b.nearestDistance; });
+    for (RenderBatch& b : opaque_) sortInstances(b, true);
+    for (RenderBatch& b : transparent_) sortInstances(b, false);
     for (auto [list, index] : {std::pair{&opaque_, &opaqueIndex_}, std::pair{&transparent_, &transparentIndex_}}) {
         index->clear();
-        for (size_t i = 0; i < list->size(); ++i) (*index)[{(*list)[i].mesh->id(), (*list)[i].material.get()}] = i;
+        for (size_t i = 0; i < list->size(); ++i) (*index)[keyOf((*list)[i])] = i;
     }
+}
+
+void RenderQueue::sortInstances(RenderBatch& b, bool nearFirst) {
+    if (b.instances.size() < 2) return;
+    // Sorts (distance, place) pairs and moves each matrix once.
+    const float sign = nearFirst ? 1.0f : -1.0f;
+    order_.clear();
+    for (size_t i = 0; i < b.distances.size(); ++i) order_.emplace_back(sign * b.distances[i], static_cast<uint32_t>(i));
+    std::sort(order_.begin(), order_.end());
+    sorted_.clear();
+    for (const auto& [key, i] : order_) sorted_.push_back(b.instances[i]);
+    b.instances.swap(sorted_);
+    for (size_t i = 0; i < order_.size(); ++i) b.distances[i] = sign * order_[i].first;
 }
 
 size_t RenderQueue::instanceCount() const {

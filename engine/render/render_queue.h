@@ -7,6 +7,7 @@
 #include "engine/render/material.h"
 #include "engine/render/matrix4.h"
 #include "engine/render/mesh.h"
+#include "engine/render/mesh_shading.h"
 
 namespace engine {
 
@@ -28,46 +29,63 @@ struct CameraView {
     bool sphereVisible(Vector3 centre, float radius) const;
 };
 
-/// Every instance of one mesh with one material that a camera sees this frame: one draw call.
+/// Every instance of one mesh with one material and one shader build that a camera sees this
+/// frame: one draw call.
 struct RenderBatch {
     std::shared_ptr<const Mesh> mesh;
     std::shared_ptr<const Material> material;
+    MeshShading shading;
     std::vector<Matrix4> instances;
-    /// Distance from the camera to the nearest instance (transparent batches draw far to near).
+    /// Distance from the camera to each instance's nearest point (an instance set's copies: their
+    /// group's), in the order of `instances`.
+    std::vector<float> distances;
+    /// Distance from the camera to the nearest instance.
     float nearestDistance = 0;
+    /// Holds copies from an instance set (then drawn before the other opaque batches).
+    bool fromInstanceSet = false;
 };
 
 /// Sorts a frame's renderers into batches for one camera: active, enabled renderers with a
 /// mesh, on a layer in the camera's mask, inside its frustum and its draw distance, grouped by
-/// mesh (the low-detail one where far enough) and material. Instance sets, laid out for the
-/// camera's eye, join the batch of their mesh and material with the groups whose spheres the
-/// camera sees.
+/// mesh (the low-detail one where far enough), material and shader build (by distance, see
+/// MeshShading::choose). Instance sets, laid out for the camera's eye, join the batch of their
+/// mesh and material with the groups whose spheres the camera sees.
+/// Opaque batches come nearest first (those holding instance sets before all others) and their
+/// instances near to far, so the depth test turns away the hidden pixels before they are shaded;
+/// transparent ones farthest first, their instances far to near, so each blends over what lies
+/// behind it.
 /// Pure CPU work; the renderer draws the result. Game thread.
 class RenderQueue {
 public:
     void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
-               const std::vector<MeshInstances*>& sets = {});
+               const std::vector<MeshInstances*>& sets = {}, MeshShading::Distances shadingAt = {});
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
-    /// Transparent batches, farthest first.
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;
 
 private:
     RenderBatch& batchFor(const std::shared_ptr<const Mesh>& mesh, const std::shared_ptr<const Material>& material,
-                          float distance);
-    void addSet(MeshInstances& set, const CameraView& view);
+                          float distance, MeshShading::Distances shadingAt);
+    void addSet(MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt);
 
     struct Key {
         uint64_t mesh;
         const Material* material;
+        uint8_t shading;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
         size_t operator()(const Key& k) const {
-            return std::hash<uint64_t>{}(k.mesh) ^ (std::hash<const void*>{}(k.material) << 1);
+            return std::hash<uint64_t>{}(k.mesh) ^ (std::hash<const void*>{}(k.material) << 1) ^
+                   (static_cast<size_t>(k.shading) << 7);
         }
     };
+    static Key keyOf(const RenderBatch& b) { return {b.mesh->id(), b.material.get(), b.shading.features}; }
+    void sortInstances(RenderBatch& batch, bool nearFirst);
     std::vector<RenderBatch> opaque_, transparent_;
+    // Scratch of the instance sort, kept from frame to frame.
+    std::vector<std::pair<float, uint32_t>> order_;
+    std::vector<Matrix4> sorted_;
     std::unordered_map<Key, size_t, KeyHash> opaqueIndex_, transparentIndex_;
 };
 

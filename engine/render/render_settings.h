@@ -3,6 +3,12 @@
 
 namespace engine {
 
+/// A picture's size in pixels.
+struct PixelSize {
+    int width = 1, height = 1;
+    bool operator==(const PixelSize&) const = default;
+};
+
 /// The scene's surroundings: the sky gradient cameras clear to, the soft ambient light (sky
 /// colour from above blending into ground colour from below), the distance fog and the sun's
 /// shadows.
@@ -24,6 +30,18 @@ struct RenderSettings {
     bool shadows = true;
     float shadowDistance = 40;
     int shadowMapSize = 1024;
+    /// Surfaces whose nearest point lies this many metres off or more are lit once a vertex
+    /// (see MeshShading); the ground's fine grain and rock streaks fade out by here, and the
+    /// shadows already by shadowDistance, so keep it the larger. 0: never.
+    float farShadingDistance = 60;
+    /// The 3-D scene is drawn at this fraction of the window's pixels and stretched to fill it;
+    /// the 2-D overlays stay sharp at full size. 1: drawn straight into the window.
+    float renderScale = 1;
+
+    /// The size the scene is drawn at in a window of `window` pixels: each side times
+    /// `renderScale`, rounded, at least 1 pixel. A scale under 0.25 counts as 0.25; one of 0 or
+    /// less, above 1 or NaN counts as 1.
+    PixelSize sceneSize(PixelSize window) const;
 };
 
 }  // namespace engine

@@ -22,23 +22,56 @@ namespace engine {
 
 namespace {
 
-// Value noise for the shaders that need it: smooth, cheap (four hashes), no texture fetch; a few
-// multiply-adds, cheaper than a sine under a software rasteriser. Adjacent string literals join
-// at compile time, so each shader stays one constant string with the same noise in it (plain
-// strings: a raw string cannot span a macro's lines).
+// Value noise for the shaders that need it: smooth, no texture fetch. The four corners' hashes
+// come from integer multiplies and exclusive ors that share their products (a software
+// rasteriser pays for every operation: this is a quarter of a float hash's work). Needs highp
+// ints, which fragment shaders must ask for. Adjacent string literals join at compile time, so
+// each shader stays one constant string with the same noise in it (plain strings: a raw string
+// cannot span a macro's lines).
 #define ANTLER_GLSL_NOISE \
-    "float hash(vec2 p) {\n" \
-    "    vec3 q = fract(p.xyx * 0.1031);\n" \
-    "    q += dot(q, q.yzx + 33.33);\n" \
-    "    return fract((q.x + q.y) * q.z);\n" \
-    "}\n" \
     "float noise(vec2 p) {\n" \
     "    vec2 i = floor(p), f = fract(p);\n" \
     "    vec2 u = f * f * (3.0 - 2.0 * f);\n" \
-    "    return mix(mix(hash(i), hash(i + vec2(1, 0)), u.x), mix(hash(i + vec2(0, 1)), hash(i + vec2(1, 1)), u.x), u.y);\n" \
+    "    uvec2 k = uvec2(ivec2(i)) * uvec2(1597334673u, 3812015801u);\n" \
+    "    uvec2 k1 = k + uvec2(1597334673u, 3812015801u);\n" \
+    "    uvec4 n = (uvec4(k.x, k1.x, k.x, k1.x) ^ uvec4(k.y, k.y, k1.y, k1.y)) * 1597334673u;\n" \
+    "    vec4 h = vec4(ivec4(n >> 8u)) * (1.0 / 16777216.0);\n" \
+    "    return mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y);\n" \
     "}\n"
 
-constexpr const char* kMeshVertex = R"(#version 300 es
+// The light of one point: wrapped sun (times `sun`, the share of it the shadows leave),
+// hemisphere ambient, an optional highlight, then fog. Shared by the pixel-lit builds (fragment)
+// and the vertex-lit one (vertex).
+#define ANTLER_GLSL_SHADE \
+    "uniform vec3 uCameraPos;\n" \
+    "uniform vec3 uSunDir;\n" \
+    "uniform vec3 uSunColor;\n" \
+    "uniform vec3 uAmbientSky;\n" \
+    "uniform vec3 uAmbientGround;\n" \
+    "uniform vec4 uFogColor;\n" \
+    "uniform vec2 uFogRange;\n" \
+    "uniform vec4 uColor;\n" \
+    "uniform vec3 uEmission;\n" \
+    "uniform float uSpecular;\n" \
+    "uniform float uUnlit;\n" \
+    "uniform float uFogged;\n" \
+    "vec3 shade(vec3 base, vec3 n, vec3 world, float dist, float sun) {\n" \
+    "    float ndl = dot(n, uSunDir);\n" \
+    /* Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look. */ \
+    "    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;\n" \
+    "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n" \
+    "    vec3 lit = base * (ambient + uSunColor * (diffuse * sun));\n" \
+    "#ifdef SPECULAR\n" \
+    "    vec3 h = normalize(normalize(uCameraPos - world) + uSunDir);\n" \
+    "    lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * (uSpecular * sun);\n" \
+    "#endif\n" \
+    "    vec3 c = mix(lit, base, uUnlit) + uEmission;\n" \
+    "    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
+    "    return mix(c, uFogColor.rgb, f * uFogColor.a * uFogged);\n" \
+    "}\n"
+
+// The mesh shaders' text after the version line; MeshShading's defines pick the build.
+constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColor;
@@ -48,26 +81,62 @@ uniform mat4 uShadowMatrix;
 uniform float uTime;
 uniform float uSway;
 uniform float uDetail;
+#ifdef VERTEX_LIT
+out vec4 vColor;
+)" ANTLER_GLSL_SHADE R"(
+#else
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out float vCoarse;
 out vec3 vShadow;
-)" ANTLER_GLSL_NOISE ANTLER_GLSL_SWAY R"(void main() {
+#endif
+#ifdef DETAIL
+)" ANTLER_GLSL_NOISE R"(
+#endif
+)" ANTLER_GLSL_SWAY R"(
+void main() {
+#ifdef SWAY
     vec4 world = swayed(aModel, aPosition);
+#else
+    vec4 world = aModel * vec4(aPosition, 1.0);
+#endif
+    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
+#ifdef DETAIL
+    float coarse = noise(world.xz * 0.35);
+#else
+    float coarse = 0.5;
+#endif
+#ifdef VERTEX_LIT
+    // Far off the fine grain has faded: what is left of the detail is the clumps' shade.
+    vec4 base = aColor * uColor;
+    base.rgb *= 1.0 + uDetail * (coarse - 0.5) * 0.3;
+    vec3 n = normalize(mat3(aModel) * aNormal);
+    vColor = vec4(shade(base.rgb, n, world.xyz, distance(world.xyz, uCameraPos), 1.0), base.a);
+#else
     vWorld = world.xyz;
+#ifdef SHADOWED
     // The light's projection is flat: shadow-map coordinates interpolate exactly.
     vShadow = (uShadowMatrix * world).xyz;
+#endif
     vNormal = mat3(aModel) * aNormal;
     vColor = aColor;
-    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
-    vCoarse = uDetail > 0.0 ? noise(world.xz * 0.35) : 0.5;
+    vCoarse = coarse;
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
-constexpr const char* kMeshFragment = R"(#version 300 es
+constexpr const char* kMeshFragment = R"(
 precision highp float;
+precision highp int;
+#ifdef VERTEX_LIT
+in vec4 vColor;
+out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+#else
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
@@ -75,62 +144,51 @@ in float vCoarse;
 in vec3 vShadow;
 uniform highp sampler2DShadow uShadowMap;
 uniform float uShadowFar;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform vec4 uFogColor;
-uniform vec2 uFogRange;
-uniform vec4 uColor;
-uniform vec3 uEmission;
-uniform float uSpecular;
-uniform float uUnlit;
-uniform float uFogged;
 uniform float uDetail;
+uniform float uFadeEnd;
 uniform float uRipple;
 uniform float uTime;
 out vec4 fragColor;
-)" ANTLER_GLSL_NOISE R"(// The share of the sun reaching this point: 0 behind a caster, 1 in the open; the compare's
+)" ANTLER_GLSL_SHADE R"(
+#ifdef DETAIL
+)" ANTLER_GLSL_NOISE R"(
+#endif
+// The share of the sun reaching this point: 0 behind a caster, 1 in the open; the compare's
 // linear filter softens the edge over 2x2 texels; faded out towards the cascade's far end, where
-// the distance fog is taking over (uShadowFar 0: no shadows).
+// the distance fog is taking over. Only batches that reach into the cascade have it.
 float sunlight(float dist) {
+#ifdef SHADOWED
     if (dist >= uShadowFar) return 1.0;
     return mix(texture(uShadowMap, vShadow), 1.0, smoothstep(uShadowFar * 0.75, uShadowFar, dist));
+#else
+    return 1.0;
+#endif
 }
 void main() {
     vec4 base = vColor * uColor;
     vec3 n = normalize(vNormal);
     float dist = distance(vWorld, uCameraPos);
-    if (uDetail > 0.0) {
-        // Coarse clumps plus fine grain; steep faces take streaks along the slope instead.
-        float near = 1.0 - clamp(dist / 60.0, 0.0, 1.0);
-        float g = vCoarse * 0.5 + (noise(vWorld.xz * 4.5 + vWorld.y) - 0.5) * 0.9 * near + 0.25;
-        float rock = smoothstep(0.75, 0.55, n.y);
-        if (rock > 0.0) g = mix(g, noise(vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4)), rock);
-        base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
-    }
-    if (uRipple > 0.0) {
-        vec2 w = vWorld.xz;
-        vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
-                          cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
-        n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
-    }
-    float ndl = dot(n, uSunDir);
-    // Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look.
-    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;
-    // Faces turned from the sun take none of it anyway: no fetch for them.
-    float sun = diffuse > 0.0 && uUnlit < 0.5 ? sunlight(dist) : 1.0;
-    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-    vec3 lit = base.rgb * (ambient + uSunColor * (diffuse * sun));
-    if (uSpecular > 0.0) {
-        vec3 h = normalize(normalize(uCameraPos - vWorld) + uSunDir);
-        lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * (uSpecular * sun);
-    }
-    vec3 c = mix(lit, base.rgb, uUnlit) + uEmission;
-    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);
-    fragColor = vec4(mix(c, uFogColor.rgb, f * uFogColor.a * uFogged), base.a);
+#ifdef DETAIL
+    // Coarse clumps plus fine grain; steep faces take streaks along the slope instead. The
+    // grain and the streaks are gone by uFadeEnd, where the vertex-lit build takes over.
+    float near = 1.0 - clamp(dist / uFadeEnd, 0.0, 1.0);
+    float rock = smoothstep(0.75, 0.55, n.y) * smoothstep(0.0, 0.3, near);
+    // One noise a pixel: the grain fades out as the slope steepens, then the streaks fade in.
+    bool steep = rock > 0.5;
+    float v = noise(steep ? vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4) : vWorld.xz * 4.5 + vWorld.y);
+    float g = vCoarse * 0.5 + 0.25;
+    g = steep ? mix(g, v, rock * 2.0 - 1.0) : g + (v - 0.5) * 0.9 * near * (1.0 - rock * 2.0);
+    base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
+#endif
+#ifdef RIPPLE
+    vec2 w = vWorld.xz;
+    vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
+                      cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
+    n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
+#endif
+    fragColor = vec4(shade(base.rgb, n, vWorld, dist, sunlight(dist)), base.a);
 }
+#endif
 )";
 
 constexpr const char* kSkyVertex = R"(#version 300 es
@@ -138,12 +196,14 @@ out vec2 vNdc;
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
     vNdc = p;
-    gl_Position = vec4(p, 0.0, 1.0);
+    // On the far plane: drawn after the opaque surfaces, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(#version 300 es
 precision highp float;
+precision highp int;
 in vec2 vNdc;
 uniform mat4 uInvViewProj;
 uniform vec3 uCameraPos;
@@ -164,7 +224,8 @@ out vec4 fragColor;
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
     if (dir.y > 0.0) {
         // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
-        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(uTime * 0.01, uTime * 0.004);
+        // (Shifted so the first level's start opens under a cloud or two, clear low ahead.)
+        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(5.0 + uTime * 0.01, 5.0 + uTime * 0.004);
         float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
         float cover = smoothstep(0.56, 0.85, d) * smoothstep(0.0, 0.25, dir.y);
         vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));
@@ -194,7 +255,9 @@ void main() {
 }
 )";
 
-constexpr const char* kUiFragment = R"(#version 300 es
+// The UI's fragment shader after the version line, built once for each kind of painted vertex
+// (SHAPE, TEXT or PICTURE defined): each run of the painter draws with the build of its kind.
+constexpr const char* kUiFragment = R"(
 precision mediump float;
 in vec2 vUv;
 in vec4 vColor;
@@ -204,21 +267,25 @@ uniform sampler2D uAtlas;
 uniform sampler2D uPictures;
 out vec4 fragColor;
 void main() {
-    if (vRadius < -1.5) {
-        fragColor = texture(uPictures, vUv) * vColor;
-        return;
-    }
-    float coverage;
-    if (vRadius < 0.0) {
-        coverage = texture(uAtlas, vUv).r;
-    } else {
-        vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
-        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+#if defined(PICTURE)
+    fragColor = texture(uPictures, vUv) * vColor;
+#elif defined(TEXT)
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
+#else
+    vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
+    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
+#endif
 }
 )";
+
+// The define that picks each kind's build of kUiFragment, in the order of PainterVertex::Kind.
+constexpr const char* kUiKindDefines[] = {"#define SHAPE\n", "#define TEXT\n", "#define PICTURE\n"};
+
+std::unique_ptr<GlProgram> uiProgram(PainterVertex::Kind kind) {
+    const std::string fragment = std::string("#version 300 es\n") + kUiKindDefines[static_cast<int>(kind)] + kUiFragment;
+    return std::make_unique<GlProgram>("ui", kUiVertex, fragment.c_str());
+}
 
 constexpr const char* kLineVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -260,6 +327,13 @@ void vertexAttribute(GLuint index, GLint size, GLenum type, GLboolean normalised
 
 }  // namespace
 
+struct Renderer::MeshProgram {
+    GlProgram program;
+    int cameraStamp = -1;
+    MeshProgram(const std::string& name, const std::string& vertex, const std::string& fragment)
+        : program(name.c_str(), vertex.c_str(), fragment.c_str()) {}
+};
+
 struct Renderer::GpuMesh {
     std::weak_ptr<const Mesh> owner;
     GLuint vao = 0, vertices = 0, indices = 0;
@@ -272,14 +346,11 @@ struct Renderer::GpuMesh {
 };
 
 Renderer::Renderer()
-    : meshProgram_(std::make_unique<GlProgram>("mesh", kMeshVertex, kMeshFragment)),
-      skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
-      uiProgram_(std::make_unique<GlProgram>("ui", kUiVertex, kUiFragment)),
+    : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+      uiPrograms_{uiProgram(PainterVertex::Kind::Shape), uiProgram(PainterVertex::Kind::Text),
+                  uiProgram(PainterVertex::Kind::Picture)},
       lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)),
       shadowMap_(std::make_unique<ShadowMap>()) {
-    // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
-    glUseProgram(meshProgram_->id());
-    glUniform1i(meshProgram_->uniform("uShadowMap"), kShadowUnit);
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &uiVao_);
@@ -317,10 +388,17 @@ Renderer::Renderer()
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    // Every program is linked by now. Mesa keeps its shader compiler's built-in library (about
+    // 7 MB) until told the compiler is done with; a program made later brings it back.
+    glReleaseShaderCompiler();
 }
 
 Renderer::~Renderer() {
     meshes_.clear();
+    meshPrograms_.clear();
+    glDeleteFramebuffers(1, &sceneFramebuffer_);
+    glDeleteRenderbuffers(1, &sceneColour_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
     glDeleteVertexArrays(1, &skyVao_);
     glDeleteVertexArrays(1, &uiVao_);
     glDeleteVertexArrays(1, &lineVao_);
@@ -420,17 +498,58 @@ void Renderer::onRender(Runtime& runtime) {
     shadowed_ = settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
                 drawShadows(**clearing, renderers_);
 
-    glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    beginScene();
     for (const Camera* camera : cameras) drawCamera(*camera, renderers_);
+    endScene();
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
     for (auto& overlay : overlays_) overlay(runtime, painter_);
     drawPainter();
     dropDeadMeshes();
+}
+
+void Renderer::beginScene() {
+    const PixelSize size = settings_.sceneSize({width_, height_});
+    sceneScaled_ = size != PixelSize{width_, height_};
+    if (sceneScaled_ && size != sceneSize_) {
+        // (Re)made at the new size: a colour and a depth buffer, nothing read back but by the blit.
+        if (!sceneFramebuffer_) {
+            glGenFramebuffers(1, &sceneFramebuffer_);
+            glGenRenderbuffers(1, &sceneColour_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.width, size.height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.width, size.height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFramebuffer_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error("renderer: the scaled scene's framebuffer is incomplete; drawing at full size");
+            settings_.renderScale = 1;
+            sceneScaled_ = false;
+        }
+        sceneSize_ = size;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneScaled_ ? sceneFramebuffer_ : 0);
+    const PixelSize drawn = sceneScaled_ ? size : PixelSize{width_, height_};
+    glViewport(0, 0, drawn.width, drawn.height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void Renderer::endScene() {
+    if (sceneScaled_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFramebuffer_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, sceneSize_.width, sceneSize_.height, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT,
+                          GL_LINEAR);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glViewport(0, 0, width_, height_);
 }
 
 void Renderer::readScene(Runtime& runtime) {
@@ -444,29 +563,42 @@ void Renderer::readScene(Runtime& runtime) {
     time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
 }
 
-void Renderer::setLightUniforms(const CameraView& view) {
-    const GLuint p = meshProgram_->id();
-    glUseProgram(p);
-    glUniformMatrix4fv(meshProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
-    glUniform3f(meshProgram_->uniform("uCameraPos"), view.position.x, view.position.y, view.position.z);
-    glUniform3f(meshProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(meshProgram_->uniform("uSunColor"), sunColour_);
-    setColour(meshProgram_->uniform("uAmbientSky"), settings_.ambientSky);
-    setColour(meshProgram_->uniform("uAmbientGround"), settings_.ambientGround);
+void Renderer::setCameraUniforms(const GlProgram& program) const {
+    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, view_.viewProjection.m.data());
+    glUniform3f(program.uniform("uCameraPos"), view_.position.x, view_.position.y, view_.position.z);
+    glUniform3f(program.uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(program.uniform("uSunColor"), sunColour_);
+    setColour(program.uniform("uAmbientSky"), settings_.ambientSky);
+    setColour(program.uniform("uAmbientGround"), settings_.ambientGround);
     const Color fog = settings_.fogColor;
-    glUniform4f(meshProgram_->uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
-    glUniform2f(meshProgram_->uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
-    glUniform1f(meshProgram_->uniform("uTime"), time_);
-    glUniform1f(meshProgram_->uniform("uShadowFar"), shadowed_ ? shadow_.distance : 0.0f);
-    if (!shadowed_) return;
-    glUniformMatrix4fv(meshProgram_->uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.m.data());
-    glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
-    glActiveTexture(GL_TEXTURE0);
+    glUniform4f(program.uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
+    glUniform2f(program.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
+    glUniform1f(program.uniform("uFadeEnd"), settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
+    glUniform1f(program.uniform("uTime"), time_);
+    glUniform1f(program.uniform("uShadowFar"), shadowed_ ? shadow_.distance : 0.0f);
+    if (shadowed_) glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.m.data());
 }
 
-void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
-    const CameraView view = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
+    auto& slot = meshPrograms_[shading.features];
+    if (!slot) {
+        const std::string defines = "#version 300 es\n" + shading.defines();
+        slot = std::make_unique<MeshProgram>("mesh " + std::to_string(shading.features), defines + kMeshVertex,
+                                             defines + kMeshFragment);
+        // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
+        glUseProgram(slot->program.id());
+        glUniform1i(slot->program.uniform("uShadowMap"), kShadowUnit);
+    }
+    glUseProgram(slot->program.id());
+    if (slot->cameraStamp != cameraStamp_) {
+        setCameraUniforms(slot->program);
+        slot->cameraStamp = cameraStamp_;
+    }
+    return slot->program;
+}
+
+void Renderer::clearFor(const Camera& camera) {
     if (camera.clear == CameraClear::SolidColor) {
         const Color c = camera.backgroundColor.clamped();
         glClearColor(c.r, c.g, c.b, 1);
@@ -474,19 +606,26 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
-    setLightUniforms(view);
-    if (camera.clear == CameraClear::Sky) drawSky(view);
+}
 
-    queue_.build(renderers, view, instanceSets_);
+void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
+    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    ++cameraStamp_;
+    clearFor(camera);
+    if (shadowed_) {
+        glActiveTexture(GL_TEXTURE0 + kShadowUnit);
+        glBindTexture(GL_TEXTURE_2D, shadowMap_->texture());
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    queue_.build(renderers, view_, instanceSets_, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0});
     instanceData_.clear();
     for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
         for (const auto& b : *list)
             instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
     }
-    if (instanceData_.empty()) return;
-    streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
+    if (!instanceData_.empty()) streamInto(instanceBuffer_, instanceCapacity_, instanceData_);
 
-    glUseProgram(meshProgram_->id());
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glEnable(GL_CULL_FACE);
@@ -498,6 +637,9 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
     drawBatches(queue_.opaque(), 0);
     size_t opaqueInstances = 0;
     for (const auto& b : queue_.opaque()) opaqueInstances += b.instances.size();
+    if (camera.clear == CameraClear::Sky) drawSky(view_);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -521,7 +663,9 @@ void Renderer::drawSky(const CameraView& view) {
     setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
     setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
     glUniform1f(skyProgram_->uniform("uTime"), time_);
-    glDisable(GL_DEPTH_TEST);
+    // Only where nothing was drawn: the cleared depth (1) passes LEQUAL against the far plane.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDepthMask(GL_FALSE);
     glBindVertexArray(skyVao_);
@@ -550,14 +694,15 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
     size_t instance = firstInstance;
     for (const RenderBatch& b : batches) {
         const Material& m = b.material ? *b.material : kDefault;
-        glUniform4f(meshProgram_->uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        setColour(meshProgram_->uniform("uEmission"), m.emission * m.emission.a);
-        glUniform1f(meshProgram_->uniform("uSpecular"), m.specular);
-        glUniform1f(meshProgram_->uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
-        glUniform1f(meshProgram_->uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
-        glUniform1f(meshProgram_->uniform("uDetail"), m.detail);
-        glUniform1f(meshProgram_->uniform("uRipple"), m.ripple);
-        glUniform1f(meshProgram_->uniform("uSway"), m.sway);
+        const GlProgram& program = useMeshProgram(b.shading);
+        glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
+        setColour(program.uniform("uEmission"), m.emission * m.emission.a);
+        glUniform1f(program.uniform("uSpecular"), m.specular);
+        glUniform1f(program.uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
+        glUniform1f(program.uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
+        glUniform1f(program.uniform("uDetail"), m.detail);
+        glUniform1f(program.uniform("uRipple"), m.ripple);
+        glUniform1f(program.uniform("uSway"), m.sway);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         drawInstanced(b, instanceBuffer_, instance);
         if (m.doubleSided) glEnable(GL_CULL_FACE);
@@ -570,11 +715,13 @@ void Renderer::drawPainter() {
     const auto& vertices = painter_.vertices();
     if (vertices.empty()) return;
     streamInto(uiBuffer_, uiCapacity_, vertices);
-    glUseProgram(uiProgram_->id());
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
-    glUniformMatrix4fv(uiProgram_->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
-    glUniform1i(uiProgram_->uniform("uAtlas"), 0);
-    glUniform1i(uiProgram_->uniform("uPictures"), 1);
+    for (const auto& program : uiPrograms_) {
+        glUseProgram(program->id());
+        glUniformMatrix4fv(program->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
+        glUniform1i(program->uniform("uAtlas"), 0);
+        glUniform1i(program->uniform("uPictures"), 1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictureTexture_);
     glActiveTexture(GL_TEXTURE0);
@@ -584,10 +731,13 @@ void Renderer::drawPainter() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    for (const PainterRun& run : painter_.runs()) {
+        glUseProgram(uiPrograms_[static_cast<size_t>(run.kind)]->id());
+        glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
+        ++stats_.drawCalls;
+    }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
-    ++stats_.drawCalls;
     stats_.triangles += static_cast<int64_t>(vertices.size() / 3);
 }
 

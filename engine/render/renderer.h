@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -80,15 +81,23 @@ class Renderer : public System {
 
   private:
     struct GpuMesh;
+    struct MeshProgram;
     GpuMesh& gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
     void drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    void clearFor(const Camera& camera);
     void drawSky(const CameraView& view);
     void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
     void drawPainter();
     void drawDebugLines(Runtime& runtime, const Camera* mainCamera);
-    void setLightUniforms(const CameraView& view);
     // The frame's sun and scene clock.
     void readScene(Runtime& runtime);
+    // Binds the mesh program of this build (compiled on first use) with this camera's light.
+    const GlProgram& useMeshProgram(MeshShading shading);
+    void setCameraUniforms(const GlProgram& program) const;
+    // Binds where the scene is drawn: the window, or the scaled picture while the scale is not 1.
+    void beginScene();
+    // Stretches a scaled picture over the window (nothing at scale 1).
+    void endScene();
     // One instanced draw of the batch's mesh, its instances read from `buffer` on from
     // `firstInstance`, with the program and its uniforms as they are.
     void drawInstanced(const RenderBatch& batch, unsigned buffer, size_t firstInstance);
@@ -99,7 +108,18 @@ class Renderer : public System {
     int width_ = 1, height_ = 1;
     RenderSettings settings_;
     RenderStats stats_;
-    std::unique_ptr<GlProgram> meshProgram_, skyProgram_, uiProgram_, lineProgram_;
+    std::unique_ptr<GlProgram> skyProgram_;
+    /// The UI's shader built for each kind of painted vertex, in the order of PainterVertex::Kind.
+    std::array<std::unique_ptr<GlProgram>, 3> uiPrograms_;
+    std::unique_ptr<GlProgram> lineProgram_;
+    std::unordered_map<uint8_t, std::unique_ptr<MeshProgram>> meshPrograms_;
+    // Counts the cameras drawn, so each program gets a camera's light once, when first used.
+    int cameraStamp_ = 0;
+    CameraView view_;
+    // The scaled scene's framebuffer (0: none yet) and its size.
+    unsigned sceneFramebuffer_ = 0, sceneColour_ = 0, sceneDepth_ = 0;
+    PixelSize sceneSize_{0, 0};
+    bool sceneScaled_ = false;
     unsigned skyVao_ = 0, instanceBuffer_ = 0, uiVao_ = 0, uiBuffer_ = 0, fontTexture_ = 0, pictureTexture_ = 0;
     unsigned lineVao_ = 0, lineBuffer_ = 0;
     size_t instanceCapacity_ = 0, uiCapacity_ = 0, lineCapacity_ = 0;

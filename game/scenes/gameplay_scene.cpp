@@ -52,6 +52,7 @@
 #include "game/player/fps_player.h"
 #include "game/player/hud_readouts.h"
 #include "game/scenes/deer_rig.h"
+#include "game/scenes/banner_clearance.h"
 #include "game/scenes/hud_layout.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/npc_rig.h"
@@ -545,6 +546,21 @@ std::vector<WeaponBehavior*> weaponsOf(const Built& b) {
     return out;
 }
 
+/// The top-centre column (time, ammunition, the cards under them) steps down under a banner at
+/// the top; the corners' figures and buttons stay clear of a centred banner as they are.
+void keepTopClearOfBanners(Runtime& rt, Entity& canvas) {
+    auto& clearance = rt.createEntity("Banner Clearance", &canvas.transform())
+                          .addComponentWith<BannerClearance>([&](BannerClearance& c) {
+                              c.canvas = canvas.getComponent<engine::Canvas>();
+                          });
+    for (const HudPlace& place : HudLayout::places()) {
+        if (place.anchor.x != 0.5f || place.anchor.y != 1) continue;
+        if (engine::Transform* t = canvas.transform().find(std::string(place.name))) {
+            if (auto* r = t->entity().getComponent<engine::RectTransform>()) clearance.add(*r);
+        }
+    }
+}
+
 void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     FPSPlayer& p = *b.rig.fps;
     auto& weapons = *b.rig.weaponObj->getComponent<PlayerWeapons>();
@@ -700,6 +716,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     hud.addComponent<engine::Canvas>();
     buildHud(rt, hud, b, settings);
     buildWeaponControls(rt, hud, b);
+    keepTopClearOfBanners(rt, hud);
     Entity& panels = rt.createEntity("Panels Canvas");
     panels.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; });
     buildPanels(rt, panels, b, level);

@@ -116,6 +116,47 @@ TEST(Painter2D, ClampsColoursAndCornerRadii) {
     EXPECT_EQ(p.vertices().size(), 6u) << "empty and invisible rectangles add nothing";
 }
 
+// Each run is drawn by a shader that does one kind's work only, so a run must hold one kind and
+// the runs together every vertex, in painting order (the later paints over the earlier).
+TEST(Painter2D, CutsWhatItPaintsIntoRunsOfOneKindInPaintingOrder) {
+    const PictureAtlas atlas({{"badge", PixelImage{2, 2, std::vector<uint8_t>(2 * 2 * 4, 255)}}});
+    Painter2D p(&font());
+    p.setPictures(&atlas);
+    p.begin(1280, 720);
+    TextStyle style;
+    style.size = 20;
+    using Kind = PainterVertex::Kind;
+    const struct {
+        void (*paint)(Painter2D&, const TextStyle&);
+        Kind kind;
+    } steps[] = {
+        {[](Painter2D& q, const TextStyle&) { q.rect({0, 0, 1280, 720}, Color{0, 0, 0, 0.5f}); }, Kind::Shape},
+        {[](Painter2D& q, const TextStyle&) { q.rect({10, 10, 100, 40}, Color::white(), 6); }, Kind::Shape},
+        {[](Painter2D& q, const TextStyle& t) { q.text({10, 10, 100, 40}, "Pause", t); }, Kind::Text},
+        {[](Painter2D& q, const TextStyle&) { q.picture({200, 10, 40, 40}, *q.findPicture("badge"), Color::white()); },
+         Kind::Picture},
+        {[](Painter2D& q, const TextStyle& t) { q.text({300, 10, 100, 40}, "Go", t); }, Kind::Text},
+        {[](Painter2D& q, const TextStyle&) { q.frame({300, 10, 100, 40}, Color::white(), 2); }, Kind::Shape},
+    };
+    std::vector<Kind> expected;
+    for (const auto& step : steps) {
+        step.paint(p, style);
+        if (expected.empty() || expected.back() != step.kind) expected.push_back(step.kind);
+    }
+    std::vector<Kind> kinds;
+    size_t next = 0;
+    for (const PainterRun& run : p.runs()) {
+        kinds.push_back(run.kind);
+        EXPECT_EQ(run.first, next) << "runs follow each other without a gap";
+        for (size_t i = run.first; i < run.first + run.count; ++i) EXPECT_EQ(p.vertices()[i].kind(), run.kind) << i;
+        next = run.first + run.count;
+    }
+    EXPECT_EQ(next, p.vertices().size()) << "every vertex in a run";
+    EXPECT_EQ(kinds, expected);
+    p.begin(1280, 720);
+    EXPECT_TRUE(p.runs().empty()) << "a new frame starts with none";
+}
+
 // The UI model drawn on a 1920 x 1080 screen.
 class UiPaint : public ::testing::Test {
 protected:

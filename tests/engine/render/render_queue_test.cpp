@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
@@ -138,7 +141,10 @@ TEST_F(Queue, SameMeshAndMaterialShareOneBatch) {
     add({1, 0, 10}, ball);
     build();
     ASSERT_EQ(queue.opaque().size(), 3u);
-    EXPECT_EQ(queue.opaque()[0].instances.size(), 50u);
+    const auto plainCubes = std::find_if(queue.opaque().begin(), queue.opaque().end(),
+                                         [&](const RenderBatch& b) { return b.mesh == cube && !b.material; });
+    ASSERT_NE(plainCubes, queue.opaque().end());
+    EXPECT_EQ(plainCubes->instances.size(), 50u);
     EXPECT_EQ(queue.instanceCount(), 52u);
 }
 
@@ -180,6 +186,67 @@ TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {
     EXPECT_EQ(queue.opaque().size(), 1u);
 }
 
+// The depth test can only turn a hidden pixel away before it is shaded if what hides it was
+// drawn first: opaque batches nearest first, each batch's instances near to far. Blending needs
+// the reverse: transparent batches and their instances far to near.
+TEST_F(Queue, OpaqueDrawsNearToFarAndTransparentFarToNear) {
+    struct Placed {
+        const char* material;
+        bool transparent;
+        std::vector<float> z;  // metres ahead of the camera, in the order the renderers are made
+    };
+    const Placed placed[] = {
+        {"far group", false, {90, 60, 75}},
+        {"near group", false, {30, 8, 50, 12}},
+        {"middle", false, {20}},
+        {"lone far", false, {200}},
+        {"far glass", true, {40, 70}},
+        {"near glass", true, {15, 25, 5}},
+    };
+    std::vector<std::shared_ptr<const Material>> materials;
+    for (const Placed& p : placed) {
+        auto m = std::make_shared<Material>();
+        m->name = p.material;
+        m->transparent = p.transparent;
+        materials.push_back(m);
+        for (float z : p.z) add({0, 0, z}, cube, m);
+    }
+    build();
+    const auto names = [](const std::vector<RenderBatch>& batches) {
+        std::vector<std::string> n;
+        for (const RenderBatch& b : batches) n.push_back(b.material->name);
+        return n;
+    };
+    EXPECT_EQ(names(queue.opaque()), (std::vector<std::string>{"near group", "middle", "far group", "lone far"}));
+    EXPECT_EQ(names(queue.transparent()), (std::vector<std::string>{"far glass", "near glass"}));
+    for (const auto* list : {&queue.opaque(), &queue.transparent()}) {
+        const bool nearFirst = list == &queue.opaque();
+        for (const RenderBatch& b : *list) {
+            ASSERT_EQ(b.instances.size(), b.distances.size()) << b.material->name;
+            for (size_t i = 0; i < b.instances.size(); ++i) {
+                // Each matrix moved with its distance: the cube's nearest face is 0.5 m before its middle.
+                EXPECT_NEAR(b.instances[i](2, 3) - 0.5f * std::sqrt(3.0f), b.distances[i], 1e-3f) << b.material->name;
+                if (i == 0) continue;
+                EXPECT_EQ(nearFirst, b.distances[i - 1] <= b.distances[i]) << b.material->name << " instance " << i;
+            }
+            EXPECT_FLOAT_EQ(b.nearestDistance, *std::min_element(b.distances.begin(), b.distances.end()));
+        }
+    }
+}
+
+TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
+    auto tree = std::make_shared<Material>();
+    tree->sway = 0.01f;
+    for (float z : {10.0f, 30.0f, 70.0f, 120.0f}) add({0, 0, z}, ball, tree);
+    std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
+    queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), {}, {60, 0});
+    ASSERT_EQ(queue.opaque().size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 2u);
+    EXPECT_EQ(queue.opaque()[0].shading, (MeshShading{MeshShading::Sway}));
+    EXPECT_EQ(queue.opaque()[1].instances.size(), 2u);
+    EXPECT_EQ(queue.opaque()[1].shading, (MeshShading{static_cast<uint8_t>(MeshShading::Sway | MeshShading::VertexLit)}));
+}
+
 // Instance sets join the batch of their mesh and material with the groups the camera sees, and
 // their batches draw first (small things on the ground spare it the hidden pixels).
 TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
@@ -203,10 +270,16 @@ TEST_F(Queue, InstanceSetsDrawTheGroupsInViewWithTheRenderersOfTheirMesh) {
     EXPECT_EQ(set.groups.size(), 4u) << "an empty group is dropped";
     build();
     ASSERT_EQ(queue.opaque().size(), 2u);
-    ASSERT_EQ(queue.opaque()[0].mesh, cube) << "the set's batch first";
-    EXPECT_EQ(queue.opaque()[0].instances.size(), 3u + 2 + 1) << "the groups ahead, and the renderer";
-    EXPECT_EQ(queue.opaque()[0].instances[3](1, 3), 0) << "each group's own instances, in order";
-    EXPECT_EQ(queue.opaque()[0].instances[4](1, 3), 1);
+    ASSERT_EQ(queue.opaque()[0].mesh, cube) << "the set's batch first, though the ball is as near";
+    const std::vector<Matrix4>& drawn = queue.opaque()[0].instances;
+    ASSERT_EQ(drawn.size(), 1u + 3 + 2) << "the renderer and the groups ahead";
+    // Near to far: the renderer at 10 m, the group at 20 m, the one at 30 m; each group's own
+    // instances in their order.
+    const float expected[][2] = {{10, 0}, {20, 0}, {20, 1}, {20, 2}, {30, 0}, {30, 1}};
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        EXPECT_EQ(drawn[i](2, 3), expected[i][0]) << i;
+        EXPECT_EQ(drawn[i](1, 3), expected[i][1]) << i;
+    }
     EXPECT_EQ(eyes, std::vector<Vector3>{Vector3(0, 0, -1)}) << "laid out for the camera's eye first";
 
     set.entity().setLayer(5);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/material.h"
+#include "engine/render/mesh_shading.h"
+#include "engine/render/render_settings.h"
+
+using namespace engine;
+
+namespace {
+
+constexpr uint8_t kDetail = MeshShading::Detail, kRipple = MeshShading::Ripple, kSpecular = MeshShading::Specular,
+                  kSway = MeshShading::Sway, kVertexLit = MeshShading::VertexLit, kShadowed = MeshShading::Shadowed;
+
+Material with(float detail, float ripple, float specular, float sway, bool unlit = false) {
+    Material m;
+    m.detail = detail;
+    m.ripple = ripple;
+    m.specular = specular;
+    m.sway = sway;
+    m.unlit = unlit;
+    return m;
+}
+
+// Each feature a material asks for is compiled in, and only those; from the far distance on a
+// plain, detailed or swaying surface is lit a vertex (keeping its clumps and its sway), while
+// ripples and highlights, which would jump at the switch, keep their pixels' light. Only what is
+// pixel-lit, takes light and reaches into the shadows' range reads the shadow map.
+TEST(MeshShading, TheBuildFollowsTheMaterialAndTheDistance) {
+    struct Case {
+        const char* what;
+        Material material;
+        float distance;
+        MeshShading::Distances at;
+        uint8_t features;
+    };
+    const Case cases[] = {
+        {"plain near", {}, 10, {60, 0}, 0},
+        {"plain just short", {}, 59.9f, {60, 0}, 0},
+        {"plain at the switch", {}, 60, {60, 0}, kVertexLit},
+        {"ground near", with(0.55f, 0, 0, 0), 5, {60, 0}, kDetail},
+        {"ground far", with(0.55f, 0, 0, 0), 80, {60, 0}, kDetail | kVertexLit},
+        {"tree near", with(0, 0, 0, 0.012f), 20, {60, 0}, kSway},
+        {"tree far", with(0, 0, 0, 0.012f), 200, {60, 0}, kSway | kVertexLit},
+        {"water far", with(0, 0.12f, 0.8f, 0), 200, {60, 0}, kRipple | kSpecular},
+        {"shiny far", with(0, 0, 0.5f, 0), 200, {60, 0}, kSpecular},
+        {"never far", with(0.55f, 0, 0, 0.01f), 500, {0, 0}, kDetail | kSway},
+        {"ground in the shadows", with(0.55f, 0, 0, 0), 5, {60, 40}, kDetail | kShadowed},
+        {"tree just past them", with(0, 0, 0, 0.012f), 40, {60, 40}, kSway},
+        {"water in them", with(0, 0.12f, 0.8f, 0), 0, {60, 40}, kRipple | kSpecular | kShadowed},
+        {"a flash takes no light", with(0, 0, 0, 0, true), 1, {60, 40}, 0},
+        {"shadows reaching past the switch", {}, 70, {60, 100}, kVertexLit},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MeshShading::choose(&c.material, c.distance, c.at).features, c.features) << c.what;
+    }
+    EXPECT_EQ(MeshShading::choose(nullptr, 500, {60, 0}).features, kVertexLit) << "no material: the plain default";
+    EXPECT_EQ(MeshShading::choose(nullptr, 5, {60, 40}).features, kShadowed);
+}
+
+TEST(MeshShading, DefinesNameEveryFeatureOnItsOwnLine) {
+    EXPECT_EQ(MeshShading{}.defines(), "");
+    EXPECT_EQ(MeshShading{static_cast<uint8_t>(kDetail | kVertexLit)}.defines(), "#define DETAIL\n#define VERTEX_LIT\n");
+    EXPECT_EQ(MeshShading{static_cast<uint8_t>(kRipple | kSpecular | kSway | kShadowed)}.defines(),
+              "#define RIPPLE\n#define SPECULAR\n#define SWAY\n#define SHADOWED\n");
+}
+
+TEST(RenderSettings, TheSceneIsDrawnAtTheScaledSize) {
+    struct Case {
+        float scale;
+        PixelSize window, scene;
+    };
+    const Case cases[] = {
+        {1, {1280, 720}, {1280, 720}},
+        {0.5f, {1280, 720}, {640, 360}},
+        {0.75f, {1281, 721}, {961, 541}},  // rounded
+        {0.1f, {1280, 720}, {320, 180}},   // held at a quarter
+        {0.25f, {1, 3}, {1, 1}},           // never under one pixel
+        {2, {1280, 720}, {1280, 720}},     // no supersampling
+        {0, {1280, 720}, {1280, 720}},
+        {-1, {1280, 720}, {1280, 720}},
+        {std::nanf(""), {1280, 720}, {1280, 720}},
+    };
+    for (const Case& c : cases) {
+        RenderSettings s;
+        s.renderScale = c.scale;
+        EXPECT_EQ(s.sceneSize(c.window), c.scene) << "scale " << c.scale << " of " << c.window.width;
+    }
+    EXPECT_EQ(RenderSettings{}.sceneSize({1280, 720}), (PixelSize{1280, 720})) << "full size by default";
+}
+
+}  // namespace

@@ -29,6 +29,9 @@ struct Material {
     float ripple = 0;
     /// 0 = rigid; metres the model's points move in the wind per metre above its base.
     float sway = 0;
+    /// Seen from both sides: one triangle serves as both faces of a thin blade (half the
+    /// vertices of two back to back), lit alike on either side by its normal.
+    bool doubleSided = false;
 };
 
 /// A shared material with the given colour.

@@ -705,7 +705,9 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         glUniform1f(program.uniform("uDetail"), m.detail);
         glUniform1f(program.uniform("uRipple"), m.ripple);
         glUniform1f(program.uniform("uSway"), m.sway);
+        if (m.doubleSided) glDisable(GL_CULL_FACE);
         drawInstanced(b, instanceBuffer_, instance);
+        if (m.doubleSided) glEnable(GL_CULL_FACE);
         instance += b.instances.size();
     }
     glBindVertexArray(0);

@@ -146,7 +146,7 @@ std::shared_ptr<const engine::Mesh> shadedUp(const engine::Mesh& mesh, Color roo
     return std::make_shared<engine::Mesh>(name, std::move(vertices), mesh.indices());
 }
 
-/// Blades leaning out from a foot, each one triangle seen from both sides.
+/// Blades leaning out from a foot, each one triangle (their material draws both its sides).
 struct BladeLook {
     float bearing, lean, height, width;
 };
@@ -159,9 +159,7 @@ Vector3 addBlade(MeshBuilder& b, Vector3 foot, const BladeLook& blade) {
     const Vector3 out = turn * Vector3::forward(), side = turn * Vector3::right() * (blade.width * 0.5f);
     const Vector3 root = foot + out * 0.03f;
     const Vector3 tip = root + out * blade.lean + Vector3::up() * blade.height;
-    const Vector3 n = Vector3::cross(side, tip - root).normalized();
-    b.triangle(root - side, root + side, tip, n);
-    b.triangle(root - side, root + side, tip, -n);
+    b.triangle(root - side, root + side, tip, Vector3::cross(side, tip - root).normalized());
     return tip;
 }
 
@@ -288,6 +286,7 @@ std::shared_ptr<const engine::Material> PropModels::groundCoverMaterial() {
         auto mat = std::make_shared<engine::Material>();
         mat->name = "ground cover";
         mat->sway = 0.12f;
+        mat->doubleSided = true;
         return std::shared_ptr<const engine::Material>(mat);
     }();
     return m;

@@ -29,7 +29,7 @@ class PropModels {
     static std::shared_ptr<const engine::Mesh> bush();
     static std::shared_ptr<const engine::Mesh> rock();
     static std::shared_ptr<const engine::Mesh> grass();
-    /// The ground cover scattered round the player: a tuft of four blades (eight triangles), and
+    /// The ground cover scattered round the player: a tuft of four blades (four triangles), and
     /// a clump of meadow flowers (yellow, white and violet heads on thin stems). Both about
     /// 0.4 m tall, greener at the tips.
     static std::shared_ptr<const engine::Mesh> grassTuft();

@@ -28,9 +28,12 @@ float planDistanceToCell(float x, float z, int cx, int cz) {
     return std::hypot(gap(x, cx), gap(z, cz));
 }
 
-/// The end of a plant's reach by its rank.
+/// The end of a plant's reach by its rank: most end not far past the full reach, a few go on
+/// to kReach, so the far rings, which hold the most ground and show each plant smallest, hold
+/// few of them.
 float reachOf(float rank) {
-    return GrassField::kReach - (GrassField::kReach - GrassField::kFullReach) * rank;
+    const float keep = 1 - rank;
+    return GrassField::kFullReach + (GrassField::kReach - GrassField::kFullReach) * keep * keep;
 }
 
 Matrix4 scaled(const Matrix4& pose, float s) {

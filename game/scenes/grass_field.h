@@ -30,7 +30,8 @@ class GrassField : public engine::Behavior {
     std::shared_ptr<const GrassScatter> scatter;
 
     /// How large a plant of `rank` shows `distance` metres from the viewer: 1 near, easing to 0
-    /// at the end of its reach (kReach for rank 0, kFullReach for rank 1).
+    /// at the end of its reach (kReach for rank 0, kFullReach for rank 1, closer to kFullReach
+    /// than half way for rank 0.5).
     static float sizeAt(float distance, float rank);
 
     /// Lays the plants out round `eye` (a camera about to draw calls it through the sets; again

@@ -31,8 +31,8 @@ class GrassScatter {
   public:
     /// Metres a cell's side.
     static constexpr float kCellSize = 8;
-    /// Places a plant may stand on a cell's side: one in 0.64 square metres at most.
-    static constexpr int kPointsPerSide = 10;
+    /// Places a plant may stand on a cell's side: one in 0.8 square metres at most.
+    static constexpr int kPointsPerSide = 9;
     static constexpr int kMostPlantsInACell = kPointsPerSide * kPointsPerSide;
 
     explicit GrassScatter(const GameMap& map);

@@ -206,7 +206,7 @@ TEST_F(GrassFieldTest, EveryPlantShowsNearTheViewerFewerFartherOutAndNoneBeyondF
     // Sizes: full near, shrinking to nothing at the end of each plant's reach.
     const struct {
         float distance, rank, size;
-    } sizes[] = {{5, 1, 1}, {GrassField::kFullReach, 1, 0}, {GrassField::kReach - 1, 0, 0.156f}, {GrassField::kReach, 0, 0}, {25, 0, 1}};
+    } sizes[] = {{5, 1, 1}, {GrassField::kFullReach, 1, 0}, {GrassField::kReach - 1, 0, 0.156f}, {GrassField::kReach, 0, 0}, {25, 0, 1}, {22, 0.5f, 0}, {15, 0.5f, 1}};
     for (const auto& c : sizes) EXPECT_NEAR(GrassField::sizeAt(c.distance, c.rank), c.size, 0.01f) << c.distance << " m, rank " << c.rank;
 }
 

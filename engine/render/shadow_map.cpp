@@ -1,6 +1,5 @@
 #include "engine/render/shadow_map.h"
 
-#include <array>
 #include <string>
 
 #include "engine/core/log.h"
@@ -34,9 +33,6 @@ void main() {
 constexpr float kSlopeBias = 2.0f;
 constexpr float kConstantBias = 3.0f;
 
-// Names in GL_RENDERER of the software rasterisers: Mesa's and the one browsers fall back to.
-constexpr std::array<std::string_view, 3> kCpuRasterisers{"llvmpipe", "softpipe", "SwiftShader"};
-
 }  // namespace
 
 ShadowMap::ShadowMap()
@@ -45,14 +41,6 @@ ShadowMap::ShadowMap()
     time_ = program_->uniform("uTime");
     sway_ = program_->uniform("uSway");
     glGenBuffers(1, &instanceBuffer_);
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    waits_ = renderer && waitsForPass(renderer);
-}
-
-bool ShadowMap::waitsForPass(std::string_view glRenderer) {
-    for (std::string_view name : kCpuRasterisers)
-        if (glRenderer.find(name) != std::string_view::npos) return true;
-    return false;
 }
 
 ShadowMap::~ShadowMap() {
@@ -114,6 +102,10 @@ bool ShadowMap::begin(int size, const Matrix4& lightViewProjection, float time) 
     return true;
 }
 
+GLuint ShadowMap::program() const {
+    return program_->id();
+}
+
 void ShadowMap::setSway(float sway) const {
     glUniform1f(sway_, sway);
 }
@@ -121,9 +113,6 @@ void ShadowMap::setSway(float sway) const {
 void ShadowMap::end() const {
     glDisable(GL_POLYGON_OFFSET_FILL);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    // Measured on llvmpipe: the wait costs no frame time (the camera's pass samples this map,
-    // so its triangles wait for it anyway) and saves the extra frame of binned triangles.
-    if (waits_) glFinish();
 }
 
 }  // namespace engine

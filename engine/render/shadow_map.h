@@ -1,6 +1,5 @@
 #pragma once
 #include <memory>
-#include <string_view>
 
 #include "engine/platform/gl_api.h"
 #include "engine/render/matrix4.h"
@@ -28,16 +27,12 @@ public:
     bool begin(int size, const Matrix4& lightViewProjection, float time);
     /// The wind's sway (Material::sway) of the casters drawn next.
     void setSway(float sway) const;
-    /// Back to the window's framebuffer and the usual depth state; on a rasteriser that runs on
-    /// the CPU, also waits until the pass is drawn (see waitsForPass).
+    /// Back to the window's framebuffer and the usual depth state. Nothing waits for the pass:
+    /// a software rasteriser shades it while the camera's triangles are binned.
     void end() const;
 
-    /// Whether the driver named `glRenderer` (GL_RENDERER) rasterises on the CPU, where the
-    /// pass is waited for: such a driver keeps the memory of every frame's worth of binned
-    /// triangles it has in flight, and a pass in a framebuffer of its own adds one more of them
-    /// (about 9 MB here). A GPU's driver never waits: a wait there stalls the whole pipeline.
-    static bool waitsForPass(std::string_view glRenderer);
-
+    /// The depth-only program the casters are drawn with (0: it failed to build).
+    GLuint program() const;
     /// The depth texture (0 before the first pass).
     GLuint texture() const { return texture_; }
     GLuint instanceBuffer() const { return instanceBuffer_; }
@@ -53,7 +48,6 @@ private:
     int size_ = 0;
     size_t instanceCapacity_ = 0;
     bool broken_ = false;
-    bool waits_ = false;
 };
 
 }  // namespace engine

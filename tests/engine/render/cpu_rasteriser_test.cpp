@@ -3,12 +3,13 @@
 #include <string_view>
 #include <utility>
 
-#include "engine/render/shadow_map.h"
+#include "engine/render/cpu_rasteriser.h"
 
 using namespace engine;
 
-// The pass is waited for on the CPU rasterisers only: a wait on a GPU stalls its pipeline.
-TEST(ShadowMap, WaitsForThePassOnlyOnRasterisersThatRunOnTheCpu) {
+// Only the software rasterisers count: waiting for a pass or flushing part of a frame on a GPU
+// stalls its pipeline or splits its tiles.
+TEST(CpuRasteriser, OnlyTheSoftwareRasterisersRunOnTheCpu) {
     const std::pair<std::string_view, bool> cases[] = {
         {"llvmpipe (LLVM 15.0.6, 256 bits)", true},
         {"softpipe", true},
@@ -19,5 +20,5 @@ TEST(ShadowMap, WaitsForThePassOnlyOnRasterisersThatRunOnTheCpu) {
         {"Mesa Intel(R) UHD Graphics 620 (KBL GT2)", false},
         {"", false},
     };
-    for (const auto& [renderer, waits] : cases) EXPECT_EQ(ShadowMap::waitsForPass(renderer), waits) << renderer;
+    for (const auto& [renderer, cpu] : cases) EXPECT_EQ(CpuRasteriser::named(renderer), cpu) << renderer;
 }

@@ -58,6 +58,8 @@ using Clock = std::chrono::steady_clock;
 constexpr int kScreenshotFrames = 10;
 constexpr int kBenchWarmupFrames = 30;
 constexpr int kBenchFrames = 600;
+// How long the benchmark waits, in frames, for a full-screen ad over the level to close.
+constexpr int kBenchMostCoveredFrames = 1800;
 /// Metres from a framed object to the camera.
 constexpr float kFramingDistance = 7;
 
@@ -194,10 +196,11 @@ void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
 }
 
 // The benchmark's camera: one slow lap round the level's clearing at eye height, 22 m out from
-// where the player starts, looking out across the clearing's edge into the woods.
-CameraDirector::Place benchLap(engine::Vector3 centre) {
-    return [centre](engine::Transform& camera, int frame) {
-        const float a = static_cast<float>(frame) / static_cast<float>(kBenchFrames) * 6.2831853f;
+// where the player starts, looking out across the clearing's edge into the woods. It moves on
+// with `shownFrames`, the frames the view has been on screen: it waits under an ad.
+CameraDirector::Place benchLap(engine::Vector3 centre, const int* shownFrames) {
+    return [centre, shownFrames](engine::Transform& camera, int) {
+        const float a = static_cast<float>(*shownFrames) / static_cast<float>(kBenchFrames) * 6.2831853f;
         const engine::Vector3 out{std::cos(a), 0, std::sin(a)};
         const engine::Vector3 eye = centre + out * 22.0f;
         camera.setPosition(eye);
@@ -235,8 +238,9 @@ engine::Entity* playerCamera(engine::Runtime& runtime) {
     return nullptr;
 }
 
-// Takes the camera for the benchmark or a framed screenshot; nothing otherwise.
-void directCamera(engine::Runtime& runtime, const AppOptions& options) {
+// Takes the camera for the benchmark (its lap timed by `benchShown`) or a framed screenshot;
+// nothing otherwise.
+void directCamera(engine::Runtime& runtime, const AppOptions& options, const int* benchShown) {
     engine::Entity* camera = playerCamera(runtime);
     if (!camera) return;
     CameraDirector::Place place;
@@ -251,7 +255,7 @@ void directCamera(engine::Runtime& runtime, const AppOptions& options) {
         }
         place = framing(target);
     } else if (options.benchRender) {
-        place = benchLap(camera->transform().position());
+        place = benchLap(camera->transform().position(), benchShown);
     }
     if (!place) return;
     engine::Entity& director = runtime.createEntity("Camera Director");
@@ -368,6 +372,8 @@ struct WindowRunner::State {
     long long stepped = 0;
     int exitCode = 0;
     Clock::time_point last;
+    // Frames the benchmark has seen the level's view drawn (not covered by an ad).
+    int benchShown = 0;
     double benchSeconds = 0, worstFrame = 0;
     std::vector<double> benchFrames;
     int benchMaxDrawCalls = 0;
@@ -443,6 +449,12 @@ std::optional<int> WindowRunner::start() {
     if (options_.touchControls) s.touch->setVisible(true);
     s.resized();
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
+        if (!s.renderer->settings().drawScene) {
+            // A full-screen ad covers the game: only it and the debug read-out are painted.
+            engine::UiRenderer::paintAds(*s.ads, painter);
+            s.overlay.paint(painter, s.renderer->stats());
+            return;
+        }
         // The scope belongs to the view, under everything else painted.
         ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs and the controls hint belong to the view, under the UI; a panel over the
@@ -505,7 +517,7 @@ std::optional<int> WindowRunner::start() {
 
     state->frameLimit = options_.frames                ? *options_.frames
                         : !options_.screenshot.empty() ? kScreenshotFrames
-                        : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames
+                        : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames + kBenchMostCoveredFrames
                                                        : -1;
     state->last = Clock::now();
     state_ = std::move(state);
@@ -517,6 +529,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     Session& s = st.s;
     PlaySession& play = *st.play;
     if (st.frameLimit >= 0 && st.frame >= st.frameLimit) return FrameOutcome::Over;
+    if (options_.benchRender && st.benchShown >= kBenchWarmupFrames + kBenchFrames) return FrameOutcome::Over;
     if (endsAtOutcome_ && play.done(*s.runtime, st.stepped)) return FrameOutcome::Over;
     s.window->pollEvents();
     if (s.window->quitRequested()) s.platform->quit();
@@ -532,6 +545,8 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     if (options_.seconds && s.runtime->time().unscaledTime >= *options_.seconds) return FrameOutcome::Over;
     // The debug shapes show and hide with the read-out.
     s.renderer->setDebugShapesVisible(s.overlay.visible());
+    // A full-screen ad hides the whole game: nothing under it is drawn.
+    s.renderer->settings().drawScene = !s.adScreen->covering();
     // A panel over the view (pause, briefing, an outcome, the vault) leaves the thumbs' controls
     // out of reach, as its buttons are the only things to touch.
     s.touch->setSuspended(s.ui->viewCovered());
@@ -563,7 +578,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
             for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
         }
-        directCamera(*s.runtime, options_);
+        directCamera(*s.runtime, options_, &st.benchShown);
     }
     if (const bool shown = s.adScreen->covering(); shown != s.adShown) {
         s.adShown = shown;
@@ -583,7 +598,9 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         std::printf("first frame: %.3f s after the process started\n", StartClock::secondsSinceStart());
         s.openSoundDevice();
     }
-    if (options_.benchRender && frame >= kBenchWarmupFrames) {
+    // The benchmark times the level's view: frames under a full-screen ad (the start-up splash
+    // lies over a level opened from the command line) are neither its warm-up nor timed.
+    if (options_.benchRender && s.renderer->settings().drawScene && st.benchShown++ >= kBenchWarmupFrames) {
         const double took = std::chrono::duration<double>(Clock::now() - now).count();
         st.benchSeconds += took;
         st.benchFrames.push_back(took);
@@ -603,8 +620,8 @@ int WindowRunner::finish() {
         const auto file = last.parent_path() / (last.stem().string() + "-" + std::to_string(frame) + ".png");
         if (!picture.writePng(file)) exitCode = 1;
     }
-    if (options_.benchRender && st.frameLimit > kBenchWarmupFrames) {
-        const double frames = static_cast<double>(st.frameLimit - kBenchWarmupFrames);
+    if (options_.benchRender && !st.benchFrames.empty()) {
+        const double frames = static_cast<double>(st.benchFrames.size());
         std::vector<double>& times = st.benchFrames;
         std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
         const double median = times.empty() ? 0 : times[times.size() / 2];

@@ -1,8 +1,10 @@
 #pragma once
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/component.h"
 #include "engine/render/material.h"
+#include "engine/render/matrix4.h"
 #include "engine/render/mesh.h"
 
 namespace engine {
@@ -23,6 +25,22 @@ public:
     /// Darkens what lies behind it from the sun (see RenderSettings::shadows). Transparent and
     /// unlit materials never cast; the ground and water, which only take shadows, switch it off.
     bool castShadows = true;
+
+    /// Where the renderer stands: its world matrix, and the sphere round its mesh in the world.
+    struct Placement {
+        Matrix4 world;
+        Vector3 centre;
+        float radius = 0;
+    };
+    /// This frame's placement, worked out again only when the transform has moved (its own or a
+    /// parent's pose) or the mesh changed since the last call: most of a scene stands still, and
+    /// each pass of the renderer asks for every renderer's. Needs a mesh.
+    const Placement& placement() const;
+
+private:
+    mutable Placement placement_;
+    mutable uint64_t placedVersion_ = UINT64_MAX;
+    mutable const Mesh* placedMesh_ = nullptr;
 };
 
 }  // namespace engine

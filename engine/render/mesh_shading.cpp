@@ -12,8 +12,13 @@ struct FeatureName {
 };
 constexpr FeatureName kFeatureNames[] = {
     {MeshShading::Detail, "DETAIL"},   {MeshShading::Ripple, "RIPPLE"},         {MeshShading::Specular, "SPECULAR"},
-    {MeshShading::Sway, "SWAY"},       {MeshShading::VertexLit, "VERTEX_LIT"},   {MeshShading::Shadowed, "SHADOWED"},
+    {MeshShading::VertexLit, "VERTEX_LIT"}, {MeshShading::Shadowed, "SHADOWED"},
 };
+
+// Every far surface shares one build. Its clumps cost a little once a vertex, and far off there
+// are few vertices; a program of its own costs more (a software rasteriser's driver keeps about
+// 1.5 MB for each program it has compiled).
+constexpr MeshShading kFar{MeshShading::Detail | MeshShading::VertexLit};
 
 }  // namespace
 
@@ -27,11 +32,9 @@ MeshShading MeshShading::choose(const Material* m, float distance, Distances at)
     set(m->detail > 0, Detail);
     set(m->ripple > 0, Ripple);
     set(m->specular > 0, Specular);
-    set(m->sway > 0, Sway);
     // A moving highlight would jump at the switch: such surfaces keep their pixels' light.
-    const bool far = at.far > 0 && distance >= at.far && !s.has(Ripple) && !s.has(Specular);
-    if (far) s.features = static_cast<uint8_t>((s.features & (Detail | Sway)) | VertexLit);
-    set(!far && !m->unlit && distance < at.shadows, Shadowed);
+    if (at.far > 0 && distance >= at.far && !s.has(Ripple) && !s.has(Specular)) return kFar;
+    set(at.shadows > 0, Shadowed);
     return s;
 }
 

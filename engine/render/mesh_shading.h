@@ -7,16 +7,16 @@ namespace engine {
 struct Material;
 
 /// Which build of the mesh shaders draws a batch. A software rasteriser pays for every line of
-/// a shader, branches on uniforms included, so each material feature is compiled in only where
-/// a material asks for it, and far surfaces take a build lit once a vertex: the fine grain and
-/// the rock streaks have faded out by then and the sway stays, so the switch shows no seam.
+/// a shader, branches on uniforms included, so near surfaces take a build with only the pixel
+/// features their material asks for, and far surfaces one build lit once a vertex: the fine
+/// grain and the rock streaks have faded out by then, so the switch shows no seam. Every build
+/// has the wind's sway (a vertex's work; a material's `sway` of 0 keeps it still).
 struct MeshShading {
     enum Feature : uint8_t {
         /// The ground's coarse clumps (a vertex) and fine grain (a pixel).
         Detail = 1 << 0,
         Ripple = 1 << 1,
         Specular = 1 << 2,
-        Sway = 1 << 3,
         /// Sun, ambient light and fog worked out a vertex; the pixels only blend the result.
         VertexLit = 1 << 4,
         /// Reads the sun's shadow map (a pixel-lit surface reaching into the shadows' range).
@@ -26,7 +26,7 @@ struct MeshShading {
     struct Distances {
         /// From here on a surface is lit a vertex.
         float far = 0;
-        /// Nearer than this a surface reads the shadow map (0: the frame has no shadows).
+        /// How far the shadows reach (0: the frame has none).
         float shadows = 0;
     };
     uint8_t features = 0;
@@ -35,9 +35,13 @@ struct MeshShading {
     bool operator==(const MeshShading&) const = default;
 
     /// The build for a surface `distance` metres from the camera (its nearest point). From
-    /// `at.far` on a material without ripples or a highlight is lit a vertex, without fine grain
-    /// or shadows; its coarse clumps and sway stay. Nearer than `at.shadows` a pixel-lit surface
-    /// that takes light reads the shadow map. Null material: the plain default.
+    /// `at.far` on a material without ripples or a highlight takes the one far build, lit a
+    /// vertex, without fine grain or shadows; the coarse clumps stay where the material has
+    /// detail. Nearer, while the frame has
+    /// shadows (`at.shadows` > 0), every build reads the shadow map: past the shadows' range the
+    /// map leaves a surface lit, and an unlit material ignores the light anyway. Fewer builds
+    /// keep a software rasteriser's memory and its first frames down. Null material: the plain
+    /// default.
     static MeshShading choose(const Material* material, float distance, Distances at);
     /// The GLSL `#define` lines that switch this build's features on (one a line).
     std::string defines() const;

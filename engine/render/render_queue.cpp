@@ -1,6 +1,7 @@
 #include "engine/render/render_queue.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/entity.h"
@@ -13,12 +14,29 @@ namespace engine {
 
 namespace {
 
-float maxScale(const Matrix4& m) {
-    const auto len = [&](int c) { return Vector3{m(0, c), m(1, c), m(2, c)}.magnitude(); };
-    return std::max({len(0), len(1), len(2)});
-}
+// The six planes of the clip volume -w <= x, y, z <= w, read off the matrix's rows and scaled to
+// unit normals, so a point's signed distance to each is a dot product.
+struct Frustum {
+    std::array<std::array<float, 4>, 6> planes;
 
-Matrix4 worldMatrix(const Transform& t) { return Matrix4::trs(t.position(), t.rotation(), t.lossyScale()); }
+    explicit Frustum(const Matrix4& m) {
+        size_t i = 0;
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float side : {1.0f, -1.0f}) {
+                const float a = m(3, 0) + side * m(axis, 0), b = m(3, 1) + side * m(axis, 1);
+                const float c = m(3, 2) + side * m(axis, 2), d = m(3, 3) + side * m(axis, 3);
+                const float length = std::sqrt(a * a + b * b + c * c);
+                planes[i++] = {a / length, b / length, c / length, d / length};
+            }
+        }
+    }
+    bool sphereVisible(Vector3 c, float radius) const {
+        for (const auto& p : planes) {
+            if (p[0] * c.x + p[1] * c.y + p[2] * c.z + p[3] < -radius) return false;
+        }
+        return true;
+    }
+};
 
 }  // namespace
 
@@ -34,17 +52,7 @@ CameraView CameraView::of(const Camera& camera, float aspect) {
 }
 
 bool CameraView::sphereVisible(Vector3 c, float radius) const {
-    const Matrix4& m = viewProjection;
-    // The six planes of the clip volume -w <= x, y, z <= w, read off the matrix's rows.
-    for (int axis = 0; axis < 3; ++axis) {
-        for (float side : {1.0f, -1.0f}) {
-            const float a = m(3, 0) + side * m(axis, 0), b = m(3, 1) + side * m(axis, 1);
-            const float cc = m(3, 2) + side * m(axis, 2), d = m(3, 3) + side * m(axis, 3);
-            const float length = std::sqrt(a * a + b * b + cc * cc);
-            if ((a * c.x + b * c.y + cc * c.z + d) / length < -radius) return false;
-        }
-    }
-    return true;
+    return Frustum(viewProjection).sphereVisible(c, radius);
 }
 
 RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
@@ -65,8 +73,9 @@ RenderBatch& RenderQueue::batchFor(const std::shared_ptr<const Mesh>& mesh,
 void RenderQueue::addSet(MeshInstances& set, const CameraView& view, MeshShading::Distances shadingAt) {
     if (!set.mesh || !set.isActiveAndEnabled() || !(view.cullingMask & (1u << set.entity().layer()))) return;
     if (set.beforeDraw) set.beforeDraw(view.position);
+    const Frustum frustum(view.viewProjection);
     for (const MeshInstances::Group& g : set.groups) {
-        if (g.count == 0 || g.first + g.count > set.instances.size() || !view.sphereVisible(g.centre, g.radius))
+        if (g.count == 0 || g.first + g.count > set.instances.size() || !frustum.sphereVisible(g.centre, g.radius))
             continue;
         const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
         RenderBatch& batch = batchFor(set.mesh, set.material, distance, shadingAt);
@@ -86,17 +95,16 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         }
     }
     for (MeshInstances* set : sets) addSet(*set, view, shadingAt);
+    const Frustum frustum(view.viewProjection);
     for (MeshRenderer* r : renderers) {
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
-        const Matrix4 world = worldMatrix(r->transform());
-        const Vector3 centre = world.transformPoint(r->mesh->boundsCenter());
-        const float radius = r->mesh->boundsRadius() * maxScale(world);
-        const float distance = std::max(0.0f, Vector3::distance(centre, view.position) - radius);
+        const MeshRenderer::Placement& at = r->placement();
+        const float distance = std::max(0.0f, Vector3::distance(at.centre, view.position) - at.radius);
         if (r->drawDistance > 0 && distance > r->drawDistance) continue;
-        if (!view.sphereVisible(centre, radius)) continue;
+        if (!frustum.sphereVisible(at.centre, at.radius)) continue;
         const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
         RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, shadingAt);
-        batch.instances.push_back(world);
+        batch.instances.push_back(at.world);
         batch.distances.push_back(distance);
     }
     // Batches nobody drew this frame go, so dropped meshes are freed.
@@ -118,6 +126,33 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
     for (auto [list, index] : {std::pair{&opaque_, &opaqueIndex_}, std::pair{&transparent_, &transparentIndex_}}) {
         index->clear();
         for (size_t i = 0; i < list->size(); ++i) (*index)[keyOf((*list)[i])] = i;
+    }
+}
+
+void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt) {
+    opaque_.clear();
+    transparent_.clear();
+    opaqueIndex_.clear();
+    transparentIndex_.clear();
+    const float far = std::max(shadingAt.far, 0.0f);
+    // Each build once, opaque and transparent apart: what a driver compiles is a build in a
+    // blending state, whatever the mesh.
+    std::vector<std::pair<uint8_t, bool>> met;
+    const auto add = [&](const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, float distance) {
+        if (!mesh) return;
+        const std::pair build{MeshShading::choose(r.material.get(), distance, shadingAt).features,
+                              r.material && r.material->transparent};
+        if (std::find(met.begin(), met.end(), build) != met.end()) return;
+        met.push_back(build);
+        RenderBatch& batch = batchFor(mesh, r.material, distance, shadingAt);
+        batch.instances.push_back(r.placement().world);
+        batch.distances.push_back(distance);
+    };
+    for (const MeshRenderer* r : renderers) {
+        if (!r->mesh) continue;
+        add(r->mesh, *r, 0);
+        if (far > 0) add(r->mesh, *r, far);
+        add(r->lowDetailMesh, *r, std::max(far, r->lowDetailDistance));
     }
 }
 

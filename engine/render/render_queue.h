@@ -59,6 +59,13 @@ class RenderQueue {
 public:
     void build(const std::vector<MeshRenderer*>& renderers, const CameraView& view,
                const std::vector<MeshInstances*>& sets = {}, MeshShading::Distances shadingAt = {});
+    /// Instead of a frame's batches, one batch for each shader build the renderers may draw
+    /// with, opaque and transparent apart, wherever they stand and whether they are on or not:
+    /// each renderer's mesh near and from the far shading's distance on, and its low-detail mesh
+    /// past its switch. One instance of the first renderer met with it, at its placement. For
+    /// drawing every build once when a scene starts (see Renderer). Renderers without a mesh
+    /// are left out.
+    void buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt);
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;

@@ -34,6 +34,9 @@ struct RenderSettings {
     /// (see MeshShading); the ground's fine grain and rock streaks fade out by here, and the
     /// shadows already by shadowDistance, so keep it the larger. 0: never.
     float farShadingDistance = 60;
+    /// False while something opaque covers the whole window (a full-screen ad): the cameras and
+    /// the shadow pass are left out, and only the 2-D overlays are painted, over black.
+    bool drawScene = true;
     /// The 3-D scene is drawn at this fraction of the window's pixels and stretched to fill it;
     /// the 2-D overlays stay sharp at full size. 1: drawn straight into the window.
     float renderScale = 1;

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/heap.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
+#include "engine/render/cpu_rasteriser.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/font.h"
 #include "engine/render/gl_program_internal.h"
@@ -96,11 +98,7 @@ out vec3 vShadow;
 #endif
 )" ANTLER_GLSL_SWAY R"(
 void main() {
-#ifdef SWAY
     vec4 world = swayed(aModel, aPosition);
-#else
-    vec4 world = aModel * vec4(aPosition, 1.0);
-#endif
     // The ground's coarse clumps are metres wide: once a vertex is enough for them.
 #ifdef DETAIL
     float coarse = noise(world.xz * 0.35);
@@ -314,6 +312,9 @@ void setColour(GLint location, Color c) {
 // The texture unit of the shadow map (the UI's font and pictures take 0 and 1).
 constexpr GLint kShadowUnit = 2;
 
+// On a CPU rasteriser, triangles drawn are handed to the raster threads every this many.
+constexpr int64_t kFlushTriangles = 8000;
+
 const void* offsetOf(size_t bytes) {
     return reinterpret_cast<const void*>(bytes);
 }
@@ -349,8 +350,8 @@ Renderer::Renderer()
     : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
       uiPrograms_{uiProgram(PainterVertex::Kind::Shape), uiProgram(PainterVertex::Kind::Text),
                   uiProgram(PainterVertex::Kind::Picture)},
-      lineProgram_(std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment)),
-      shadowMap_(std::make_unique<ShadowMap>()) {
+      shadowMap_(std::make_unique<ShadowMap>()),
+      cpuRasteriser_(CpuRasteriser::current()) {
     glGenVertexArrays(1, &skyVao_);
     glGenBuffers(1, &instanceBuffer_);
     glGenVertexArrays(1, &uiVao_);
@@ -495,12 +496,17 @@ void Renderer::onRender(Runtime& runtime) {
     readScene(runtime);
     const auto clearing = std::find_if(cameras.begin(), cameras.end(),
                                        [](const Camera* c) { return c->clear != CameraClear::DepthOnly; });
-    shadowed_ = settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
+    shadowed_ = settings_.drawScene && settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
                 drawShadows(**clearing, renderers_);
 
     beginScene();
-    for (const Camera* camera : cameras) drawCamera(*camera, renderers_);
+    if (settings_.drawScene) {
+        for (const Camera* camera : cameras) drawCamera(*camera, renderers_);
+    }
     endScene();
+    // The scene's last triangles go to the raster threads while the 2-D is laid out.
+    if (cpuRasteriser_) glFlush();
+    unflushedTriangles_ = 0;
     drawDebugLines(runtime, cameras.empty() ? nullptr : cameras.front());
 
     painter_.begin(static_cast<float>(width_), static_cast<float>(height_));
@@ -620,9 +626,29 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
         glActiveTexture(GL_TEXTURE0);
     }
 
+    if (warmUpDue_) {
+        warmUpDue_ = false;
+        warmUp(renderers);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        clearFor(camera);
+    }
     queue_.build(renderers, view_, instanceSets_, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0});
+    drawQueue(queue_, camera.clear == CameraClear::Sky);
+}
+
+// A scene's first frame draws one copy of each (mesh, material, build) its renderers may draw
+// with before its own picture, which then clears it: a CPU rasteriser compiles a build at its
+// first draw (some 10 ms each), and one first met halfway through a level would be a dropped
+// frame there. The meshes are all uploaded then too.
+void Renderer::warmUp(const std::vector<MeshRenderer*>& renderers) {
+    RenderQueue every;
+    every.buildEveryBuild(renderers, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0});
+    drawQueue(every, false);
+}
+
+void Renderer::drawQueue(const RenderQueue& queue, bool sky) {
     instanceData_.clear();
-    for (const auto* list : {&queue_.opaque(), &queue_.transparent()}) {
+    for (const auto* list : {&queue.opaque(), &queue.transparent()}) {
         for (const auto& b : *list)
             instanceData_.insert(instanceData_.end(), b.instances.begin(), b.instances.end());
     }
@@ -636,16 +662,16 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
     glFrontFace(GL_CW);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
-    drawBatches(queue_.opaque(), 0);
+    drawBatches(queue.opaque(), 0);
     size_t opaqueInstances = 0;
-    for (const auto& b : queue_.opaque()) opaqueInstances += b.instances.size();
-    if (camera.clear == CameraClear::Sky) drawSky(view_);
+    for (const auto& b : queue.opaque()) opaqueInstances += b.instances.size();
+    if (sky) drawSky(view_);
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawBatches(queue_.transparent(), opaqueInstances);
+    drawBatches(queue.transparent(), opaqueInstances);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     stats_.instances += static_cast<int>(instanceData_.size());
@@ -675,6 +701,7 @@ void Renderer::drawSky(const CameraView& view) {
     glDepthMask(GL_TRUE);
     ++stats_.drawCalls;
     ++stats_.triangles;
+    afterDraw(skyProgram_->id(), false, 1);
 }
 
 void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t firstInstance) {
@@ -689,6 +716,28 @@ void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t first
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+}
+
+// A CPU rasteriser starts on the triangles binned so far only when told to: told every few
+// thousand, its threads shade while the rest is still being binned, and each part's memory is
+// free again before the frame ends. The first draw of a program, with blending or without, is
+// where the driver compiles it to machine code; what the compiler freed is handed back then (on
+// a CPU rasteriser once the triangles drawn so far are done too), or it stays in the resident set
+// on top of the next frame's.
+void Renderer::afterDraw(unsigned program, bool blending, int64_t triangles) {
+    const std::pair<unsigned, bool> use{program, blending};
+    if (std::find(programsDrawn_.begin(), programsDrawn_.end(), use) == programsDrawn_.end()) {
+        programsDrawn_.push_back(use);
+        if (cpuRasteriser_) glFinish();
+        Heap::releaseFreePages();
+        unflushedTriangles_ = 0;
+        return;
+    }
+    if (!cpuRasteriser_) return;
+    unflushedTriangles_ += triangles;
+    if (unflushedTriangles_ < kFlushTriangles) return;
+    glFlush();
+    unflushedTriangles_ = 0;
 }
 
 void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance) {
@@ -708,6 +757,7 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         drawInstanced(b, instanceBuffer_, instance);
         if (m.doubleSided) glEnable(GL_CULL_FACE);
+        afterDraw(program.id(), m.transparent, static_cast<int64_t>(b.mesh->triangleCount() * b.instances.size()));
         instance += b.instances.size();
     }
     glBindVertexArray(0);
@@ -734,9 +784,11 @@ void Renderer::drawPainter() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glBindVertexArray(uiVao_);
     for (const PainterRun& run : painter_.runs()) {
-        glUseProgram(uiPrograms_[static_cast<size_t>(run.kind)]->id());
+        const GLuint program = uiPrograms_[static_cast<size_t>(run.kind)]->id();
+        glUseProgram(program);
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));
         ++stats_.drawCalls;
+        afterDraw(program, true, 0);
     }
     glBindVertexArray(0);
     glDisable(GL_BLEND);
@@ -752,6 +804,11 @@ void Renderer::drawDebugLines(Runtime& runtime, const Camera* mainCamera) {
     if (vertices.empty()) return;
     const CameraView view =
         CameraView::of(*mainCamera, static_cast<float>(width_) / static_cast<float>(height_));
+    if (!lineProgram_) {
+        // Built on first use: most runs never show the debug shapes, and a program is memory.
+        lineProgram_ = std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment);
+        glReleaseShaderCompiler();
+    }
     streamInto(lineBuffer_, lineCapacity_, vertices);
     glUseProgram(lineProgram_->id());
     glUniformMatrix4fv(lineProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());

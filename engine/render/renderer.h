@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/system.h"
@@ -71,6 +72,8 @@ class Renderer : public System {
     const DebugLines& debugLines() const { return debugLines_; }
 
     void onRender(Runtime& runtime) override;
+    /// The next scene's first frame draws every build of the mesh shaders first (see warmUp).
+    void onSceneUnload(Runtime&) override { warmUpDue_ = true; }
     /// Figures of the frame drawn last.
     const RenderStats& stats() const { return stats_; }
     /// The shadow cascade of the frame drawn last; null when it drew no shadows (switched off,
@@ -84,6 +87,11 @@ class Renderer : public System {
     struct MeshProgram;
     GpuMesh& gpuMesh(const Mesh& mesh, const std::shared_ptr<const Mesh>& owner);
     void drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
+    // Draws a queue's batches with this camera's view: the opaque ones, the sky if asked for,
+    // then the transparent ones.
+    void drawQueue(const RenderQueue& queue, bool sky);
+    // Draws every build of the mesh shaders the renderers may take (see the .cpp).
+    void warmUp(const std::vector<MeshRenderer*>& renderers);
     void clearFor(const Camera& camera);
     void drawSky(const CameraView& view);
     void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);
@@ -101,6 +109,8 @@ class Renderer : public System {
     // One instanced draw of the batch's mesh, its instances read from `buffer` on from
     // `firstInstance`, with the program and its uniforms as they are.
     void drawInstanced(const RenderBatch& batch, unsigned buffer, size_t firstInstance);
+    // After a draw with `program` (blending or not) of `triangles` triangles: see the .cpp.
+    void afterDraw(unsigned program, bool blending, int64_t triangles);
     // The depth pass from the sun round the camera's near view (renderer_shadows.cpp).
     bool drawShadows(const Camera& camera, const std::vector<MeshRenderer*>& renderers);
     void dropDeadMeshes();
@@ -142,6 +152,15 @@ class Renderer : public System {
     std::vector<Matrix4> casterInstances_;
     /// The scene's clock for the wind, ripples and clouds, wrapped to an hour.
     float time_ = 0;
+    /// The next frame starts with a warm-up (a scene's first).
+    bool warmUpDue_ = true;
+    /// The driver rasterises on the CPU (see CpuRasteriser).
+    bool cpuRasteriser_ = false;
+    /// Triangles drawn since the driver was last told to start on them.
+    int64_t unflushedTriangles_ = 0;
+    /// Each program drawn with so far, with blending or without (the driver compiles a program
+    /// for each at its first draw).
+    std::vector<std::pair<unsigned, bool>> programsDrawn_;
 };
 
 }  // namespace engine

@@ -26,8 +26,10 @@ class GameplayDressing {
 
     /// The layer of the view models, drawn only by the weapon camera.
     static constexpr int kViewModelLayer = 8;
-    /// Terrain cells per side of one ground chunk: sixteen draws cover the whole map.
-    static constexpr int kGroundChunkCells = 64;
+    /// Terrain cells per side of one ground chunk: 64 chunks cover the whole map, small enough
+    /// that those behind the camera or off to its sides are left out and only the ones near it
+    /// draw their every cell (a software rasteriser bins each triangle on one thread).
+    static constexpr int kGroundChunkCells = 32;
     /// Metres beyond which a ground chunk draws its coarse stand-in.
     static constexpr float kGroundDetailDistance = 50;
     /// Metres beyond which bushes and rocks are left out: the fog has them by then.

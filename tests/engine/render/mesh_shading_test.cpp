@@ -11,7 +11,7 @@ using namespace engine;
 namespace {
 
 constexpr uint8_t kDetail = MeshShading::Detail, kRipple = MeshShading::Ripple, kSpecular = MeshShading::Specular,
-                  kSway = MeshShading::Sway, kVertexLit = MeshShading::VertexLit, kShadowed = MeshShading::Shadowed;
+                  kVertexLit = MeshShading::VertexLit, kShadowed = MeshShading::Shadowed;
 
 Material with(float detail, float ripple, float specular, float sway, bool unlit = false) {
     Material m;
@@ -23,11 +23,14 @@ Material with(float detail, float ripple, float specular, float sway, bool unlit
     return m;
 }
 
-// Each feature a material asks for is compiled in, and only those; from the far distance on a
-// plain, detailed or swaying surface is lit a vertex (keeping its clumps and its sway), while
-// ripples and highlights, which would jump at the switch, keep their pixels' light. Only what is
-// pixel-lit, takes light and reaches into the shadows' range reads the shadow map.
+// Near, each pixel feature a material asks for is compiled in, and only those (the sway is in
+// every build); from the far distance every plain, detailed or swaying surface shares the one
+// build lit a vertex, while
+// ripples and highlights, which would jump at the switch, keep their pixels' light. While the
+// frame has shadows every pixel-lit build reads the shadow map, so no build is made just for the
+// band between the shadows' end and the far switch.
 TEST(MeshShading, TheBuildFollowsTheMaterialAndTheDistance) {
+    constexpr uint8_t kFar = kDetail | kVertexLit;
     struct Case {
         const char* what;
         Material material;
@@ -38,32 +41,34 @@ TEST(MeshShading, TheBuildFollowsTheMaterialAndTheDistance) {
     const Case cases[] = {
         {"plain near", {}, 10, {60, 0}, 0},
         {"plain just short", {}, 59.9f, {60, 0}, 0},
-        {"plain at the switch", {}, 60, {60, 0}, kVertexLit},
+        {"plain at the switch", {}, 60, {60, 0}, kFar},
         {"ground near", with(0.55f, 0, 0, 0), 5, {60, 0}, kDetail},
-        {"ground far", with(0.55f, 0, 0, 0), 80, {60, 0}, kDetail | kVertexLit},
-        {"tree near", with(0, 0, 0, 0.012f), 20, {60, 0}, kSway},
-        {"tree far", with(0, 0, 0, 0.012f), 200, {60, 0}, kSway | kVertexLit},
+        {"ground far", with(0.55f, 0, 0, 0), 80, {60, 0}, kFar},
+        {"tree near", with(0, 0, 0, 0.012f), 20, {60, 0}, 0},
+        {"tree far", with(0, 0, 0, 0.012f), 200, {60, 0}, kFar},
         {"water far", with(0, 0.12f, 0.8f, 0), 200, {60, 0}, kRipple | kSpecular},
         {"shiny far", with(0, 0, 0.5f, 0), 200, {60, 0}, kSpecular},
-        {"never far", with(0.55f, 0, 0, 0.01f), 500, {0, 0}, kDetail | kSway},
+        {"never far", with(0.55f, 0, 0, 0.01f), 500, {0, 0}, kDetail},
         {"ground in the shadows", with(0.55f, 0, 0, 0), 5, {60, 40}, kDetail | kShadowed},
-        {"tree just past them", with(0, 0, 0, 0.012f), 40, {60, 40}, kSway},
+        {"tree just past them", with(0, 0, 0, 0.012f), 40, {60, 40}, kShadowed},
+        {"tree far in a shadowed frame", with(0, 0, 0, 0.012f), 60, {60, 40}, kFar},
         {"water in them", with(0, 0.12f, 0.8f, 0), 0, {60, 40}, kRipple | kSpecular | kShadowed},
-        {"a flash takes no light", with(0, 0, 0, 0, true), 1, {60, 40}, 0},
-        {"shadows reaching past the switch", {}, 70, {60, 100}, kVertexLit},
+        {"water far in a shadowed frame", with(0, 0.12f, 0.8f, 0), 200, {60, 40}, kRipple | kSpecular | kShadowed},
+        {"a flash shares the plain build", with(0, 0, 0, 0, true), 1, {60, 40}, kShadowed},
+        {"shadows reaching past the switch", {}, 70, {60, 100}, kFar},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(MeshShading::choose(&c.material, c.distance, c.at).features, c.features) << c.what;
     }
-    EXPECT_EQ(MeshShading::choose(nullptr, 500, {60, 0}).features, kVertexLit) << "no material: the plain default";
+    EXPECT_EQ(MeshShading::choose(nullptr, 500, {60, 0}).features, kFar) << "no material: the plain default";
     EXPECT_EQ(MeshShading::choose(nullptr, 5, {60, 40}).features, kShadowed);
 }
 
 TEST(MeshShading, DefinesNameEveryFeatureOnItsOwnLine) {
     EXPECT_EQ(MeshShading{}.defines(), "");
     EXPECT_EQ(MeshShading{static_cast<uint8_t>(kDetail | kVertexLit)}.defines(), "#define DETAIL\n#define VERTEX_LIT\n");
-    EXPECT_EQ(MeshShading{static_cast<uint8_t>(kRipple | kSpecular | kSway | kShadowed)}.defines(),
-              "#define RIPPLE\n#define SPECULAR\n#define SWAY\n#define SHADOWED\n");
+    EXPECT_EQ(MeshShading{static_cast<uint8_t>(kRipple | kSpecular | kShadowed)}.defines(),
+              "#define RIPPLE\n#define SPECULAR\n#define SHADOWED\n");
 }
 
 TEST(RenderSettings, TheSceneIsDrawnAtTheScaledSize) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <tuple>
 
 #include "engine/core/runtime.h"
 #include "engine/render/camera.h"
@@ -242,9 +244,10 @@ TEST_F(Queue, NearAndFarInstancesOfOneMeshAreDrawnByTheirOwnShaderBuild) {
     queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), {}, {60, 0});
     ASSERT_EQ(queue.opaque().size(), 2u);
     EXPECT_EQ(queue.opaque()[0].instances.size(), 2u);
-    EXPECT_EQ(queue.opaque()[0].shading, (MeshShading{MeshShading::Sway}));
+    EXPECT_EQ(queue.opaque()[0].shading, MeshShading{});
     EXPECT_EQ(queue.opaque()[1].instances.size(), 2u);
-    EXPECT_EQ(queue.opaque()[1].shading, (MeshShading{static_cast<uint8_t>(MeshShading::Sway | MeshShading::VertexLit)}));
+    EXPECT_EQ(queue.opaque()[1].shading,
+              (MeshShading{static_cast<uint8_t>(MeshShading::Detail | MeshShading::VertexLit)}));
 }
 
 // Instance sets join the batch of their mesh and material with the groups the camera sees, and
@@ -302,6 +305,68 @@ TEST_F(Queue, BatchesOfMeshesNoLongerDrawnAreDropped) {
     ball.reset();
     build();
     EXPECT_TRUE(watched.expired()) << "the queue must not keep a mesh nobody draws alive";
+}
+
+}  // namespace
+
+namespace {
+
+// A renderer's placement is kept between frames, and follows every move that changes it: its
+// own, a parent's, a new mesh.
+TEST_F(Queue, APlacementFollowsItsTransformItsParentAndItsMesh) {
+    MeshRenderer& r = add({0, 0, 10}, ball);
+    Entity& parent = runtime.createEntity("Parent");
+    r.entity().transform().setParent(&parent.transform());
+    const auto centre = [&r] { return r.placement().centre; };
+    EXPECT_NEAR(centre().z, 10, 1e-4f);
+    EXPECT_NEAR(r.placement().radius, 0.5f, 1e-4f);
+
+    r.entity().transform().setPosition({0, 0, 12});
+    EXPECT_NEAR(centre().z, 12, 1e-4f) << "its own move";
+    parent.transform().setPosition({3, 0, 0});
+    EXPECT_NEAR(centre().x, 3, 1e-4f) << "its parent's move";
+    parent.transform().setLocalScale({2, 2, 2});
+    EXPECT_NEAR(r.placement().radius, 1, 1e-4f) << "its parent's scale";
+    EXPECT_NEAR(r.placement().world(0, 0), 2, 1e-4f);
+    r.mesh = MeshBuilder().sphere({0, 0, 0}, {2, 2, 2}).build("big ball");
+    EXPECT_NEAR(r.placement().radius, 4, 1e-4f) << "a new mesh";
+
+    // Drawn where the placement says.
+    camera->transform().setPosition({3, 0, 0});
+    ASSERT_EQ(build().opaque().size(), 1u);
+    EXPECT_NEAR(queue.opaque()[0].instances[0](0, 3), r.placement().world(0, 3), 1e-5f);
+}
+
+}  // namespace
+
+namespace {
+
+// Every build a renderer may draw with shows up once, wherever it stands and whether it is on:
+// a tree far off still brings its near build, a switched-off pane of glass its own; what repeats
+// a build with another mesh or material brings nothing more.
+TEST_F(Queue, EveryBuildIsGatheredOnceWhateverTheRenderersState) {
+    auto tree = std::make_shared<Material>();
+    tree->sway = 0.01f;
+    MeshRenderer& far = add({0, 0, 500}, ball, tree);
+    far.lowDetailMesh = cube;
+    far.lowDetailDistance = 45;
+    add({0, 0, 5}, cube, red);  // the same builds again
+    add({0, 0, -50}, cube, glass).setEnabled(false);
+    add({0, 0, 5}, nullptr);  // nothing to draw
+
+    queue.buildEveryBuild(runtime.findObjectsOfType<MeshRenderer>(true), {60, 40});
+    std::vector<std::tuple<std::string, uint8_t>> opaque;
+    for (const RenderBatch& b : queue.opaque()) {
+        EXPECT_EQ(b.instances.size(), 1u) << b.mesh->name();
+        opaque.emplace_back(b.mesh->name(), b.shading.features);
+    }
+    const uint8_t farBuild = MeshShading::Detail | MeshShading::VertexLit;
+    EXPECT_EQ(opaque, (std::vector<std::tuple<std::string, uint8_t>>{{"ball", MeshShading::Shadowed}, {"ball", farBuild}}));
+    ASSERT_EQ(queue.transparent().size(), 2u) << "glass near and far";
+    EXPECT_EQ(queue.transparent()[0].shading.features, MeshShading::Shadowed);
+
+    // A frame's build afterwards starts afresh: only the two that are on and in view.
+    EXPECT_EQ(build().instanceCount(), 2u);
 }
 
 }  // namespace

@@ -79,13 +79,14 @@ TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
         ASSERT_NE(r, nullptr) << e.name() << " (" << piece->model << ")";
         EXPECT_TRUE(r->mesh) << e.name();
     }
-    // The ground: a few big chunks that cover every cell of the map once.
+    // The ground: chunks that cover every cell of the map once, 64 m a side, few enough draws
+    // and small enough that the camera leaves out those it does not see.
     const Entity& terrain = *world.rt.find("Terrain");
     size_t triangles = 0;
     for (const engine::Transform* chunk : terrain.transform().children()) {
         triangles += chunk->entity().getComponent<MeshRenderer>()->mesh->triangleCount();
     }
-    EXPECT_LE(terrain.transform().childCount(), 16u);
+    EXPECT_EQ(terrain.transform().childCount(), 64u);
     EXPECT_EQ(triangles, 256u * 256u * 2u) << "the 512 m map at 2 m a cell";
 
     int deer = 0, npcs = 0;

@@ -129,7 +129,8 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
     }
 }
 
-void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt) {
+void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt,
+                                  float reach) {
     opaque_.clear();
     transparent_.clear();
     opaqueIndex_.clear();
@@ -139,7 +140,7 @@ void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers, M
     // blending state, whatever the mesh.
     std::vector<std::pair<uint8_t, bool>> met;
     const auto add = [&](const std::shared_ptr<const Mesh>& mesh, const MeshRenderer& r, float distance) {
-        if (!mesh) return;
+        if (!mesh || distance >= reach) return;
         const std::pair build{MeshShading::choose(r.material.get(), distance, shadingAt).features,
                               r.material && r.material->transparent};
         if (std::find(met.begin(), met.end(), build) != met.end()) return;

@@ -62,10 +62,10 @@ public:
     /// Instead of a frame's batches, one batch for each shader build the renderers may draw
     /// with, opaque and transparent apart, wherever they stand and whether they are on or not:
     /// each renderer's mesh near and from the far shading's distance on, and its low-detail mesh
-    /// past its switch. One instance of the first renderer met with it, at its placement. For
-    /// drawing every build once when a scene starts (see Renderer). Renderers without a mesh
-    /// are left out.
-    void buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt);
+    /// past its switch, where those distances lie within `reach` (the camera's far plane). One
+    /// instance of the first renderer met with it, at its placement. For drawing every build
+    /// once when a scene starts (see Renderer). Renderers without a mesh are left out.
+    void buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt, float reach);
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;

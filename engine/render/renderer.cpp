@@ -628,7 +628,7 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
 
     if (warmUpDue_) {
         warmUpDue_ = false;
-        warmUp(renderers);
+        warmUp(renderers, camera.farClip);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         clearFor(camera);
     }
@@ -640,9 +640,9 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
 // with before its own picture, which then clears it: a CPU rasteriser compiles a build at its
 // first draw (some 10 ms each), and one first met halfway through a level would be a dropped
 // frame there. The meshes are all uploaded then too.
-void Renderer::warmUp(const std::vector<MeshRenderer*>& renderers) {
+void Renderer::warmUp(const std::vector<MeshRenderer*>& renderers, float reach) {
     RenderQueue every;
-    every.buildEveryBuild(renderers, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0});
+    every.buildEveryBuild(renderers, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0}, reach);
     drawQueue(every, false);
 }
 

@@ -91,7 +91,7 @@ class Renderer : public System {
     // then the transparent ones.
     void drawQueue(const RenderQueue& queue, bool sky);
     // Draws every build of the mesh shaders the renderers may take (see the .cpp).
-    void warmUp(const std::vector<MeshRenderer*>& renderers);
+    void warmUp(const std::vector<MeshRenderer*>& renderers, float reach);
     void clearFor(const Camera& camera);
     void drawSky(const CameraView& view);
     void drawBatches(const std::vector<RenderBatch>& batches, size_t firstInstance);

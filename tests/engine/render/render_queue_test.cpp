@@ -354,7 +354,10 @@ TEST_F(Queue, EveryBuildIsGatheredOnceWhateverTheRenderersState) {
     add({0, 0, -50}, cube, glass).setEnabled(false);
     add({0, 0, 5}, nullptr);  // nothing to draw
 
-    queue.buildEveryBuild(runtime.findObjectsOfType<MeshRenderer>(true), {60, 40});
+    const auto everyBuild = [&](float reach) {
+        queue.buildEveryBuild(runtime.findObjectsOfType<MeshRenderer>(true), {60, 40}, reach);
+    };
+    everyBuild(1000);
     std::vector<std::tuple<std::string, uint8_t>> opaque;
     for (const RenderBatch& b : queue.opaque()) {
         EXPECT_EQ(b.instances.size(), 1u) << b.mesh->name();
@@ -364,6 +367,12 @@ TEST_F(Queue, EveryBuildIsGatheredOnceWhateverTheRenderersState) {
     EXPECT_EQ(opaque, (std::vector<std::tuple<std::string, uint8_t>>{{"ball", MeshShading::Shadowed}, {"ball", farBuild}}));
     ASSERT_EQ(queue.transparent().size(), 2u) << "glass near and far";
     EXPECT_EQ(queue.transparent()[0].shading.features, MeshShading::Shadowed);
+
+    // A camera that sees no farther than 50 m never meets the far builds.
+    everyBuild(50);
+    ASSERT_EQ(queue.opaque().size(), 1u);
+    EXPECT_EQ(queue.opaque()[0].shading.features, MeshShading::Shadowed);
+    EXPECT_EQ(queue.transparent().size(), 1u);
 
     // A frame's build afterwards starts afresh: only the two that are on and in view.
     EXPECT_EQ(build().instanceCount(), 2u);

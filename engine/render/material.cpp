@@ -9,4 +9,8 @@ std::shared_ptr<const Material> makeMaterial(std::string name, Color color) {
     return m;
 }
 
+std::shared_ptr<const Material> makeMaterial(Material settings) {
+    return std::make_shared<const Material>(std::move(settings));
+}
+
 }  // namespace engine

@@ -36,5 +36,7 @@ struct Material {
 
 /// A shared material with the given colour.
 std::shared_ptr<const Material> makeMaterial(std::string name, Color color);
+/// A shared material with these settings: `makeMaterial({.name = "tree", .sway = 0.012f})`.
+std::shared_ptr<const Material> makeMaterial(Material settings);
 
 }  // namespace engine

@@ -259,36 +259,21 @@ std::shared_ptr<const engine::Mesh> PropModels::water() {
 }
 
 std::shared_ptr<const engine::Material> PropModels::waterMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "water";
-        mat->color = {0.16f, 0.34f, 0.44f, 0.82f};
-        mat->specular = 0.8f;
-        mat->ripple = 0.12f;
-        mat->transparent = true;
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "water",
+                                                .color = {0.16f, 0.34f, 0.44f, 0.82f},
+                                                .specular = 0.8f,
+                                                .transparent = true,
+                                                .ripple = 0.12f});
     return m;
 }
 
 std::shared_ptr<const engine::Material> PropModels::treeMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "tree";
-        mat->sway = 0.012f;
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "tree", .sway = 0.012f});
     return m;
 }
 
 std::shared_ptr<const engine::Material> PropModels::groundCoverMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "ground cover";
-        mat->sway = 0.12f;
-        mat->doubleSided = true;
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "ground cover", .sway = 0.12f, .doubleSided = true});
     return m;
 }
 
@@ -350,13 +335,7 @@ std::shared_ptr<const engine::Mesh> PropModels::arrow() {
 }
 
 std::shared_ptr<const engine::Material> PropModels::arrowMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "pointer arrow";
-        mat->unlit = true;
-        mat->fogged = false;
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "pointer arrow", .unlit = true, .fogged = false});
     return m;
 }
 

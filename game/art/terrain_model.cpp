@@ -60,12 +60,7 @@ float TerrainModel::grassShare(Vector3 p, Vector3 n, float shoreLevel) {
 }
 
 std::shared_ptr<const engine::Material> TerrainModel::groundMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "ground";
-        mat->detail = 0.55f;
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "ground", .detail = 0.55f});
     return m;
 }
 

@@ -12,15 +12,11 @@
 namespace {
 
 std::shared_ptr<const engine::Material> flashMaterial() {
-    static const auto m = [] {
-        auto mat = std::make_shared<engine::Material>();
-        mat->name = "muzzle flash";
-        mat->unlit = true;
-        mat->transparent = true;
-        mat->fogged = false;
-        mat->emission = {0.6f, 0.4f, 0.1f, 1};
-        return std::shared_ptr<const engine::Material>(mat);
-    }();
+    static const auto m = engine::makeMaterial({.name = "muzzle flash",
+                                                .emission = {0.6f, 0.4f, 0.1f, 1},
+                                                .unlit = true,
+                                                .transparent = true,
+                                                .fogged = false});
     return m;
 }
 

@@ -379,3 +379,18 @@ TEST_F(Queue, EveryBuildIsGatheredOnceWhateverTheRenderersState) {
 }
 
 }  // namespace
+
+namespace {
+
+// A material made once from its settings is one pointer: every renderer given it joins one batch.
+TEST_F(Queue, RenderersSharingAMadeMaterialShareABatch) {
+    const auto tree = makeMaterial({.name = "tree", .color = Color::green(), .sway = 0.01f});
+    EXPECT_EQ(tree->name, "tree");
+    EXPECT_FLOAT_EQ(tree->sway, 0.01f);
+    EXPECT_FALSE(tree->transparent);
+    for (float x : {-1.0f, 0.0f, 1.0f}) add({x, 0, 10}, ball, tree);
+    ASSERT_EQ(build().opaque().size(), 1u);
+    EXPECT_EQ(queue.opaque()[0].instances.size(), 3u);
+}
+
+}  // namespace

@@ -21,14 +21,19 @@ long residentBytes() {
     return resident * 4096;
 }
 
+// Only glibc's own allocator keeps freed holes resident; the sanitizers bring their own.
+#if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+constexpr bool kGlibcAllocator = true;
+#else
+constexpr bool kGlibcAllocator = false;
+#endif
+
 }  // namespace
 
 // Memory freed between blocks still in use stays resident until it is handed back: the top of
 // the heap is trimmed by itself, the holes below it are not.
 TEST(Heap, FreedHolesLeaveTheResidentSetWhenReleased) {
-#if !defined(__GLIBC__) || defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-    GTEST_SKIP() << "only glibc's own allocator keeps freed holes resident";
-#else
+    if (!kGlibcAllocator) GTEST_SKIP() << "not glibc's own allocator";
     constexpr size_t kBlock = 64 * 1024, kBlocks = 1024;  // 64 MB, under the size malloc maps apart
     std::vector<std::unique_ptr<char[]>> blocks(kBlocks);
     for (auto& b : blocks) {
@@ -45,5 +50,4 @@ TEST(Heap, FreedHolesLeaveTheResidentSetWhenReleased) {
     ASSERT_GT(before, 0);
     EXPECT_GT(before - after, 40L * 1024 * 1024) << "resident " << before << " before, " << after << " after";
     Heap::releaseFreePages();  // nothing left to hand back: harmless
-#endif
 }

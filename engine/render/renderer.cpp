@@ -496,7 +496,8 @@ void Renderer::onRender(Runtime& runtime) {
     readScene(runtime);
     const auto clearing = std::find_if(cameras.begin(), cameras.end(),
                                        [](const Camera* c) { return c->clear != CameraClear::DepthOnly; });
-    shadowed_ = settings_.drawScene && settings_.shadows && sunColour_.r + sunColour_.g + sunColour_.b > 0 && clearing != cameras.end() &&
+    const bool sunny = sunColour_.r + sunColour_.g + sunColour_.b > 0;
+    shadowed_ = settings_.drawScene && settings_.shadows && sunny && clearing != cameras.end() &&
                 drawShadows(**clearing, renderers_);
 
     beginScene();
@@ -636,10 +637,10 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
     drawQueue(queue_, camera.clear == CameraClear::Sky);
 }
 
-// A scene's first frame draws one copy of each (mesh, material, build) its renderers may draw
-// with before its own picture, which then clears it: a CPU rasteriser compiles a build at its
-// first draw (some 10 ms each), and one first met halfway through a level would be a dropped
-// frame there. The meshes are all uploaded then too.
+// A scene's first frame draws one batch of each build its renderers may take within the
+// camera's reach before its own picture, which then clears it: a CPU rasteriser compiles a build
+// at its first draw (some 10 ms each), and one first met halfway through a level would be a
+// dropped frame there.
 void Renderer::warmUp(const std::vector<MeshRenderer*>& renderers, float reach) {
     RenderQueue every;
     every.buildEveryBuild(renderers, {settings_.farShadingDistance, shadowed_ ? shadow_.distance : 0}, reach);

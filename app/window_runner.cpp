@@ -517,8 +517,8 @@ std::optional<int> WindowRunner::start() {
 
     state->frameLimit = options_.frames                ? *options_.frames
                         : !options_.screenshot.empty() ? kScreenshotFrames
-                        : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames + kBenchMostCoveredFrames
-                                                       : -1;
+                        : options_.benchRender ? kBenchWarmupFrames + kBenchFrames + kBenchMostCoveredFrames
+                                               : -1;
     state->last = Clock::now();
     state_ = std::move(state);
     return std::nullopt;

@@ -11,8 +11,9 @@ struct FeatureName {
     const char* define;
 };
 constexpr FeatureName kFeatureNames[] = {
-    {MeshShading::Detail, "DETAIL"},   {MeshShading::Ripple, "RIPPLE"},         {MeshShading::Specular, "SPECULAR"},
-    {MeshShading::VertexLit, "VERTEX_LIT"}, {MeshShading::Shadowed, "SHADOWED"},
+    {MeshShading::Detail, "DETAIL"},     {MeshShading::Ripple, "RIPPLE"},
+    {MeshShading::Specular, "SPECULAR"}, {MeshShading::VertexLit, "VERTEX_LIT"},
+    {MeshShading::Shadowed, "SHADOWED"},
 };
 
 // Every far surface shares one build. Its clumps cost a little once a vertex, and far off there

@@ -75,7 +75,8 @@ void RenderQueue::addSet(MeshInstances& set, const CameraView& view, MeshShading
     if (set.beforeDraw) set.beforeDraw(view.position);
     const Frustum frustum(view.viewProjection);
     for (const MeshInstances::Group& g : set.groups) {
-        if (g.count == 0 || g.first + g.count > set.instances.size() || !frustum.sphereVisible(g.centre, g.radius))
+        if (g.count == 0 || g.first + g.count > set.instances.size() ||
+            !frustum.sphereVisible(g.centre, g.radius))
             continue;
         const float distance = std::max(0.0f, Vector3::distance(g.centre, view.position) - g.radius);
         RenderBatch& batch = batchFor(set.mesh, set.material, distance, shadingAt);
@@ -129,8 +130,8 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
     }
 }
 
-void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt,
-                                  float reach) {
+void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers,
+                                  MeshShading::Distances shadingAt, float reach) {
     opaque_.clear();
     transparent_.clear();
     opaqueIndex_.clear();

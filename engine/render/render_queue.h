@@ -65,7 +65,8 @@ public:
     /// past its switch, where those distances lie within `reach` (the camera's far plane). One
     /// instance of the first renderer met with it, at its placement. For drawing every build
     /// once when a scene starts (see Renderer). Renderers without a mesh are left out.
-    void buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt, float reach);
+    void buildEveryBuild(const std::vector<MeshRenderer*>& renderers, MeshShading::Distances shadingAt,
+                         float reach);
     const std::vector<RenderBatch>& opaque() const { return opaque_; }
     const std::vector<RenderBatch>& transparent() const { return transparent_; }
     size_t instanceCount() const;

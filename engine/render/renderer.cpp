@@ -758,7 +758,8 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         drawInstanced(b, instanceBuffer_, instance);
         if (m.doubleSided) glEnable(GL_CULL_FACE);
-        afterDraw(program.id(), m.transparent, static_cast<int64_t>(b.mesh->triangleCount() * b.instances.size()));
+        afterDraw(program.id(), m.transparent,
+                  static_cast<int64_t>(b.mesh->triangleCount() * b.instances.size()));
         instance += b.instances.size();
     }
     glBindVertexArray(0);

@@ -654,7 +654,11 @@ long largestChildKb() {
 // frame of work (a leak in all but name: 1.1 GB after 150 frames on two rasteriser threads).
 TEST(OffscreenDriver, HoldsItsMemoryHoweverManyFramesItDraws) {
     const auto file = kShots / "offscreen-frames.png";
-    const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=offscreen";
+    // The address sanitizer keeps freed blocks out of use in a quarantine of up to 256 MB, which
+    // the driver's churn of freed frame data fills: held small here, so what is counted is what
+    // the game and the driver hold (elsewhere the setting does nothing).
+    const std::string offscreen = "env -u DISPLAY -u WAYLAND_DISPLAY ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=8 "
+                                  "SDL_VIDEODRIVER=offscreen";
     ASSERT_EQ(shoot(offscreen, "--level 0 --press 'Play Button' --frames 20", file), 0) << "see " << file << ".log";
     const long fewFrames = largestChildKb();
     ASSERT_EQ(shoot(offscreen, std::string("--level 0 --press 'Play Button' ") + kSettled, file), 0);

@@ -339,6 +339,7 @@ struct Renderer::GpuMesh {
     std::weak_ptr<const Mesh> owner;
     GLuint vao = 0, vertices = 0, indices = 0;
     GLsizei indexCount = 0;
+    GLenum indexType = GL_UNSIGNED_INT;
     ~GpuMesh() {
         glDeleteVertexArrays(1, &vao);
         glDeleteBuffers(1, &vertices);
@@ -468,8 +469,17 @@ Renderer::GpuMesh& Renderer::gpuMesh(const Mesh& mesh, const std::shared_ptr<con
         glVertexAttribDivisor(3 + column, 1);
     }
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, slot->indices);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
-                 mesh.indices().data(), GL_STATIC_DRAW);
+    // Nearly every mesh has fewer than 65,536 vertices: its indices go up in 16 bits, half the
+    // memory the driver keeps for them.
+    if (mesh.vertices().size() <= 0x10000) {
+        const std::vector<uint16_t> shortIndices(mesh.indices().begin(), mesh.indices().end());
+        slot->indexType = GL_UNSIGNED_SHORT;
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(shortIndices.size() * sizeof(uint16_t)),
+                     shortIndices.data(), GL_STATIC_DRAW);
+    } else {
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(uint32_t)),
+                     mesh.indices().data(), GL_STATIC_DRAW);
+    }
     glBindVertexArray(0);
     // The slot lives as long as the mesh: a draw-only mesh's arrays are not needed again.
     mesh.releaseUploaded();
@@ -714,7 +724,7 @@ void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t first
                               offsetOf(firstInstance * sizeof(Matrix4) + column * 4 * sizeof(float)));
     }
     const auto count = static_cast<GLsizei>(b.instances.size());
-    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, count);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr, count);
     ++stats_.drawCalls;
     stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
 }

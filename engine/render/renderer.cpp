@@ -715,7 +715,7 @@ void Renderer::drawSky(const CameraView& view) {
     afterDraw(skyProgram_->id(), false, 1);
 }
 
-void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t firstInstance) {
+int64_t Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t firstInstance) {
     const GpuMesh& gpu = gpuMesh(*b.mesh, b.mesh);
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, buffer);
@@ -725,8 +725,10 @@ void Renderer::drawInstanced(const RenderBatch& b, unsigned buffer, size_t first
     }
     const auto count = static_cast<GLsizei>(b.instances.size());
     glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, gpu.indexType, nullptr, count);
+    const int64_t triangles = static_cast<int64_t>(b.mesh->triangleCount()) * count;
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int64_t>(b.mesh->triangleCount()) * count;
+    stats_.triangles += triangles;
+    return triangles;
 }
 
 // A CPU rasteriser starts on the triangles binned so far only when told to: told every few
@@ -766,10 +768,9 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
         glUniform1f(program.uniform("uRipple"), m.ripple);
         glUniform1f(program.uniform("uSway"), m.sway);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
-        drawInstanced(b, instanceBuffer_, instance);
+        const int64_t triangles = drawInstanced(b, instanceBuffer_, instance);
         if (m.doubleSided) glEnable(GL_CULL_FACE);
-        afterDraw(program.id(), m.transparent,
-                  static_cast<int64_t>(b.mesh->triangleCount() * b.instances.size()));
+        afterDraw(program.id(), m.transparent, triangles);
         instance += b.instances.size();
     }
     glBindVertexArray(0);

@@ -107,8 +107,8 @@ class Renderer : public System {
     // Stretches a scaled picture over the window (nothing at scale 1).
     void endScene();
     // One instanced draw of the batch's mesh, its instances read from `buffer` on from
-    // `firstInstance`, with the program and its uniforms as they are.
-    void drawInstanced(const RenderBatch& batch, unsigned buffer, size_t firstInstance);
+    // `firstInstance`, with the program and its uniforms as they are; the triangles it drew.
+    int64_t drawInstanced(const RenderBatch& batch, unsigned buffer, size_t firstInstance);
     // After a draw with `program` (blending or not) of `triangles` triangles: see the .cpp.
     void afterDraw(unsigned program, bool blending, int64_t triangles);
     // The depth pass from the sun round the camera's near view (renderer_shadows.cpp).

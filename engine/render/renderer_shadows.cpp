@@ -57,9 +57,7 @@ bool Renderer::drawShadows(const Camera& camera, const std::vector<MeshRenderer*
         size_t instance = 0;
         for (const RenderBatch& b : casterQueue_.opaque()) {
             shadowMap_->setSway(b.material ? b.material->sway : 0);
-            drawInstanced(b, shadowMap_->instanceBuffer(), instance);
-            afterDraw(shadowMap_->program(), false,
-                      static_cast<int64_t>(b.mesh->triangleCount() * b.instances.size()));
+            afterDraw(shadowMap_->program(), false, drawInstanced(b, shadowMap_->instanceBuffer(), instance));
             instance += b.instances.size();
         }
         glBindVertexArray(0);

@@ -37,13 +37,18 @@ target_link_options(antler-ridge PRIVATE
   -sEXPORTED_FUNCTIONS=${exported}
   -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency
   -sENVIRONMENT=web
+  # SDL2 built from Debian's source (not emscripten's own port) needs the library functions the
+  # port would have asked for; listed in a file, since a `$` does not survive CMake and the shell.
+  "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${web}/sdl_library_functions.txt"
+  # emcc 3.1.6's HTML minifier is not packaged with it, and its step fails at link.
+  -sMINIFY_HTML=0
   --shell-file "${web}/shell.html"
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
   "SHELL:--preload-file ${ANTLER_WEB_NAVMESH}@/assets/map.navmesh"
   "SHELL:--preload-file ${ANTLER_WEB_PICTURES}@/assets/pictures"
   "SHELL:--preload-file ${ANTLER_WEB_SOUNDS}@/assets/sounds"
   "SHELL:--preload-file ${ANTLER_WEB_GLYPHS}@/assets/glyphs")
-set_property(TARGET antler-ridge APPEND PROPERTY LINK_DEPENDS "${web}/shell.html" "${ANTLER_WEB_NAVMESH}")
+set_property(TARGET antler-ridge APPEND PROPERTY LINK_DEPENDS "${web}/shell.html" "${web}/sdl_library_functions.txt" "${ANTLER_WEB_NAVMESH}")
 
 # The files around the program, and the service worker listing them all under a version taken
 # from the program's and the assets' contents, so a new build replaces the offline copy.

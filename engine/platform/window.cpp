@@ -158,6 +158,11 @@ int Window::height() const {
 // gathers frame after frame of commands: 1.1 GB after 150 frames, 2.5 GB after 600 on two
 // rasteriser threads. A fence per frame keeps one frame in flight on both.
 void Window::swap() {
+#ifdef __EMSCRIPTEN__
+    // The browser paces the page's frames itself, and WebGL refuses a client wait with any
+    // timeout but zero.
+    SDL_GL_SwapWindow(window_);
+#else
     constexpr GLuint64 kFrameWaitLimitNs = 1'000'000'000;
     if (previousFrame_) {
         glClientWaitSync(static_cast<GLsync>(previousFrame_), GL_SYNC_FLUSH_COMMANDS_BIT, kFrameWaitLimitNs);
@@ -166,6 +171,7 @@ void Window::swap() {
     previousFrame_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
     glFlush();
     SDL_GL_SwapWindow(window_);
+#endif
 }
 
 void Window::setFullscreen(bool on) {

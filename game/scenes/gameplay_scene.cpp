@@ -107,7 +107,6 @@ Entity& element(Runtime& rt, const std::string& name, Entity& parent, Vector2 an
 }
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
-constexpr Vector2 kTopLeft{0, 1};
 /// The sizes of the panels' layout, on the 1280 x 720 reference screen of a phone held sideways
 /// (the HUD's come from HudLayout).
 constexpr Vector2 kButtonSize{220, 64};

@@ -34,6 +34,8 @@ void sync() {
 
 void frame() {
     const WindowRunner::FrameOutcome outcome = gRunner->frame();
+    // The page's tests wait for the first frame.
+    EM_ASM({ window.antlerFrames = (window.antlerFrames || 0) + 1; });
     if (gSyncWanted) sync();
     if (outcome != WindowRunner::FrameOutcome::Over) return;
     emscripten_cancel_main_loop();

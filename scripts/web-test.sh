@@ -7,5 +7,5 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh web
 (cd tests/web && npm ci --no-audit --no-fund --loglevel=error)
 start=$(date +%s)
-(cd tests/web && node --test browser.test.mjs)
+(cd tests/web && node --test --test-concurrency=1)
 echo "web-test: the browser test took $(( $(date +%s) - start )) s" >&2

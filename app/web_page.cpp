@@ -3,13 +3,19 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <variant>
 
 #include "app/window_runner.h"
+#include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
@@ -42,6 +48,58 @@ void frame() {
     const int code = gRunner->finish();
     sync();
     EM_ASM({ Module.antlerEnded($0); }, code);
+}
+
+/// Each write of the store, into the page's journal at once (web/page.js says why).
+void journalWrite(std::uint64_t write, std::string_view key, const engine::PreferenceValue& value) {
+    struct Entry {
+        char type;
+        std::string text;
+    };
+    const Entry entry = std::visit(
+        [](const auto& v) -> Entry {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, int>) return {'i', std::to_string(v)};
+            else if constexpr (std::is_same_v<T, float>) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));  // round-trips a float
+                return {'f', text};
+            } else return {'s', v};
+        },
+        value);
+    const std::string name(key);
+    EM_ASM({ Module.antlerJournal.write($0, UTF8ToString($1), String.fromCharCode($2), UTF8ToString($3)); },
+           static_cast<double>(write), name.c_str(), entry.type, entry.text.c_str());
+}
+
+/// The writes the page's journal kept since the store's file last reached the page's storage,
+/// made again over what the file holds (the journal hears them anew, under this run's numbers).
+void replayJournal(engine::PreferenceStore& store) {
+    const int size = EM_ASM_INT({
+        Module.antlerJournalText = Module.antlerJournal.pendingText();
+        return lengthBytesUTF8(Module.antlerJournalText) + 1;
+    });
+    std::string text(static_cast<std::size_t>(size), '\0');
+    EM_ASM({ stringToUTF8(Module.antlerJournalText, $0, $1); delete Module.antlerJournalText; }, text.data(), size);
+    text.resize(std::strlen(text.c_str()));
+    const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
+    if (!entries.is_array()) return;
+    int replayed = 0;
+    for (const nlohmann::json& e : entries) {
+        if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_string()) continue;
+        const std::string key = e[0].get<std::string>();
+        const std::string type = e[1].get<std::string>();
+        const std::string value = e[2].get<std::string>();
+        if (type == "i") store.setInt(key, std::atoi(value.c_str()));
+        else if (type == "f") store.setFloat(key, std::strtof(value.c_str(), nullptr));
+        else if (type == "s") store.setString(key, value);
+        else continue;
+        ++replayed;
+    }
+    if (replayed > 0) {
+        engine::Log::info("Preference store: " + std::to_string(replayed) +
+                          " writes kept by the page since its storage last synced, made again");
+    }
 }
 
 void pressKey(SDL_Keycode key, SDL_Scancode scancode) {
@@ -120,11 +178,18 @@ int WebPage::run(AppOptions options) {
     options.height = EM_ASM_INT({ return window.innerHeight; });
     gRunner = std::make_unique<WindowRunner>(options);
     gRunner->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
+    gRunner->setStoreOpened([](engine::PreferenceStore& store) {
+        store.setWriteListener(journalWrite);
+        replayJournal(store);
+        store.setCommitListener([](std::uint64_t covered) {
+            EM_ASM({ Module.antlerCommitted($0); }, static_cast<double>(covered));
+            gSyncWanted = true;
+        });
+    });
     if (auto code = gRunner->start()) {
         std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
         return *code;
     }
-    gRunner->store().setCommitListener([] { gSyncWanted = true; });
     gRunner->showTouchControls();
     antler_set_online(online() ? 1 : 0);
     emscripten_set_main_loop(frame, 0, false);

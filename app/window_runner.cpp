@@ -421,6 +421,7 @@ std::optional<int> WindowRunner::start() {
     s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db",
                                             options_.noThreads ? engine::PreferenceStore::Writer::Caller
                                                                : engine::PreferenceStore::Writer::Thread);
+    if (storeOpened_) storeOpened_(*s.store);
     engine::Prefs::install(s.store.get());
 
     engine::AssetReader::setRoot(assetRoot());

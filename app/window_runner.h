@@ -1,6 +1,8 @@
 #pragma once
+#include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 #include "app/app_options.h"
 
@@ -36,6 +38,9 @@ class WindowRunner {
     /// With true, a run of the bot or a replay is over when its level is (the web page, where
     /// nobody closes the window).
     void setEndsAtOutcome(bool on) { endsAtOutcome_ = on; }
+    /// `opened` runs in start() once the store is open, before anything reads it (a page replays
+    /// the writes its own journal kept since the file was last synced).
+    void setStoreOpened(std::function<void(engine::PreferenceStore&)> opened) { storeOpened_ = std::move(opened); }
 
     /// What the page around a started run reaches into.
     engine::Runtime& runtime();
@@ -47,5 +52,6 @@ class WindowRunner {
     struct State;
     AppOptions options_;
     bool endsAtOutcome_ = false;
+    std::function<void(engine::PreferenceStore&)> storeOpened_;
     std::unique_ptr<State> state_;
 };

@@ -35,7 +35,7 @@ target_link_options(antler-ridge PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=128MB
   -sFORCE_FILESYSTEM=1 -lidbfs.js
   -sEXPORTED_FUNCTIONS=${exported}
-  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,ccall,addRunDependency,removeRunDependency
+  -sEXPORTED_RUNTIME_METHODS=FS,UTF8ToString,stringToUTF8,lengthBytesUTF8,ccall,addRunDependency,removeRunDependency
   -sENVIRONMENT=web
   # SDL2 built from Debian's source (not emscripten's own port) needs the library functions the
   # port would have asked for; listed in a file, since a `$` does not survive CMake and the shell.

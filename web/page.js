@@ -30,44 +30,184 @@ function showNotice(text) {
 const kStorageRefused = 'This browser does not let the game keep its progress (private browsing, ' +
   'or no storage left): you can play, but coins and levels are lost when the page closes.';
 
-// The store's folder lives in IndexedDB: read in before the game starts, written back after
-// each commit of the game's store and when the page is hidden. One sync at a time; a request
-// during one runs after it.
-const storage = { usable: true, syncing: false, again: false };
+// Progress. The store's file lives in IndexedDB, which saves only asynchronously: a tab closed
+// while a sync is on its way would lose what the player has just seen. So every write the game
+// makes is also put at once into a journal in localStorage, whose writes the browser keeps from
+// the moment setItem returns (it hands them to its own process before the call ends, so a closed
+// or crashed tab keeps them). At start, once this tab owns the progress, the file is read in and
+// the journal replayed over it (app/web_page.cpp); after each sync of the file the journal drops
+// the writes the synced file holds. One tab owns the progress through a Web Lock: a second tab
+// waits for it, or takes it over, and the first then stops saving and says so.
+const kJournalPrefix = 'antler-ridge-journal/';
+const kOwnerLock = 'antler-ridge-progress';
+const kTakeOver = 'antler-ridge-take-over';
+const storage = { usable: true, owner: false, syncing: false, again: false, committed: 0 };
 
-function mountStorage() {
-  FS.mkdir('/save');
-  try {
-    FS.mount(IDBFS, {}, '/save');
-  } catch (e) {
-    storage.usable = false;
-    showNotice(kStorageRefused);
-    return;
+function refuseStorage() {
+  if (!storage.usable) return;
+  storage.usable = false;
+  showNotice(kStorageRefused);
+}
+
+function journalNames() {
+  const names = [];
+  for (let i = 0; i < localStorage.length; i++) {
+    const name = localStorage.key(i);
+    if (name && name.startsWith(kJournalPrefix)) names.push(name);
   }
-  addRunDependency('antler-storage');
-  FS.syncfs(true, (error) => {
-    if (error) {
-      storage.usable = false;
-      showNotice(kStorageRefused);
+  return names;
+}
+
+const journal = {
+  // One entry a key: "<write number> <i|f|s> <value>".
+  write(write, key, type, value) {
+    if (!storage.owner) return;
+    try {
+      localStorage.setItem(kJournalPrefix + key, write + ' ' + type + ' ' + value);
+    } catch (e) {
+      refuseStorage();
     }
-    removeRunDependency('antler-storage');
+  },
+  // The kept writes, oldest first, as JSON [[key, type, value], ...] for the game to replay.
+  pendingText() {
+    const entries = [];
+    try {
+      for (const name of journalNames()) {
+        const entry = /^(\d+) ([ifs]) ([\s\S]*)$/.exec(localStorage.getItem(name) || '');
+        if (entry) entries.push([Number(entry[1]), name.slice(kJournalPrefix.length), entry[2], entry[3]]);
+      }
+    } catch (e) {
+      refuseStorage();
+    }
+    entries.sort((a, b) => a[0] - b[0]);
+    return JSON.stringify(entries.map((entry) => entry.slice(1)));
+  },
+  // Drops the entries of the writes up to `covered`: the synced file holds them.
+  drop(covered) {
+    try {
+      for (const name of journalNames()) {
+        if (parseInt(localStorage.getItem(name), 10) <= covered) localStorage.removeItem(name);
+      }
+    } catch (e) {
+      refuseStorage();
+    }
+  },
+};
+
+// A card over the page: another tab has the progress.
+function showElsewhere(text, action) {
+  document.getElementById('elsewhere-text').textContent = text;
+  document.getElementById('elsewhere-button').onclick = action;
+  document.getElementById('elsewhere').style.display = 'flex';
+}
+
+function hideElsewhere() {
+  document.getElementById('elsewhere').style.display = 'none';
+}
+
+// Resolves once this tab owns the progress: at once where no other tab has it, when the other
+// tab closes, or when the player takes it over here.
+function claimProgress() {
+  return new Promise((owned) => {
+    if (!navigator.locks) {
+      storage.owner = true;
+      owned();
+      return;
+    }
+    const grant = () => {
+      if (storage.owner) return undefined;
+      storage.owner = true;
+      hideElsewhere();
+      owned();
+      return new Promise(() => {});  // held while the tab lives, or until another takes it
+    };
+    const waiting = new AbortController();
+    const request = (options) => navigator.locks.request(kOwnerLock, options, grant).catch(lostProgress);
+    const takeOver = () => {
+      waiting.abort();
+      request({ steal: true });
+    };
+    if (sessionStorage.getItem(kTakeOver)) {
+      sessionStorage.removeItem(kTakeOver);
+      takeOver();
+      return;
+    }
+    request({ signal: waiting.signal });
+    setTimeout(() => {
+      if (!storage.owner) showElsewhere('Antler Ridge is open in another tab', takeOver);
+    }, 1000);
   });
 }
 
+// Another tab took the progress over: this one stops, saving nothing more.
+function lostProgress() {
+  if (!storage.owner) return;  // our own wait, given up to take the progress over
+  storage.owner = false;
+  if (Module.pauseMainLoop) Module.pauseMainLoop();
+  const audio = Module.SDL2 && Module.SDL2.audioContext;
+  if (audio) audio.suspend();
+  window.antlerStopped = true;
+  showElsewhere('Antler Ridge is now played in another tab, and this tab has stopped saving', () => {
+    sessionStorage.setItem(kTakeOver, '1');
+    location.reload();
+  });
+}
+
+function mountStorage() {
+  addRunDependency('antler-storage');
+  claimProgress().then(() => {
+    FS.mkdir('/save');
+    try {
+      FS.mount(IDBFS, {}, '/save');
+    } catch (e) {
+      refuseStorage();
+      removeRunDependency('antler-storage');
+      return;
+    }
+    FS.syncfs(true, (error) => {
+      if (error) refuseStorage();
+      removeRunDependency('antler-storage');
+    });
+  });
+}
+
+// After each commit of the game's store: the commit covered the writes up to `covered`.
+function committed(covered) {
+  storage.committed = covered;
+}
+
+// One sync at a time; a request during one runs after it.
 function syncStorage() {
-  if (!storage.usable) return;
-  if (storage.syncing) { storage.again = true; return; }
+  if (!storage.usable || !storage.owner) return;
+  if (storage.syncing) {
+    storage.again = true;
+    return;
+  }
   storage.syncing = true;
+  const covered = storage.committed;
   FS.syncfs(false, (error) => {
     storage.syncing = false;
     if (error) {
-      storage.usable = false;
-      showNotice(kStorageRefused);
+      refuseStorage();
       return;
     }
+    if (storage.owner) journal.drop(covered);
     window.antlerSyncs = (window.antlerSyncs || 0) + 1;
-    if (storage.again) { storage.again = false; syncStorage(); }
+    if (storage.again) {
+      storage.again = false;
+      syncStorage();
+    }
   });
+}
+
+// SDL cancels every touch on the canvas, so that no mouse events are made up from it. A touch
+// the browser has already made uncancellable (one that starts while the page is busy drawing)
+// cannot be, and Chromium reports each such attempt as an error: ask only where it can be done.
+const cancelEvent = Event.prototype.preventDefault;
+if (window.TouchEvent) {
+  TouchEvent.prototype.preventDefault = function preventDefaultIfCancelable() {
+    if (this.cancelable) cancelEvent.call(this);
+  };
 }
 
 // The first touch starts the sound (browsers keep it silent until then), and on a phone goes
@@ -91,13 +231,14 @@ for (const type of ['touchend', 'mousedown', 'keydown']) window.addEventListener
 history.pushState({ antler: true }, '');
 window.addEventListener('popstate', () => {
   history.pushState({ antler: true }, '');
-  if (Module.calledRun) Module._antler_back();
+  if (running()) Module._antler_back();
 });
 
+const running = () => Module.calledRun && storage.owner;
 document.addEventListener('visibilitychange', () => {
-  if (Module.calledRun) Module._antler_page_hidden(document.hidden ? 1 : 0);
+  if (running()) Module._antler_page_hidden(document.hidden ? 1 : 0);
 });
-window.addEventListener('pagehide', () => { if (Module.calledRun) Module._antler_page_hidden(1); });
+window.addEventListener('pagehide', () => { if (running()) Module._antler_page_hidden(1); });
 window.addEventListener('online', () => { if (Module.calledRun) Module._antler_set_online(1); });
 window.addEventListener('offline', () => { if (Module.calledRun) Module._antler_set_online(0); });
 
@@ -125,6 +266,8 @@ var Module = {
   preRun: [mountStorage],
   onRuntimeInitialized() { document.getElementById('loading').style.display = 'none'; },
   antlerSync: syncStorage,
+  antlerCommitted: committed,
+  antlerJournal: journal,
   antlerEnded(code) { window.antlerExitCode = code; },
 };
 

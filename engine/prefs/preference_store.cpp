@@ -121,6 +121,7 @@ void PreferenceStore::set(std::string_view key, PreferenceValue value) {
     {
         std::lock_guard lock(mutex_);
         ++writeCount_;
+        if (writeListener_) writeListener_(writeCount_, key, value);
         if (!file_.empty()) {
             wakeWriter = pending_.empty();
             if (wakeWriter) pendingSince_ = std::chrono::steady_clock::now();
@@ -211,7 +212,12 @@ void PreferenceStore::pump() {
     if (due || flushWanted()) commitPending(lock, false);
 }
 
-void PreferenceStore::setCommitListener(std::function<void()> listener) {
+void PreferenceStore::setWriteListener(WriteListener listener) {
+    std::lock_guard lock(mutex_);
+    writeListener_ = std::move(listener);
+}
+
+void PreferenceStore::setCommitListener(CommitListener listener) {
     std::lock_guard lock(mutex_);
     commitListener_ = std::move(listener);
 }
@@ -229,7 +235,7 @@ void PreferenceStore::runWriter() {
 void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool last) {
     const std::uint64_t ticket = flushTicket_;
     lastAttempt_ = std::chrono::steady_clock::now();
-    const std::function<void()> listener = commitListener_;
+    const CommitListener listener = commitListener_;
     lock.unlock();
 
     std::string error;
@@ -255,7 +261,7 @@ void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool las
     const bool saved = ready && (batch.empty() || database_->save(batch, error));
     logSaveOutcome(file_, saved, failing_, last, batch.size(), error);
     failing_ = !saved;
-    if (saved && !batch.empty() && listener) listener();
+    if (saved && !batch.empty() && listener) listener(covered);
 
     lock.lock();
     if (saved) {

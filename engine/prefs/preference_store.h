@@ -101,10 +101,20 @@ class PreferenceStore {
     /// is 0.5 s old (failed commits are retried as the writer would). Call once a frame, on one
     /// thread. A store with its own writer does nothing.
     void pump();
+    /// Runs after each write with its number (1, 2, ... in the order the writes took effect since
+    /// the store opened), its key and its value.
+    using WriteListener = std::function<void(std::uint64_t write, std::string_view key, const PreferenceValue& value)>;
+    /// Runs after each commit that saved values with the number of the last write it covers.
+    using CommitListener = std::function<void(std::uint64_t covered)>;
+
+    /// `listener` hears every write as it takes effect, on the writing thread and inside the
+    /// store's lock (so in the writes' own order; it must not call the store), e.g. to keep a
+    /// journal in storage that saves at once, cleared as far as the commits' `covered` reach.
+    void setWriteListener(WriteListener listener);
     /// `listener` runs after each commit that saved values (on the committing thread: the writer's,
     /// or the caller's), e.g. to copy the file to storage that only syncs by hand. Set it before
     /// the first write.
-    void setCommitListener(std::function<void()> listener);
+    void setCommitListener(CommitListener listener);
 
   private:
     PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database, PreferenceMap values,
@@ -127,7 +137,8 @@ class PreferenceStore {
     bool readAll_;  // every value of the file was read; false: the file's values win when it opens
     Writer writerKind_;
     bool failing_ = false;  // the last commit failed (the committing thread's alone)
-    std::function<void()> commitListener_;
+    WriteListener writeListener_;
+    CommitListener commitListener_;
     std::chrono::steady_clock::time_point lastAttempt_;
     mutable std::mutex mutex_;
     std::condition_variable writerWake_;

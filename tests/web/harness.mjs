@@ -31,6 +31,10 @@ export function serve(folder = site, extra = []) {
   });
 }
 
+/// What the browser says of a library's code and not ours: SDL's audio for the web plays through a
+/// ScriptProcessorNode, which Chromium calls deprecated (it still plays in every browser).
+const kLibraryWarnings = [/^warn: The ScriptProcessorNode is deprecated\./];
+
 /// A browser with a fresh profile of its own. `consoleProblems` collects every console error and
 /// warning of its pages, with the page's address.
 export class Browser {
@@ -56,9 +60,9 @@ export class Browser {
     const page = await this.browser.newPage();
     await page.setViewport({ width: kWidth, height: kHeight, hasTouch: true, isMobile: false });
     page.on('console', (message) => {
-      if (message.type() === 'error' || message.type() === 'warn' || message.type() === 'warning') {
-        this.consoleProblems.push(`${message.type()}: ${message.text()}`);
-      }
+      if (message.type() !== 'error' && message.type() !== 'warn' && message.type() !== 'warning') return;
+      const text = `${message.type()}: ${message.text()}`;
+      if (!kLibraryWarnings.some((known) => known.test(text))) this.consoleProblems.push(text);
     });
     page.on('pageerror', (error) => this.consoleProblems.push(`page error: ${error}`));
     await page.goto(this.base + query, { waitUntil: 'load' });

@@ -8,6 +8,9 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
+#include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -170,7 +173,11 @@ TEST_F(StoreTest, WriterCommitsWithoutBeingAsked) {
 TEST_F(StoreTest, ACallerCommittedStoreCommitsInPumpFlushAndClose) {
     auto store = PreferenceStore::open(storePath(), PreferenceStore::Writer::Caller);
     int commits = 0;
-    store->setCommitListener([&] { ++commits; });
+    std::uint64_t covered = 0;
+    store->setCommitListener([&](std::uint64_t last) {
+        ++commits;
+        covered = last;
+    });
     const auto committed = [&](const char* key) { return PreferenceStore::open(storePath())->hasKey(key); };
 
     store->setInt("PlayerCoins", 300);
@@ -188,11 +195,40 @@ TEST_F(StoreTest, ACallerCommittedStoreCommitsInPumpFlushAndClose) {
     EXPECT_TRUE(store->flush());
     EXPECT_TRUE(committed("Level"));
     EXPECT_EQ(commits, 2);
+    EXPECT_EQ(covered, 2U) << "the second write is the last one the commit covers";
 
     store->setInt("Last", 1);
     store.reset();
     EXPECT_TRUE(committed("Last"));
     EXPECT_EQ(commits, 3);
+}
+
+// A journal kept beside the store, as a page keeps one where the file reaches storage only when
+// synced by hand: each write comes numbered in order, and each commit says how far it reached, so
+// the journal drops exactly what the file now holds.
+TEST_F(StoreTest, WriteAndCommitListenersLetAJournalDropWhatTheFileHolds) {
+    auto store = PreferenceStore::open(storePath(), PreferenceStore::Writer::Caller);
+    std::map<std::string, std::pair<std::uint64_t, PreferenceValue>, std::less<>> journal;
+    store->setWriteListener([&](std::uint64_t write, std::string_view key, const PreferenceValue& value) {
+        journal.insert_or_assign(std::string(key), std::pair{write, value});
+    });
+    store->setCommitListener([&](std::uint64_t covered) {
+        std::erase_if(journal, [&](const auto& entry) { return entry.second.first <= covered; });
+    });
+
+    store->setInt("PlayerCoins", 200);
+    store->setInt("PlayerCoins", 190);
+    store->setString("CurrentWeapon", "Shotgun");
+    ASSERT_EQ(journal.size(), 2U);
+    EXPECT_EQ(journal.at("PlayerCoins").first, 2U);
+    EXPECT_EQ(std::get<int>(journal.at("PlayerCoins").second), 190);
+    EXPECT_EQ(journal.at("CurrentWeapon").first, 3U);
+
+    ASSERT_TRUE(store->flush());
+    EXPECT_TRUE(journal.empty());
+    store->setFloat("Sensitivity", 0.5f);
+    ASSERT_EQ(journal.size(), 1U);
+    EXPECT_EQ(journal.at("Sensitivity").first, 4U);
 }
 
 TEST_F(StoreTest, FlushMakesEveryEarlierWriteVisibleToAnotherConnection) {

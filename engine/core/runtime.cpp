@@ -476,7 +476,7 @@ void Runtime::startLoad(int index, bool async, std::shared_ptr<AsyncOperation> o
         pendingLoad_->join();
         pendingLoad_.reset();
     }
-    pendingLoad_.emplace();
+    pendingLoad_ = PendingLoad{};  // clang with libstdc++ will not emplace() it
     PendingLoad& load = *pendingLoad_;
     load.index = index;
     load.operation = op;

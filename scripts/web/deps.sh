@@ -6,6 +6,13 @@
 #
 #   scripts/web/deps.sh            # build what is missing, print the prefix
 #   ANTLER_WEB_CACHE=DIR ...       # another cache folder (default ~/.cache/antler-ridge/web-deps)
+#   ANTLER_WEB_SOURCES=DIR ...     # a folder of source package files (.dsc and what it lists), used
+#                                  # where the archive serves a package in none of its suites
+#   ANTLER_WEB_SUITES="S1 S2" ...  # the suites to ask, in order (default: the machine's, testing, unstable)
+#
+# Each source comes from the machine's own Debian suite; where that suite does not serve it, from
+# the next suites that carry the library (testing, then unstable), then from ANTLER_WEB_SOURCES.
+# Exit status 3: no source could be had at all (the archive serves none); 1: any other failure.
 set -euo pipefail
 
 CACHE="${ANTLER_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/antler-ridge/web-deps}"
@@ -16,18 +23,17 @@ SOURCES=(libsdl2 bullet sqlite3 recastnavigation)
 log() { echo "web-deps: $*" >&2; }
 took() { log "$1 took $(( $(date +%s) - $2 )) s"; }
 
-# apt with a sources file and lists folder of our own: the machine's own apt set-up is only read.
-APT_DIR="$CACHE/apt"
-apt_own() {  # apt_own apt-get|apt-cache ARGS...
-  local tool=$1; shift
-  "$tool" -q -o APT::Sandbox::User=root -o Dir::Etc::SourceList="$APT_DIR/sources.list" -o Dir::Etc::SourceParts=/dev/null \
-    -o Dir::State::Lists="$APT_DIR/lists" -o Dir::Cache="$APT_DIR/cache" "$@"
+# apt with a sources file and lists folder of our own for each suite: the machine's own apt
+# set-up is only read.
+apt_own() {  # apt_own SUITE apt-get|apt-cache ARGS...
+  local dir="$CACHE/apt/$1" tool=$2; shift 2
+  "$tool" -q -o APT::Sandbox::User=root -o Dir::Etc::SourceList="$dir/sources.list" -o Dir::Etc::SourceParts=/dev/null \
+    -o Dir::State::Lists="$dir/lists" -o Dir::Cache="$dir/cache" "$@"
 }
 
-# The deb-src line for the suite the machine's first deb line names (deb822 or one-line form).
-write_sources() {
-  local uri suite keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-  local deb822
+# The machine's archive and suite, from its first deb line (deb822 or one-line form).
+machine_suite() {
+  local uri suite deb822
   deb822=$(cat /etc/apt/sources.list.d/*.sources 2>/dev/null || true)
   if [ -n "$deb822" ]; then
     uri=$(awk '/^URIs:/ {print $2; exit}' <<<"$deb822")
@@ -39,31 +45,86 @@ write_sources() {
   if [ -z "${uri:-}" ] || [ -z "${suite:-}" ]; then
     log "cannot find the machine's Debian suite in /etc/apt/sources.list(.d)"; exit 1
   fi
-  mkdir -p "$APT_DIR/lists/partial" "$APT_DIR/cache/archives/partial"
-  echo "deb-src [signed-by=$keyring] $uri $suite main" > "$APT_DIR/sources.list"
+  ARCHIVE=$uri
+  # shellcheck disable=SC2206
+  SUITES=(${ANTLER_WEB_SUITES:-$suite testing unstable})
 }
 
-refresh_lists() {
-  write_sources
-  # The lists are read again at most once a day.
-  if [ -z "$(find "$APT_DIR/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
-    log "reading the source package lists ($(cat "$APT_DIR/sources.list"))"
-    apt_own apt-get update >&2
+# The deb-src line of one suite; its lists read again at most once a day. False when the
+# archive gives no list for it.
+refresh_lists() {  # refresh_lists SUITE
+  local dir="$CACHE/apt/$1" keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+  mkdir -p "$dir/lists/partial" "$dir/cache/archives/partial"
+  echo "deb-src [signed-by=$keyring] $ARCHIVE $1 main" > "$dir/sources.list"
+  if [ -z "$(find "$dir/lists" -maxdepth 1 -name '*Sources*' -mtime -1 2>/dev/null)" ]; then
+    log "reading the source package lists of $1"
+    apt_own "$1" apt-get update >&2 || return 1
   fi
 }
 
-source_version() { apt_own apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ && !v {v = $2} END {print v}'; }
+# The version a suite serves of a source package, or nothing.
+source_version() { apt_own "$2" apt-cache showsrc "$1" 2>/dev/null | awk '/^Version:/ && !v {v = $2} END {print v}'; }
 
-fetch() {  # fetch NAME VERSION DIR: the unpacked source tree of that version in DIR/src
-  local name=$1 version=$2 dir=$3
-  [ -d "$dir/src" ] && return
+# The newest .dsc of a source package in ANTLER_WEB_SOURCES, or nothing.
+local_dsc() {
+  [ -n "${ANTLER_WEB_SOURCES:-}" ] || return 0
+  ls "$ANTLER_WEB_SOURCES"/"$1"/"$1"_*.dsc "$ANTLER_WEB_SOURCES"/"$1"_*.dsc 2>/dev/null | sort -V | tail -1
+}
+
+# True when a suite's lists are there; the lists of a suite past the machine's own are read only
+# when a package is missing from those before it.
+declare -A LISTS
+listed() {  # listed SUITE
+  if [ -z "${LISTS[$1]:-}" ]; then
+    if refresh_lists "$1"; then LISTS[$1]=yes; else LISTS[$1]=no; log "no source lists for $1"; fi
+  fi
+  [ "${LISTS[$1]}" = yes ]
+}
+
+# Where each source comes from: a suite, or "local DSC".
+declare -A ORIGIN VERSION
+find_source() {  # find_source NAME
+  local suite version dsc
+  for suite in "${SUITES[@]}"; do
+    listed "$suite" || continue
+    version=$(source_version "$1" "$suite")
+    if [ -n "$version" ]; then
+      ORIGIN[$1]=$suite; VERSION[$1]=$version; return 0
+    fi
+  done
+  dsc=$(local_dsc "$1")
+  if [ -n "$dsc" ]; then
+    ORIGIN[$1]="local $dsc"
+    VERSION[$1]=$(awk '/^Version:/ {print $2; exit}' "$dsc")
+    return 0
+  fi
+  return 1
+}
+
+fetch() {  # fetch NAME DIR: the unpacked source tree of NAME's chosen version in DIR/src
+  local name=$1 dir=$2 origin=${ORIGIN[$1]} version=${VERSION[$1]} suite
+  [ -d "$dir/src" ] && return 0
   rm -rf "$dir/dl" && mkdir -p "$dir/dl"
-  if ! (cd "$dir/dl" && apt_own apt-get source --download-only "$name=$version" >&2); then
-    log "cannot fetch the source package $name $version from $(cat "$APT_DIR/sources.list")"
-    log "(the libraries built so far stay in $PREFIX; run again when the archive serves it)"
-    exit 3
+  if [ "${origin%% *}" != local ]; then
+    # Every suite read so far that lists this version, the machine's own first.
+    for suite in "${SUITES[@]}"; do
+      [ "${LISTS[$suite]:-}" = yes ] && [ "$(source_version "$name" "$suite")" = "$version" ] || continue
+      if (cd "$dir/dl" && apt_own "$suite" apt-get source --download-only "$name=$version" >&2); then
+        dpkg-source --no-check -x "$dir"/dl/*.dsc "$dir/src.tmp" >&2
+        mv "$dir/src.tmp" "$dir/src"
+        return 0
+      fi
+      rm -f "$dir"/dl/*
+    done
+    log "the archive lists $name $version but does not serve it"
+    origin="local $(local_dsc "$name")"
+    [ "$origin" != "local " ] || return 1
+    [ "$(awk '/^Version:/ {print $2; exit}' "${origin#local }")" = "$version" ] || {
+      log "${origin#local } is not version $version"; return 1; }
   fi
-  dpkg-source --no-check -x "$dir"/dl/*.dsc "$dir/src.tmp" >&2
+  # A local copy: dpkg-source checks every file against the checksums the .dsc lists.
+  log "$name $version: from ${origin#local }"
+  dpkg-source -x "${origin#local }" "$dir/src.tmp" >&2 || return 1
   mv "$dir/src.tmp" "$dir/src"
 }
 
@@ -110,14 +171,21 @@ build_sqlite3() {
 command -v emcc >/dev/null || { log "emcc not found: run scripts/setup.sh web"; exit 1; }
 EMCC_VERSION=$(emcc --version | awk 'NR == 1 {print $NF == "()" ? $(NF - 1) : $NF}')
 mkdir -p "$CACHE"
-refresh_lists
+machine_suite
 key="emcc-$EMCC_VERSION"
-declare -A VERSION
+missing=()
 for name in "${SOURCES[@]}"; do
-  VERSION[$name]=$(source_version "$name")
-  [ -n "${VERSION[$name]}" ] || { log "no source package $name in $(cat "$APT_DIR/sources.list")"; exit 1; }
+  if ! find_source "$name"; then
+    missing+=("$name"); continue
+  fi
+  [ "${ORIGIN[$name]}" = "${SUITES[0]}" ] || log "$name ${VERSION[$name]}: not in ${SUITES[0]}, taken from ${ORIGIN[$name]}"
   key="$key-$name-${VERSION[$name]}"
 done
+if [ ${#missing[@]} -eq ${#SOURCES[@]} ]; then
+  log "the archive ($ARCHIVE) serves the source of none of the web libraries (${SOURCES[*]})"; exit 3
+elif [ ${#missing[@]} -gt 0 ]; then
+  log "no source of ${missing[*]} in ${SUITES[*]} or ANTLER_WEB_SOURCES"; exit 1
+fi
 PREFIX="$CACHE/$(echo "$key" | tr -c 'A-Za-z0-9.+\n-' '_')"
 # The header-only libraries come from the machine's own Debian packages (scripts/setup.sh).
 copy_headers() {
@@ -133,13 +201,23 @@ if [ -f "$PREFIX/.complete" ]; then
   echo "$PREFIX"; exit 0
 fi
 mkdir -p "$PREFIX"
-# Every source is fetched before anything is built, so a package the archive does not serve
-# stops the run in seconds, not after minutes of building the others.
+# Every source is fetched before anything is built, so a package that cannot be had stops the
+# run in seconds, not after minutes of building the others.
+fetched=0
 for name in "${SOURCES[@]}"; do
-  [ -f "$PREFIX/.built-$name" ] && continue
+  [ -f "$PREFIX/.built-$name" ] && { fetched=$((fetched + 1)); continue; }
   log "$name ${VERSION[$name]}: fetching"
-  fetch "$name" "${VERSION[$name]}" "$CACHE/src/$name-${VERSION[$name]}-emcc-$EMCC_VERSION"
+  if fetch "$name" "$CACHE/src/$name-${VERSION[$name]}-emcc-$EMCC_VERSION"; then
+    fetched=$((fetched + 1))
+  else
+    failed=$name
+  fi
 done
+if [ -n "${failed:-}" ]; then
+  log "cannot fetch the source package $failed ${VERSION[$failed]} (the libraries built so far stay in $PREFIX)"
+  [ "$fetched" -eq 0 ] && exit 3
+  exit 1
+fi
 for name in "${SOURCES[@]}"; do
   stamp="$PREFIX/.built-$name"
   [ -f "$stamp" ] && continue

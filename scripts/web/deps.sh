@@ -110,9 +110,10 @@ fetch() {  # fetch NAME DIR: the unpacked source tree of NAME's chosen version i
     for suite in "${SUITES[@]}"; do
       [ "${LISTS[$suite]:-}" = yes ] && [ "$(source_version "$name" "$suite")" = "$version" ] || continue
       if (cd "$dir/dl" && apt_own "$suite" apt-get source --download-only "$name=$version" >&2); then
-        dpkg-source --no-check -x "$dir"/dl/*.dsc "$dir/src.tmp" >&2
-        mv "$dir/src.tmp" "$dir/src"
-        return 0
+        # apt has checked the files against the suite's signed lists.
+        rm -rf "$dir/src.tmp"
+        dpkg-source --no-check -x "$dir"/dl/*.dsc "$dir/src.tmp" >&2 && mv "$dir/src.tmp" "$dir/src" && return 0
+        return 1
       fi
       rm -f "$dir"/dl/*
     done
@@ -124,8 +125,8 @@ fetch() {  # fetch NAME DIR: the unpacked source tree of NAME's chosen version i
   fi
   # A local copy: dpkg-source checks every file against the checksums the .dsc lists.
   log "$name $version: from ${origin#local }"
-  dpkg-source -x "${origin#local }" "$dir/src.tmp" >&2 || return 1
-  mv "$dir/src.tmp" "$dir/src"
+  rm -rf "$dir/src.tmp"
+  dpkg-source -x "${origin#local }" "$dir/src.tmp" >&2 && mv "$dir/src.tmp" "$dir/src"
 }
 
 build_libsdl2() {

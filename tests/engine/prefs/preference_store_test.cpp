@@ -21,6 +21,7 @@ namespace {
 
 using engine::LogLevel;
 using engine::PreferenceStore;
+using engine::PreferenceValue;
 using prefs_test::PrefsTest;
 
 using StoreTest = PrefsTest;
@@ -207,8 +208,8 @@ TEST_F(StoreTest, ACallerCommittedStoreCommitsInPumpFlushAndClose) {
 // synced by hand: each write comes numbered in order, and each commit says how far it reached, so
 // the journal drops exactly what the file now holds.
 TEST_F(StoreTest, WriteAndCommitListenersLetAJournalDropWhatTheFileHolds) {
+    std::map<std::string, std::pair<std::uint64_t, PreferenceValue>, std::less<>> journal;  // outlives the store
     auto store = PreferenceStore::open(storePath(), PreferenceStore::Writer::Caller);
-    std::map<std::string, std::pair<std::uint64_t, PreferenceValue>, std::less<>> journal;
     store->setWriteListener([&](std::uint64_t write, std::string_view key, const PreferenceValue& value) {
         journal.insert_or_assign(std::string(key), std::pair{write, value});
     });

@@ -40,8 +40,11 @@ void sync() {
 
 void frame() {
     const WindowRunner::FrameOutcome outcome = gRunner->frame();
-    // The page's tests wait for the first frame.
-    EM_ASM({ window.antlerFrames = (window.antlerFrames || 0) + 1; });
+    // The page's tests wait for the first frame; its time is the start-up's measure.
+    EM_ASM({
+        window.antlerFrames = (window.antlerFrames || 0) + 1;
+        if (window.antlerFrames === 1) window.antlerFirstFrameMs = performance.now();
+    });
     if (gSyncWanted) sync();
     if (outcome != WindowRunner::FrameOutcome::Over) return;
     emscripten_cancel_main_loop();

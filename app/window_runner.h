@@ -36,6 +36,9 @@ class WindowRunner {
     /// With true, a run of the bot or a replay is over when its level is (the web page, where
     /// nobody closes the window).
     void setEndsAtOutcome(bool on) { endsAtOutcome_ = on; }
+    /// While held (the page shows a card over the game), a frame steps and draws nothing, as in
+    /// the background; the game's clock does not run on meanwhile.
+    void setHeld(bool on) { held_ = on; }
 
     /// What the page around a started run reaches into.
     engine::Runtime& runtime();
@@ -47,5 +50,6 @@ class WindowRunner {
     struct State;
     AppOptions options_;
     bool endsAtOutcome_ = false;
+    bool held_ = false;
     std::unique_ptr<State> state_;
 };

@@ -17,6 +17,7 @@
 #include "app/window_runner.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
@@ -105,6 +106,31 @@ void replayJournal(engine::PreferenceStore& store) {
     }
 }
 
+// --- the phone's own services: its buzz, its screen lock, its tilt, its pause reasons -------
+
+/// Look movement (the mouse's pixels) per degree the phone turns: at the default sensitivity
+/// (4, times the mouse axis's 0.1 a pixel) the view turns as far as the phone.
+constexpr float kTiltPixelsPerDegree = 2.5f;
+
+// The game is paused while the page is hidden or held upright; either reason alone keeps it so.
+bool gHidden = false;
+bool gPortrait = false;
+
+void applyPause() {
+    if (!gRunner) return;
+    gRunner->platform().setPaused(gHidden || gPortrait);
+    gRunner->setHeld(gHidden || gPortrait);
+}
+
+engine::DeviceServices pageDevice() {
+    return {
+        [](int ms) { EM_ASM({ Module.antlerVibrate($0); }, ms); },
+        [](bool on) { EM_ASM({ Module.antlerKeepAwake($0 !== 0); }, on ? 1 : 0); },
+        [](bool on) { EM_ASM({ Module.antlerTiltLook($0 !== 0); }, on ? 1 : 0); },
+        [] { EM_ASM({ Module.antlerAskTilt(); }); },
+    };
+}
+
 void pressKey(SDL_Keycode key, SDL_Scancode scancode) {
     for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
         SDL_Event event{};
@@ -125,11 +151,51 @@ extern "C" {
 /// acknowledged write is committed and synced.
 EMSCRIPTEN_KEEPALIVE void antler_page_hidden(int hidden) {
     if (!gRunner) return;
-    gRunner->platform().setPaused(hidden != 0);
+    gHidden = hidden != 0;
+    applyPause();
     if (hidden) {
         gRunner->store().flush();
         sync();
     }
+}
+
+/// The page is held upright (portrait) or sideways again: upright, the game waits under the
+/// page's "turn your phone" card. Kept for a game not yet started.
+EMSCRIPTEN_KEEPALIVE void antler_page_portrait(int portrait) {
+    gPortrait = portrait != 0;
+    applyPause();
+}
+
+/// The phone turned by `yawDegrees` (right positive) and `pitchDegrees` (up positive) since the
+/// last report: look movement while the game wants the tilt, else nothing.
+EMSCRIPTEN_KEEPALIVE void antler_tilt(float yawDegrees, float pitchDegrees) {
+    if (!gRunner || !gRunner->platform().tiltLook()) return;
+    auto* input = gRunner->runtime().getSystem<engine::InputSystem>();
+    // Screen pixels run down: looking up is an upward movement.
+    if (input) input->devices().addMouseMovement({yawDegrees * kTiltPixelsPerDegree, -pitchDegrees * kTiltPixelsPerDegree});
+}
+
+/// What the page's tests read of the phone's services, as JSON: paused, screen kept on, tilt
+/// wanted, buzzes asked for, the game's seconds so far (unscaled), and the view's Euler angles
+/// [pitch, yaw] in degrees (the main camera's, [] without one).
+EMSCRIPTEN_KEEPALIVE const char* antler_device_json() {
+    static std::string text;
+    nlohmann::json state = nlohmann::json::object();
+    if (gRunner) {
+        const engine::Platform& p = gRunner->platform();
+        state = {{"paused", p.paused()},
+                 {"screenKeptOn", p.screenKeptOn()},
+                 {"tiltLook", p.tiltLook()},
+                 {"vibrations", p.vibrations().size()},
+                 {"seconds", gRunner->runtime().time().unscaledTime},
+                 {"view", nlohmann::json::array()}};
+        if (const engine::Entity* camera = gRunner->runtime().find("Main Camera")) {
+            const engine::Vector3 angles = camera->transform().eulerAngles();
+            state["view"] = {angles.x, angles.y};
+        }
+    }
+    text = state.dump();
+    return text.c_str();
 }
 
 /// The phone's back gesture: the back key.
@@ -194,6 +260,8 @@ int WebPage::run(AppOptions options) {
         return *code;
     }
     gRunner->showTouchControls();
+    gRunner->platform().setDeviceServices(pageDevice());
+    applyPause();
     antler_set_online(online() ? 1 : 0);
     emscripten_set_main_loop(frame, 0, false);
     return 0;

@@ -535,7 +535,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     s.window->pollEvents();
     if (s.window->quitRequested()) s.platform->quit();
     if (s.platform->quitRequested()) return FrameOutcome::Over;
-    if (s.window->paused() && !st.timed) {
+    if ((s.window->paused() || held_) && !st.timed) {
         st.last = Clock::now();
         return FrameOutcome::Paused;
     }

@@ -41,6 +41,9 @@ class WindowRunner {
     /// `opened` runs in start() once the store is open, before anything reads it (a page replays
     /// the writes its own journal kept since the file was last synced).
     void setStoreOpened(std::function<void(engine::PreferenceStore&)> opened) { storeOpened_ = std::move(opened); }
+    /// While held (the page shows a card over the game), a frame steps and draws nothing, as in
+    /// the background; the game's clock does not run on meanwhile.
+    void setHeld(bool on) { held_ = on; }
 
     /// What the page around a started run reaches into.
     engine::Runtime& runtime();
@@ -53,5 +56,6 @@ class WindowRunner {
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::function<void(engine::PreferenceStore&)> storeOpened_;
+    bool held_ = false;
     std::unique_ptr<State> state_;
 };

@@ -29,6 +29,8 @@ target_link_libraries(antler-ridge PRIVATE antler_game antler_warnings nlohmann_
 set_target_properties(antler-ridge PROPERTIES OUTPUT_NAME index SUFFIX ".html"
   RUNTIME_OUTPUT_DIRECTORY "${ANTLER_WEB_SITE_DIR}")
 set(exported _main _antler_page_hidden _antler_back _antler_set_online _antler_prefs_json _antler_button_rect)
+# The phone's services: the upright card's pause, the tilt as look movement, and their state for tests.
+list(APPEND exported _antler_page_portrait _antler_tilt _antler_device_json)
 list(JOIN exported "," exported)
 target_link_options(antler-ridge PRIVATE
   -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2

@@ -242,6 +242,110 @@ window.addEventListener('pagehide', () => { if (running()) Module._antler_page_h
 window.addEventListener('online', () => { if (Module.calledRun) Module._antler_set_online(1); });
 window.addEventListener('offline', () => { if (Module.calledRun) Module._antler_set_online(0); });
 
+// --- the phone's own services --------------------------------------------------------------
+// What the game asks of the phone (app/web_page.cpp's DeviceServices): a buzz on each shot, the
+// screen kept awake while a level is played, the tilt of the phone as look movement; and what
+// the page tells the game: held upright, it waits under the "turn your phone" card.
+const phone = { awake: false, lock: null, tilt: false, last: null, tiltAllowed: false };
+
+// Chromium refuses (and warns of) a buzz before the player has touched the page at all.
+function vibrate(ms) {
+  if (!navigator.vibrate) return;
+  if (navigator.userActivation && !navigator.userActivation.hasBeenActive) return;
+  navigator.vibrate(ms);
+}
+
+// The browser lets a wake lock go whenever the page is hidden: it is asked for again when the
+// page is seen and a level is still being played.
+async function holdWakeLock() {
+  if (!phone.awake || phone.lock || document.hidden || !('wakeLock' in navigator)) return;
+  let lock;
+  try {
+    lock = await navigator.wakeLock.request('screen');
+  } catch (e) {
+    return;  // refused (a battery saver, a policy): the screen dims as usual
+  }
+  if (!phone.awake || phone.lock) { lock.release(); return; }
+  phone.lock = lock;
+  lock.addEventListener('release', () => { if (phone.lock === lock) phone.lock = null; });
+}
+
+function keepAwake(on) {
+  phone.awake = on;
+  if (on) { holdWakeLock(); return; }
+  if (phone.lock) { const lock = phone.lock; phone.lock = null; lock.release(); }
+}
+
+// The device's rotation (W3C's alpha about z, beta about x, gamma about y, in that order) as a
+// matrix whose columns are the device's axes in the world.
+function rotationOf(alpha, beta, gamma) {
+  const r = Math.PI / 180;
+  const [ca, sa, cb, sb, cg, sg] = [Math.cos(alpha * r), Math.sin(alpha * r), Math.cos(beta * r),
+    Math.sin(beta * r), Math.cos(gamma * r), Math.sin(gamma * r)];
+  return [
+    [ca * cg - sa * sb * sg, -cb * sa, ca * sg + cg * sa * sb],
+    [cg * sa + ca * sb * sg, ca * cb, sa * sg - ca * cg * sb],
+    [-cb * sg, sb, cb * cg],
+  ];
+}
+
+// The turn from one rotation to the next about the screen's own axes, in degrees: yaw about
+// the screen's up (right positive), pitch about its right (up positive). The screen's angle is
+// how far the picture is turned from the device's natural (upright) axes.
+function screenTurn(from, to, screenAngle) {
+  const d = (i, j) => from[0][i] * to[0][j] + from[1][i] * to[1][j] + from[2][i] * to[2][j];
+  const wx = (d(2, 1) - d(1, 2)) / 2, wy = (d(0, 2) - d(2, 0)) / 2;
+  const a = screenAngle * Math.PI / 180;
+  const right = wx * Math.cos(a) - wy * Math.sin(a);
+  const up = wx * Math.sin(a) + wy * Math.cos(a);
+  return { yaw: -up * 180 / Math.PI, pitch: right * 180 / Math.PI };
+}
+
+function screenAngle() {
+  if (screen.orientation && typeof screen.orientation.angle === 'number') return screen.orientation.angle;
+  return typeof window.orientation === 'number' ? window.orientation : 0;
+}
+
+function onOrientation(event) {
+  if (event.alpha === null || event.beta === null || event.gamma === null) return;
+  const now = rotationOf(event.alpha, event.beta, event.gamma);
+  if (phone.last && Module.calledRun) {
+    const turn = screenTurn(phone.last, now, screenAngle());
+    Module._antler_tilt(turn.yaw, turn.pitch);
+  }
+  phone.last = now;
+}
+
+function tiltLook(on) {
+  if (on === phone.tilt) return;
+  phone.tilt = on;
+  phone.last = null;
+  if (on) window.addEventListener('deviceorientation', onOrientation);
+  else window.removeEventListener('deviceorientation', onOrientation);
+}
+
+// Safari reads the sensor only with the player's leave, asked from a tap. The game asks in the
+// frame after the tap on its toggle; where that is already too late, the next tap asks.
+function askTiltPermission() {
+  const orientation = window.DeviceOrientationEvent;
+  if (phone.tiltAllowed || !orientation || typeof orientation.requestPermission !== 'function') return;
+  orientation.requestPermission()
+    .then((answer) => { phone.tiltAllowed = answer === 'granted'; })
+    .catch(() => window.addEventListener('touchend', askTiltPermission, { once: true }));
+}
+
+// Upright, the game's sideways screen does not fit: a card asks for the phone to be turned and
+// the game waits under it.
+const upright = window.matchMedia('(orientation: portrait)');
+function showUpright() {
+  document.getElementById('turn').hidden = !upright.matches;
+  if (Module.calledRun) Module._antler_page_portrait(upright.matches ? 1 : 0);
+}
+upright.addEventListener('change', showUpright);
+document.addEventListener('visibilitychange', () => { if (!document.hidden) holdWakeLock(); });
+
+window.antlerDevice = () => JSON.parse(UTF8ToString(Module._antler_device_json()));
+
 window.antlerPrefs = () => JSON.parse(UTF8ToString(Module._antler_prefs_json()));
 
 function printed(text) {
@@ -264,12 +368,22 @@ var Module = {
   print: printed,
   printErr: printedError,
   preRun: [mountStorage],
-  onRuntimeInitialized() { document.getElementById('loading').style.display = 'none'; },
+  onRuntimeInitialized() {
+    document.getElementById('loading').style.display = 'none';
+    showUpright();
+  },
   antlerSync: syncStorage,
   antlerCommitted: committed,
   antlerJournal: journal,
   antlerEnded(code) { window.antlerExitCode = code; },
+  antlerVibrate: vibrate,
+  antlerKeepAwake: keepAwake,
+  antlerTiltLook: tiltLook,
+  antlerAskTilt: askTiltPermission,
 };
+
+// Upright from the start, the card is the first thing seen, not the loading line under it.
+showUpright();
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));

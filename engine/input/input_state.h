@@ -47,6 +47,9 @@ class InputState {
     /// The pointer's position in screen pixels and its movement (relative mode reports
     /// movement while the position stands still).
     void moveMouse(Vector2 position, Vector2 delta);
+    /// Movement from something that turns the view without a pointer (a tilted phone), in the
+    /// same pixels as the mouse's: added to the frame's movement, the position left where it is.
+    void addMouseMovement(Vector2 delta) { pendingDelta_ = pendingDelta_ + delta; }
     /// Wheel notches, positive away from the player.
     void scrollMouse(float notches) { pendingScroll_ += notches; }
     /// A finger went down (Began), moved, or left (Ended, Canceled).

@@ -10,6 +10,8 @@ namespace engine {
 
 namespace {
 
+constexpr int kLongestBuzz = 1000;
+
 constexpr std::string_view kAllowedSchemes[] = {"http://", "https://", "market://", "itms-apps://"};
 
 std::string lowerCase(std::string_view s) {
@@ -82,6 +84,35 @@ void Platform::setPaused(bool paused) {
     paused_ = paused;
     const auto handlers = pauseHandlers_;
     for (const PauseHandler& h : handlers) h.call(paused);
+}
+
+void Platform::setDeviceServices(DeviceServices services) {
+    device_ = std::move(services);
+    if (screenKeptOn_ && device_.keepScreenOn) device_.keepScreenOn(true);
+    if (tiltLook_ && device_.tiltLook) device_.tiltLook(true);
+}
+
+void Platform::vibrate(int milliseconds) {
+    if (milliseconds <= 0) return;
+    const int length = std::min(milliseconds, kLongestBuzz);
+    vibrations_.push_back(length);
+    if (device_.vibrate) device_.vibrate(length);
+}
+
+void Platform::setScreenKeptOn(bool on) {
+    if (on == screenKeptOn_) return;
+    screenKeptOn_ = on;
+    if (device_.keepScreenOn) device_.keepScreenOn(on);
+}
+
+void Platform::setTiltLook(bool on) {
+    if (on == tiltLook_) return;
+    tiltLook_ = on;
+    if (device_.tiltLook) device_.tiltLook(on);
+}
+
+void Platform::askTiltPermission() {
+    if (device_.askTiltPermission) device_.askTiltPermission();
 }
 
 }  // namespace engine

@@ -10,10 +10,24 @@ namespace engine {
 /// How the device reaches the internet, as the operating system reports it.
 enum class NetworkReachability { NotReachable, ViaCarrierDataNetwork, ViaLocalAreaNetwork };
 
+/// What a phone's own hardware does when asked: each call is handed to the device (the web page
+/// plugs in the browser's vibration, screen wake lock and orientation sensor); any left empty is
+/// a device without it (the desktop has none of them).
+struct DeviceServices {
+    /// A buzz of that many milliseconds.
+    std::function<void(int milliseconds)> vibrate;
+    /// Keep the screen from dimming and locking (true), or let it again (false).
+    std::function<void(bool on)> keepScreenOn;
+    /// Start (true) or stop (false) reporting the device's tilt as look movement.
+    std::function<void(bool on)> tiltLook;
+    /// Ask the player's leave to read the tilt sensor, where the system wants it asked on a tap.
+    std::function<void()> askTiltPermission;
+};
+
 /// The application's services from the operating system: opening web and store addresses,
-/// quitting, network reachability, and the pause / resume of the whole application (a phone
-/// sending it to the background). Headless it launches nothing: it records what was asked.
-/// Game thread only.
+/// quitting, network reachability, the pause / resume of the whole application (a phone
+/// sending it to the background), and the device's buzz, screen lock and tilt sensor. Headless
+/// it launches nothing: it records what was asked. Game thread only.
 class Platform : public System {
   public:
     /// Launches an address in the system's browser or store; true when it was handed over.
@@ -55,6 +69,26 @@ class Platform : public System {
     /// Whether the application is in the background.
     bool paused() const { return paused_; }
 
+    /// Plugs in the device's services (the web page's); none by default. What was wished before
+    /// (the screen kept on, the tilt) is handed over at once, so the order of start-up is free.
+    void setDeviceServices(DeviceServices services);
+    /// A buzz of `milliseconds`, clamped to 1..1000 (a stuck motor must not run on); recorded,
+    /// and handed to the device when it has a vibrator. 0 or less asks nothing.
+    void vibrate(int milliseconds);
+    /// The buzzes asked for so far, in milliseconds, in order.
+    const std::vector<int>& vibrations() const { return vibrations_; }
+    /// Whether the screen is to stay awake (while a level is played); the device is told on
+    /// changes only. Off at start.
+    void setScreenKeptOn(bool on);
+    bool screenKeptOn() const { return screenKeptOn_; }
+    /// Whether the device's tilt turns the view now; the device is told on changes only, and
+    /// only while it is on is its movement to be fed to the input. Off at start.
+    void setTiltLook(bool on);
+    bool tiltLook() const { return tiltLook_; }
+    /// Asks for the leave to read the tilt sensor (call it from the tap that chose tilting);
+    /// nothing on a device that needs none.
+    void askTiltPermission();
+
   private:
     struct PauseHandler {
         int id;
@@ -69,6 +103,10 @@ class Platform : public System {
     std::vector<PauseHandler> pauseHandlers_;
     int nextPauseId_ = 1;
     bool paused_ = false;
+    DeviceServices device_;
+    std::vector<int> vibrations_;
+    bool screenKeptOn_ = false;
+    bool tiltLook_ = false;
 };
 
 }  // namespace engine

@@ -41,6 +41,8 @@
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/device/handheld_play.h"
+#include "game/device/tilt_aiming_setting.h"
 #include "game/level/debrief_text.h"
 #include "game/level/extra_work.h"
 #include "game/level/hunt_tally.h"
@@ -681,6 +683,23 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     });
 }
 
+/// Aiming by tilting the phone, on the automatic firing's row; and what the phone does while the
+/// level is played (screen awake, a buzz on each shot, the tilt turning the view).
+void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
+    Entity& settingsPanel = *p.SettingPanel;
+    label(rt, "Tilt Aiming Label", settingsPanel, kCentre, {300, -110}, "Tilt Aiming", 28, {200, 48});
+    Entity& box = element(rt, "Tilt Aiming Toggle", settingsPanel, kCentre, {460, -110}, {56, 56});
+    box.addComponent<engine::Image>();
+    Entity& tick = element(rt, "Checkmark", box, kCentre, {0, 0}, {40, 40});
+    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
+    auto& toggle = box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &mark; });
+    auto& setting = box.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
+    toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc"});
+    rt.createEntity("Handheld").addComponentWith<HandheldPlay>([&](HandheldPlay& h) {
+        if (rig.weaponObj) h.weapons = rig.weaponObj->getComponent<PlayerWeapons>();
+    });
+}
+
 /// The first headshot of the level takes the level's head marker away.
 void wireHeadMarker(const Built& b, Entity& level) {
     Entity* marker = nullptr;
@@ -720,6 +739,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     panels.addComponentWith<engine::Canvas>([](engine::Canvas& c) { c.sortingOrder = 10; });
     buildPanels(rt, panels, b, level);
     buildAutomaticFiringToggle(rt, *b.rig.fps);
+    buildHandheldPlay(rt, *b.rig.fps, b.rig);
     buildVault(rt, panels, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
     if (settings.npcGizmos) {

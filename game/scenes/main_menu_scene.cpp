@@ -22,6 +22,7 @@
 #include "game/ads/ads_manager.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/weapon_catalogue.h"
+#include "game/device/tilt_aiming_setting.h"
 #include "game/menu/level_choice_highlight.h"
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
@@ -414,9 +415,23 @@ class MenuBuilder {
             t.checkmark = &tickImage;
             t.onValueChanged.push_back({menu_, "AutomaticFiringToggleFunc", {}});
         });
+        tiltAimingRow(box, y);
         button("Default", box, {-250, -220}, "DefaultSliderValues", {}, {220, 68});
         button("Reset", box, {0, -220}, "ResetFunc", {}, {220, 68});
         button("Back", box, {250, -220}, "BackFunc", std::string("SettingPanelBack"), {220, 68});
+    }
+
+    // Beside the automatic firing on its row: aiming by tilting the phone, off unless chosen.
+    void tiltAimingRow(Entity& box, float y) {
+        label("Tilt Aiming Label", box, {130, y}, {220, 44}, "Tilt aim", 28);
+        Entity& toggleEntity = element("TiltAimingToggle", box, {300, y}, {56, 56});
+        image(toggleEntity, kButton);
+        Entity& tick = element("Checkmark", toggleEntity, {0, 0}, {40, 40});
+        engine::Image& tickImage = image(tick, kAccent);
+        tickImage.raycastTarget = false;
+        auto& toggle = toggleEntity.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &tickImage; });
+        auto& setting = toggleEntity.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
+        toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc", {}});
     }
 
     void quitPanel() {

@@ -126,3 +126,18 @@ TEST(KeyNameTest, EveryKeyRoundTripsThroughItsName) {
     EXPECT_EQ(keyFromName("escape"), Key::Escape);
     EXPECT_FALSE(keyFromName("Escape").has_value());
 }
+
+TEST_F(InputTest, MovementWithoutAPointerAddsToTheFrameAndLeavesThePosition) {
+    devices.moveMouse({100, 100}, {4, 0});
+    devices.addMouseMovement({-10, 6});
+    devices.addMouseMovement({2, 0});
+    rt.step(kFrame);
+    EXPECT_EQ(devices.mousePosition(), (Vector2{100, 100}));
+    EXPECT_EQ(devices.mouseDelta(), (Vector2{-4, 6}));
+    devices.addMouseMovement({1, 1});
+    rt.step(kFrame);
+    EXPECT_EQ(devices.mousePosition(), (Vector2{100, 100}));
+    EXPECT_EQ(devices.mouseDelta(), (Vector2{1, 1}));
+    rt.step(kFrame);
+    EXPECT_EQ(devices.mouseDelta(), (Vector2{0, 0}));
+}

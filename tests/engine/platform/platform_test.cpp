@@ -96,3 +96,61 @@ TEST(PlatformTest, PauseHandlersHearChangesOnlyAndCanBeRemoved) {
     platform.setPaused(true);
     EXPECT_EQ(heard, (std::vector<bool>{true, false}));
 }
+
+namespace {
+
+// Every call the device's services receive, as one line each.
+struct DeviceRecorder {
+    std::vector<std::string> calls;
+
+    DeviceServices services() {
+        return {[this](int ms) { calls.push_back("vibrate " + std::to_string(ms)); },
+                [this](bool on) { calls.push_back(on ? "keep screen on" : "let screen sleep"); },
+                [this](bool on) { calls.push_back(on ? "tilt on" : "tilt off"); },
+                [this] { calls.push_back("ask tilt permission"); }};
+    }
+};
+
+}  // namespace
+
+TEST(PlatformTest, BuzzesAreClampedRecordedAndHandedToTheDevice) {
+    Platform platform;
+    DeviceRecorder device;
+    platform.vibrate(30);
+    platform.setDeviceServices(device.services());
+    for (int ms : {40, 0, -5, 5000}) platform.vibrate(ms);
+    // Before the device was plugged in the buzz is still recorded; nothing asks for no buzz.
+    EXPECT_EQ(platform.vibrations(), (std::vector<int>{30, 40, 1000}));
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"vibrate 40", "vibrate 1000"}));
+}
+
+TEST(PlatformTest, TheScreenLockAndTheTiltAreToldOnChangesOnly) {
+    Platform platform;
+    DeviceRecorder device;
+    platform.setDeviceServices(device.services());
+    platform.setScreenKeptOn(false);
+    platform.setScreenKeptOn(true);
+    platform.setScreenKeptOn(true);
+    platform.setTiltLook(true);
+    platform.askTiltPermission();
+    platform.setTiltLook(true);
+    platform.setScreenKeptOn(false);
+    platform.setTiltLook(false);
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"keep screen on", "tilt on", "ask tilt permission",
+                                                      "let screen sleep", "tilt off"}));
+    EXPECT_FALSE(platform.screenKeptOn());
+    EXPECT_FALSE(platform.tiltLook());
+}
+
+TEST(PlatformTest, ADevicePluggedInLateIsHandedWhatWasWishedBefore) {
+    Platform platform;
+    platform.vibrate(20);
+    platform.setScreenKeptOn(true);
+    platform.setTiltLook(true);
+    platform.askTiltPermission();
+    DeviceRecorder device;
+    platform.setDeviceServices(device.services());
+    // A past buzz or question is over; a standing wish is not.
+    EXPECT_EQ(device.calls, (std::vector<std::string>{"keep screen on", "tilt on"}));
+    EXPECT_EQ(platform.vibrations(), (std::vector<int>{20}));
+}

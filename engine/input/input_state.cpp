@@ -67,7 +67,8 @@ void InputState::advanceFrame() {
     // Once one of a finger's events waits, the rest of its events wait behind it, in order.
     std::vector<Touch> waiting;
     for (const Touch& e : pendingTouches_) {
-        const bool behind = std::any_of(waiting.begin(), waiting.end(), [&](const Touch& w) { return w.id == e.id; });
+        const bool behind =
+            std::any_of(waiting.begin(), waiting.end(), [&](const Touch& w) { return w.id == e.id; });
         if (behind || !applyTouch(e)) waiting.push_back(e);
     }
     pendingTouches_ = std::move(waiting);

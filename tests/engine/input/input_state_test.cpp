@@ -48,26 +48,33 @@ struct Source {
 // Every kind of button goes through the same frames: keys, mouse and gamepad buttons, a named
 // button a key holds, and a named button a script holds (as the touch controls and the bot do).
 const Source kSources[] = {
-    {"key", [](InputSystem& in, bool p) { p ? in.devices().pressKey(Key::Escape) : in.devices().releaseKey(Key::Escape); },
+    {"key",
+     [](InputSystem& in, bool p) {
+         p ? in.devices().pressKey(Key::Escape) : in.devices().releaseKey(Key::Escape);
+     },
      [](const InputSystem& in) { return in.devices().getKey(Key::Escape); },
      [](const InputSystem& in) { return in.devices().backKeyDown(); },
      [](const InputSystem& in) { return in.devices().getKeyUp(Key::Escape); }},
     {"mouse button",
      [](InputSystem& in, bool p) {
-         p ? in.devices().pressMouseButton(MouseButton::Right) : in.devices().releaseMouseButton(MouseButton::Right);
+         p ? in.devices().pressMouseButton(MouseButton::Right)
+           : in.devices().releaseMouseButton(MouseButton::Right);
      },
      [](const InputSystem& in) { return in.devices().mouseButton(MouseButton::Right).held; },
      [](const InputSystem& in) { return in.devices().mouseButton(MouseButton::Right).down; },
      [](const InputSystem& in) { return in.devices().mouseButton(MouseButton::Right).up; }},
     {"gamepad button",
      [](InputSystem& in, bool p) {
-         p ? in.devices().pressGamepadButton(GamepadButton::X) : in.devices().releaseGamepadButton(GamepadButton::X);
+         p ? in.devices().pressGamepadButton(GamepadButton::X)
+           : in.devices().releaseGamepadButton(GamepadButton::X);
      },
      [](const InputSystem& in) { return in.devices().gamepadButton(GamepadButton::X).held; },
      [](const InputSystem& in) { return in.devices().gamepadButton(GamepadButton::X).down; },
      [](const InputSystem& in) { return in.devices().gamepadButton(GamepadButton::X).up; }},
     {"named button by key",
-     [](InputSystem& in, bool p) { p ? in.devices().pressKey(Key::Space) : in.devices().releaseKey(Key::Space); },
+     [](InputSystem& in, bool p) {
+         p ? in.devices().pressKey(Key::Space) : in.devices().releaseKey(Key::Space);
+     },
      [](const InputSystem& in) { return in.virtualInput().getButton("Jump"); },
      [](const InputSystem& in) { return in.virtualInput().getButtonDown("Jump"); },
      [](const InputSystem& in) { return in.virtualInput().getButtonUp("Jump"); }},
@@ -183,30 +190,31 @@ TEST_P(TouchOrderTest, AFingerBeginsForAFrameBeforeItEnds) {
 
 INSTANTIATE_TEST_SUITE_P(
     Orders, TouchOrderTest,
-    ::testing::Values(
-        TouchCase{"Nothing", {{{}, {}}}},
-        // Shown where it landed (and moved to) first, so it hits what it landed on.
-        TouchCase{"TapWithinAFrame",
-                  {{{{7, kBegan, 10}, {7, kMoved, 14}, {7, kEnded, 16}}, {{7, kBegan, 14}}},
-                   {{}, {{7, kEnded, 16}}},
-                   {{}, {}}}},
-        // The same id lifted and landing again: the old touch ends before the new one begins.
-        TouchCase{"LiftedAndLandedAgainWithinAFrame",
-                  {{{{7, kBegan, 10}}, {{7, kBegan, 10}}},
-                   {{{7, kEnded, 12}, {7, kBegan, 40}, {7, kMoved, 44}}, {{7, kEnded, 12}}},
-                   {{}, {{7, kBegan, 44}}},
-                   {{}, {{7, kStill, 44}}}}},
-        TouchCase{"TwoTapsOfOneIdWithinAFrame",
-                  {{{{7, kBegan, 10}, {7, kEnded, 10}, {7, kBegan, 50}, {7, kEnded, 50}}, {{7, kBegan, 10}}},
-                   {{}, {{7, kEnded, 10}}},
-                   {{}, {{7, kBegan, 50}}},
-                   {{}, {{7, kEnded, 50}}},
-                   {{}, {}}}},
-        // One finger's tap holds back no other finger.
-        TouchCase{"AnotherFingerIsNotHeldBack",
-                  {{{{7, kBegan, 10}, {8, kBegan, 60}, {7, kEnded, 10}, {8, kMoved, 64}}, {{7, kBegan, 10}, {8, kBegan, 64}}},
-                   {{{8, kMoved, 70}}, {{7, kEnded, 10}, {8, kMoved, 70}}},
-                   {{}, {{8, kStill, 70}}}}}),
+    ::testing::Values(TouchCase{"Nothing", {{{}, {}}}},
+                      // Shown where it landed (and moved to) first, so it hits what it landed on.
+                      TouchCase{"TapWithinAFrame",
+                                {{{{7, kBegan, 10}, {7, kMoved, 14}, {7, kEnded, 16}}, {{7, kBegan, 14}}},
+                                 {{}, {{7, kEnded, 16}}},
+                                 {{}, {}}}},
+                      // The same id lifted and landing again: the old touch ends before the new one begins.
+                      TouchCase{"LiftedAndLandedAgainWithinAFrame",
+                                {{{{7, kBegan, 10}}, {{7, kBegan, 10}}},
+                                 {{{7, kEnded, 12}, {7, kBegan, 40}, {7, kMoved, 44}}, {{7, kEnded, 12}}},
+                                 {{}, {{7, kBegan, 44}}},
+                                 {{}, {{7, kStill, 44}}}}},
+                      TouchCase{"TwoTapsOfOneIdWithinAFrame",
+                                {{{{7, kBegan, 10}, {7, kEnded, 10}, {7, kBegan, 50}, {7, kEnded, 50}},
+                                  {{7, kBegan, 10}}},
+                                 {{}, {{7, kEnded, 10}}},
+                                 {{}, {{7, kBegan, 50}}},
+                                 {{}, {{7, kEnded, 50}}},
+                                 {{}, {}}}},
+                      // One finger's tap holds back no other finger.
+                      TouchCase{"AnotherFingerIsNotHeldBack",
+                                {{{{7, kBegan, 10}, {8, kBegan, 60}, {7, kEnded, 10}, {8, kMoved, 64}},
+                                  {{7, kBegan, 10}, {8, kBegan, 64}}},
+                                 {{{8, kMoved, 70}}, {{7, kEnded, 10}, {8, kMoved, 70}}},
+                                 {{}, {{8, kStill, 70}}}}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(InputTest, MouseMovementAndScrollCountPerFrame) {

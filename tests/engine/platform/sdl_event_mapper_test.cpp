@@ -218,7 +218,8 @@ TEST_F(WindowInput, TheBackGesturesDownAndUpWithinAFramePressEscapeOnce) {
     EXPECT_FALSE(devices.backKeyDown()) << "one press, not two";
     EXPECT_TRUE(devices.getKeyUp(Key::Escape));
     frame();
-    EXPECT_FALSE(devices.getKey(Key::Escape) || devices.getKeyDown(Key::Escape) || devices.getKeyUp(Key::Escape));
+    EXPECT_FALSE(devices.getKey(Key::Escape) || devices.getKeyDown(Key::Escape) ||
+                 devices.getKeyUp(Key::Escape));
 }
 
 // A press whose down and up land between the same two frames (a quick key, click or tap)
@@ -229,7 +230,8 @@ TEST_F(WindowInput, ADownAndUpWithinOneFrameCountAsOnePress) {
     const Vector2 fire = touch->find("Fire")->centre, pause = touch->find("Pause")->centre;
     const Vector2 uiButton{940, 360};
     const auto tap = [](Vector2 p) {
-        return std::vector{finger(SDL_FINGERDOWN, 4, p.x / 1280, p.y / 720), finger(SDL_FINGERUP, 4, p.x / 1280, p.y / 720)};
+        return std::vector{finger(SDL_FINGERDOWN, 4, p.x / 1280, p.y / 720),
+                           finger(SDL_FINGERUP, 4, p.x / 1280, p.y / 720)};
     };
     const auto click = [](Vector2 p) {
         const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
@@ -252,7 +254,8 @@ TEST_F(WindowInput, ADownAndUpWithinOneFrameCountAsOnePress) {
         bool fires;  // the named "Fire" goes down too
     };
     const Case cases[] = {
-        {"key P", {key(SDL_KEYDOWN, SDL_SCANCODE_P), key(SDL_KEYUP, SDL_SCANCODE_P)}, namedDown("Pause"), false},
+        {"key P", {key(SDL_KEYDOWN, SDL_SCANCODE_P), key(SDL_KEYUP, SDL_SCANCODE_P)}, namedDown("Pause"),
+         false},
         {"click in the world", click({100, 100}), namedDown("Fire"), true},
         {"tap on the Fire control", tap(fire), namedDown("Fire"), true},
         {"tap on the Pause control", tap(pause), namedDown("Pause"), false},

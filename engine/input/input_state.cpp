@@ -26,18 +26,26 @@ void InputState::releaseAll() {
     axes_.fill(0);
 }
 
-void InputState::applyTouch(const Touch& event) {
+bool InputState::applyTouch(const Touch& event) {
     auto it =
         std::find_if(touches_.begin(), touches_.end(), [&](const Touch& t) { return t.id == event.id; });
+    const auto ends = [](TouchPhase p) { return p == TouchPhase::Ended || p == TouchPhase::Canceled; };
+    // A finger that began this frame shows for a frame before it ends, and one that ended this
+    // frame leaves before the same id begins again.
+    if (it != touches_.end() && ((ends(event.phase) && it->phase == TouchPhase::Began) ||
+                                 (event.phase == TouchPhase::Began && ends(it->phase)))) {
+        return false;
+    }
     if (event.phase == TouchPhase::Began || it == touches_.end()) {
         if (it != touches_.end()) touches_.erase(it);
         touches_.push_back({event.id, event.position, {}, event.phase});
-        return;
+        return true;
     }
     it->delta = it->delta + (event.position - it->position);
     it->position = event.position;
     // A finger that began this frame reports Began even if it also moved.
     if (event.phase != TouchPhase::Moved || it->phase != TouchPhase::Began) it->phase = event.phase;
+    return true;
 }
 
 void InputState::advanceFrame() {
@@ -56,8 +64,14 @@ void InputState::advanceFrame() {
         t.phase = TouchPhase::Stationary;
         t.delta = {};
     }
-    for (const Touch& e : pendingTouches_) applyTouch(e);
-    pendingTouches_.clear();
+    // Once one of a finger's events waits, the rest of its events wait behind it, in order.
+    std::vector<Touch> waiting;
+    for (const Touch& e : pendingTouches_) {
+        const bool behind =
+            std::any_of(waiting.begin(), waiting.end(), [&](const Touch& w) { return w.id == e.id; });
+        if (behind || !applyTouch(e)) waiting.push_back(e);
+    }
+    pendingTouches_ = std::move(waiting);
 }
 
 }  // namespace engine

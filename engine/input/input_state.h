@@ -39,7 +39,9 @@ struct Touch {
 class InputState {
   public:
     // --- feeding ------------------------------------------------------------------------
-    /// A key or button went down / up (repeats are ignored).
+    /// A key or button went down / up (repeats are ignored). Nothing fed between two frames
+    /// is lost: each change shows for at least a frame, one change a frame (ButtonState), so a
+    /// tap within a frame is down in the next frame and up in the one after.
     void pressKey(Key key) { keys_[index(key)].press(); }
     void releaseKey(Key key) { keys_[index(key)].release(); }
     void pressMouseButton(MouseButton b) { mouseButtons_[index(b)].press(); }
@@ -52,7 +54,10 @@ class InputState {
     void addMouseMovement(Vector2 delta) { pendingDelta_ = pendingDelta_ + delta; }
     /// Wheel notches, positive away from the player.
     void scrollMouse(float notches) { pendingScroll_ += notches; }
-    /// A finger went down (Began), moved, or left (Ended, Canceled).
+    /// A finger went down (Began), moved, or left (Ended, Canceled). A finger shows Began for
+    /// a frame before it ends: a tap within a frame is Began in the next frame (where it
+    /// landed) and Ended in the one after; an id that ends and begins again within a frame
+    /// ends in the next frame and begins in the one after.
     void feedTouch(int id, Vector2 position, TouchPhase phase);
     void pressGamepadButton(GamepadButton b) { padButtons_[index(b)].press(); }
     void releaseGamepadButton(GamepadButton b) { padButtons_[index(b)].release(); }
@@ -61,8 +66,9 @@ class InputState {
     /// Releases everything held, as when the window loses focus.
     void releaseAll();
 
-    /// Starts a frame: edges, movement and scroll become what was fed since the last frame;
-    /// touches that ended last frame are gone.
+    /// Starts a frame: movement and scroll become what was fed since the last frame; keys,
+    /// buttons and touches take their next changes (those that must wait stay fed for the
+    /// next frames); touches that ended last frame are gone.
     void advanceFrame();
 
     // --- reading ------------------------------------------------------------------------
@@ -90,7 +96,8 @@ class InputState {
     static constexpr size_t index(E e) {
         return static_cast<size_t>(e);
     }
-    void applyTouch(const Touch& event);
+    // False when the event must wait for the next frame.
+    bool applyTouch(const Touch& event);
 
     std::array<ButtonState, static_cast<size_t>(Key::Count)> keys_{};
     std::array<ButtonState, static_cast<size_t>(MouseButton::Count)> mouseButtons_{};

@@ -19,8 +19,10 @@ class VirtualInput;
 /// screen's height like the UI. The stick floats: a thumb that lands anywhere in the left part
 /// of the screen (kStickZone of its width) off the buttons takes it, centred where it landed,
 /// and the stick goes back to its place when the thumb lifts. Each finger keeps the control it
-/// went down on until it lifts. Runs in the input phase after the InputSystem. They show from
-/// the first touch on (or when asked), so a desktop player with a mouse does not see them.
+/// went down on until it lifts; a tap shorter than a frame presses the button it landed on
+/// (the finger shows Began for a frame, then Ended). Runs in the input phase after the
+/// InputSystem. They show from the first touch on (or when asked), so a desktop player with a
+/// mouse does not see them.
 class TouchControls : public System {
 public:
     enum class Kind { Stick, Look, Button };

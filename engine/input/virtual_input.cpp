@@ -144,7 +144,8 @@ void VirtualInput::advance(Button& b) const {
     const bool wasHeld = b.held;
     b.held = any([](const ButtonState& s) { return s.held; });
     // A second source joining a press already held is no new press; a release counts only once
-    // nothing holds the button any more. A tap between frames shows both edges.
+    // nothing holds the button any more. Each source shows one change a frame, so a tap between
+    // frames is a press in one frame and a release in the next here too.
     b.down = !wasHeld && any([](const ButtonState& s) { return s.down; });
     b.up = !b.held && any([](const ButtonState& s) { return s.up; });
 }

@@ -46,7 +46,8 @@ class VirtualInput {
     void defineButton(ButtonBinding binding);
     void defineAxis(AxisBinding binding);
 
-    /// Holds or releases a button from a script; like a key, it counts from the next frame.
+    /// Holds or releases a button from a script; like a key, it counts from the next frame, and
+    /// a press and release between two frames show in two frames (down, then up).
     void setButton(const std::string& name, bool held);
     /// Sets an axis from a script, from now until set again; while it is not 0 it replaces the
     /// devices' value.

@@ -16,7 +16,10 @@ class UiSystem;
 /// Escape), mouse buttons, motion and wheel, fingers and the first game controller go to the
 /// InputState; mouse presses and fingers also go to the UiSystem as pointers, so the UI is
 /// hit-tested in the same screen pixels the renderer draws in. A mouse press that lands on
-/// the UI (a control or a panel) is the UI's alone: clicking a button does not also fire. Main thread.
+/// the UI (a control or a panel) is the UI's alone: clicking a button does not also fire.
+/// Events go on as they come: the InputState gives each change of a key, button or finger a
+/// frame of its own and the UiSystem handles a pointer's down and up in order, so a quick key,
+/// click or tap between two frames is not lost. Main thread.
 class SdlEventMapper {
 public:
     /// The pointer id the mouse uses with the UiSystem (fingers use their own ids, from 0).

@@ -43,7 +43,9 @@ class UiSystem : public System {
     /// interactive.
     Selectable* hitTest(Vector2 screenPoint) const;
 
-    /// Queue a pointer event (pointer ids: the mouse, or a touch's id), in screen pixels.
+    /// Queue a pointer event (pointer ids: the mouse, or a touch's id), in screen pixels. A
+    /// down and up queued between the same two frames are handled in order in one frame: the
+    /// click still works the control the down hit.
     void pointerDown(int pointerId, Vector2 screenPoint);
     void pointerMove(int pointerId, Vector2 screenPoint);
     void pointerUp(int pointerId, Vector2 screenPoint);

@@ -1,6 +1,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -193,6 +194,87 @@ TEST_F(WindowInput, GamepadRightTriggerIsXboxRTriggerAndStickUpIsForward) {
     feed(padAxis(SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0));
     frame();
     EXPECT_FLOAT_EQ(named().getAxis("Xbox R Trigger"), 0);
+}
+
+// The page's back gesture pushes Escape's down and up at once, between two frames; through
+// SDL's queue they still press Escape once: down in the next frame, up in the one after.
+TEST_F(WindowInput, TheBackGesturesDownAndUpWithinAFramePressEscapeOnce) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0) << SDL_GetError();
+    for (const Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e = key(type, SDL_SCANCODE_ESCAPE);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.sym = SDLK_ESCAPE;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) feed(e);
+    SDL_QuitSubSystem(SDL_INIT_EVENTS);
+    const InputState& devices = input->devices();
+    frame();
+    EXPECT_TRUE(devices.backKeyDown());
+    EXPECT_TRUE(devices.getKey(Key::Escape)) << "held for the frame it went down in";
+    EXPECT_TRUE(named().getButtonDown("Cancel"));
+    frame();
+    EXPECT_FALSE(devices.backKeyDown()) << "one press, not two";
+    EXPECT_TRUE(devices.getKeyUp(Key::Escape));
+    frame();
+    EXPECT_FALSE(devices.getKey(Key::Escape) || devices.getKeyDown(Key::Escape) ||
+                 devices.getKeyUp(Key::Escape));
+}
+
+// A press whose down and up land between the same two frames (a quick key, click or tap)
+// still works what it landed on, once: a key, the world under the mouse, an on-screen control,
+// a UI button by mouse and by finger.
+TEST_F(WindowInput, ADownAndUpWithinOneFrameCountAsOnePress) {
+    addButton();
+    const Vector2 fire = touch->find("Fire")->centre, pause = touch->find("Pause")->centre;
+    const Vector2 uiButton{940, 360};
+    const auto tap = [](Vector2 p) {
+        return std::vector{finger(SDL_FINGERDOWN, 4, p.x / 1280, p.y / 720),
+                           finger(SDL_FINGERUP, 4, p.x / 1280, p.y / 720)};
+    };
+    const auto click = [](Vector2 p) {
+        const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+        return std::vector{mouseButton(SDL_MOUSEBUTTONDOWN, SDL_BUTTON_LEFT, x, y),
+                           mouseButton(SDL_MOUSEBUTTONUP, SDL_BUTTON_LEFT, x, y)};
+    };
+    const auto namedDown = [this](const char* name) {
+        return [this, name] { return named().getButtonDown(name); };
+    };
+    int clicksSeen = 0;
+    const auto uiClicked = [&] {
+        const bool more = handler->clicks > clicksSeen;
+        clicksSeen = handler->clicks;
+        return more;
+    };
+    struct Case {
+        const char* name;
+        std::vector<SDL_Event> events;
+        std::function<bool()> pressedThisFrame;
+        bool fires;  // the named "Fire" goes down too
+    };
+    const Case cases[] = {
+        {"key P", {key(SDL_KEYDOWN, SDL_SCANCODE_P), key(SDL_KEYUP, SDL_SCANCODE_P)}, namedDown("Pause"),
+         false},
+        {"click in the world", click({100, 100}), namedDown("Fire"), true},
+        {"tap on the Fire control", tap(fire), namedDown("Fire"), true},
+        {"tap on the Pause control", tap(pause), namedDown("Pause"), false},
+        {"click on a UI button", click(uiButton), uiClicked, false},
+        {"tap on a UI button", tap(uiButton), uiClicked, false},
+    };
+    for (const Case& c : cases) {
+        for (const SDL_Event& e : c.events) feed(e);
+        int presses = 0;
+        bool fired = false;
+        for (int i = 0; i < 4; ++i) {
+            frame();
+            presses += c.pressedThisFrame() ? 1 : 0;
+            fired = fired || named().getButton("Fire");
+        }
+        EXPECT_EQ(presses, 1) << c.name;
+        EXPECT_EQ(fired, c.fires) << c.name;
+        EXPECT_FALSE(named().getButton("Fire") || named().getButton("Pause")) << c.name << ": let go again";
+    }
 }
 
 // The same button at its scaled rectangle on screens of several shapes and densities: a

@@ -144,33 +144,43 @@ test('a tilted phone turns the view while a level is hunted, and not once the se
   await page.close();
 });
 
-// Left unfinished: after the in-level Settings panel's Back the fire button is not found again
-// (seen once; the buzz itself was seen on a shot fired before the panel was opened).
-test('each shot buzzes, and none does with the sound at 0', { todo: 'the fire button after Settings' }, async () => {
-  const { page } = await openPhone('?ads=off&level=0');
-  await startHunt(page);
-  // The sound slider pulled to one end, then shots.
-  const cases = [{ end: 'right', buzzes: true }, { end: 'left', buzzes: false }];
-  for (const c of cases) {
-    await tap(page, 'HUD Canvas/Settings Button');
-    const slider = await buttonRect(page, 'Panels Canvas/Setting Panel/Sound Slider');
-    await page.touchscreen.tap(c.end === 'left' ? slider.x + 1 : slider.x + slider.width - 1, slider.y + slider.height / 2);
-    await sleep(400);
-    const sound = (await prefs(page)).SoundValue;
-    assert.ok(c.buzzes ? sound > 0.9 : sound === 0, `the sound at ${sound} from the slider's ${c.end} end`);
-    await tap(page, 'Panels Canvas/Setting Panel/Back Button');
-    const before = (await spied(page)).buzzes.length;
-    await fireOnce(page);
-    await fireOnce(page);
-    const buzzes = (await spied(page)).buzzes.slice(before);
-    if (c.buzzes) {
-      assert.equal(buzzes.length, 2, `two shots at sound ${sound}, ${buzzes.length} buzzes`);
-      assert.ok(buzzes.every((ms) => ms > 0 && ms <= 100), `buzzes of ${buzzes} ms`);
-    } else {
-      assert.deepEqual(buzzes, [], `buzzes at sound ${sound}`);
+// A new player's sound is at 0 (the store's default): no buzz; the sound slider pulled up in the
+// level's Settings, each shot buzzes. The fire button shows with automatic firing off.
+test('each shot buzzes, and none does with the sound at 0', async () => {
+  const { page } = await openPhone('?ads=off&level=0&manual-fire');
+  try {
+    await startHunt(page);
+    const cases = [{ end: null, buzzes: false }, { end: 'right', buzzes: true }, { end: 'left', buzzes: false }];
+    for (const c of cases) {
+      if (c.end) {
+        await tap(page, 'HUD Canvas/Settings Button');
+        const slider = await buttonRect(page, 'Panels Canvas/Setting Panel/Sound Slider');
+        // A drag from the middle to past the slider's end, where it holds its end value.
+        const y = slider.y + slider.height / 2;
+        await page.touchscreen.touchStart(slider.x + slider.width / 2, y);
+        await sleep(100);
+        await page.touchscreen.touchMove(c.end === 'left' ? slider.x - 40 : slider.x + slider.width + 40, y);
+        await sleep(200);
+        await page.touchscreen.touchEnd();
+        await sleep(400);
+        await tap(page, 'Panels Canvas/Setting Panel/Back Button');
+      }
+      const sound = (await prefs(page)).SoundValue || 0;
+      assert.ok(c.buzzes ? sound > 0.9 : sound === 0, `the sound at ${sound} (slider: ${c.end})`);
+      const before = (await spied(page)).buzzes.length;
+      await fireOnce(page);
+      await fireOnce(page);
+      const buzzes = (await spied(page)).buzzes.slice(before);
+      if (c.buzzes) {
+        assert.equal(buzzes.length, 2, `two shots at sound ${sound}, ${buzzes.length} buzzes`);
+        assert.ok(buzzes.every((ms) => ms > 0 && ms <= 100), `buzzes of ${buzzes} ms`);
+      } else {
+        assert.deepEqual(buzzes, [], `buzzes at sound ${sound}`);
+      }
     }
+  } finally {
+    await page.close();
   }
-  await page.close();
 });
 
 test('the screen is kept awake while a level is played, and asked again when the page is seen again', async () => {

@@ -45,6 +45,7 @@ class WindowRunner {
 
   private:
     struct State;
+    void drawAtQuality(State& st, float frameSeconds);
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::unique_ptr<State> state_;

@@ -7,7 +7,7 @@
 // ignored, so an address cannot name files or other options.
 const kOptions = {
   level: 'value', autoplay: 'value', seed: 'value', scene: 'value', ads: 'value', frames: 'value',
-  offline: 'flag', 'debug-overlay': 'flag', 'npc-gizmos': 'flag', 'bench-render': 'flag',
+  offline: 'flag', 'debug-overlay': 'flag', 'npc-gizmos': 'flag', 'bench-render': 'flag', quality: 'value',
 };
 
 function gameArguments(search) {

@@ -17,7 +17,7 @@ struct PreferenceKey {
 };
 
 namespace preference_keys_detail {
-inline constexpr std::array<PreferenceKey, 11> kFixed{{
+inline constexpr std::array<PreferenceKey, 12> kFixed{{
     {"SelectLevel", PreferenceType::Int},
     {"LevelCompletes", PreferenceType::Int},
     {"PlayerCoins", PreferenceType::Int},
@@ -29,6 +29,8 @@ inline constexpr std::array<PreferenceKey, 11> kFixed{{
     {"DelayTime", PreferenceType::Float},
     {"PlaymodeStore", PreferenceType::Int},
     {"CountVantorVideo", PreferenceType::Int},
+    // The picture's quality step (QualityCatalogue); -1: never chosen, the device's start step.
+    {"Quality", PreferenceType::Int, -1},
 }};
 inline constexpr size_t kCount = kFixed.size() + WeaponCatalogue::kCount;
 

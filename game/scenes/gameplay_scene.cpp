@@ -46,6 +46,7 @@
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
+#include "game/menu/quality_button.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/ai.h"
 #include "game/player/crown_grove.h"
@@ -681,6 +682,15 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     });
 }
 
+/// The quality step's button in the level's settings, right of the automatic firing toggle.
+void buildQualityButton(Runtime& rt, FPSPlayer& p) {
+    Entity& e = element(rt, "Quality Button", *p.SettingPanel, kCentre, {340, -110}, kButtonSize);
+    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
+    engine::Text& text = label(rt, "Quality Label", e, kCentre, {0, 0}, "Quality", 26, kButtonSize);
+    auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
+    e.addComponentWith<engine::Button>([&](engine::Button& b) { b.onClick.push_back({&quality, "NextQuality"}); });
+}
+
 /// The first headshot of the level takes the level's head marker away.
 void wireHeadMarker(const Built& b, Entity& level) {
     Entity* marker = nullptr;
@@ -721,6 +731,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     buildPanels(rt, panels, b, level);
     buildAutomaticFiringToggle(rt, *b.rig.fps);
     buildVault(rt, panels, *b.rig.fps);
+    buildQualityButton(rt, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
     if (settings.npcGizmos) {
         for (AI* npc : rt.findObjectsOfType<AI>(true)) npc->drawDebugGizmos = true;

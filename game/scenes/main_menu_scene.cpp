@@ -25,6 +25,7 @@
 #include "game/menu/level_choice_highlight.h"
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
+#include "game/menu/quality_button.h"
 #include "game/weapons/weapon_tile_status.h"
 #include "game/wildlife/weapons_rotation.h"
 
@@ -89,6 +90,7 @@ class MenuBuilder {
         settingPanel();
         quitPanel();
         networkErrorPanel();
+        qualityControl();
         turntable();
         AdsManager::Create(rt_, settings_.ads);
         // The menu is worked by touching its own buttons: no play controls over it.
@@ -417,6 +419,18 @@ class MenuBuilder {
         button("Default", box, {-250, -220}, "DefaultSliderValues", {}, {220, 68});
         button("Reset", box, {0, -220}, "ResetFunc", {}, {220, 68});
         button("Back", box, {250, -220}, "BackFunc", std::string("SettingPanelBack"), {220, 68});
+    }
+
+    // The quality step's button, on the settings box's automatic firing row, right of its toggle.
+    void qualityControl() {
+        engine::Transform* box = menu_->SettingPanel->transform().find("Settings Box");
+        if (!box) return;
+        Entity& e = element("Quality Button", box->entity(), {200, -100}, {260, 60});
+        image(e, kButton);
+        engine::Text& text = label("Quality Label", e, {0, 0}, {260, 60}, "Quality", 26);
+        auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
+        e.addComponentWith<engine::Button>(
+            [&](engine::Button& b) { b.onClick.push_back({&quality, "NextQuality", {}}); });
     }
 
     void quitPanel() {

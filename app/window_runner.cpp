@@ -507,7 +507,9 @@ std::optional<int> WindowRunner::start() {
     addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
-    QualityChoice::setDeviceStart(QualityCatalogue::forDevice(deviceTraits()));
+    // A screenshot shows the game's whole look, whatever the machine that takes it.
+    QualityChoice::setDeviceStart(options_.screenshot.empty() ? QualityCatalogue::forDevice(deviceTraits())
+                                                              : Quality::High);
     if (const auto asked = QualityCatalogue::named(options_.quality)) QualityChoice::save(*asked);
     drawAtQuality(*state, 0);
     s.renderer->setFont(s.font.get());

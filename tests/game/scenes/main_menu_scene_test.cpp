@@ -35,7 +35,11 @@ TEST(MainMenuScene, EveryControlIsBoundToAnOperationOfTheMenu) {
     EXPECT_GT(bindings.size(), 60u);
     for (const engine::Binding* b : bindings) {
         ASSERT_TRUE(b->target) << b->operation;
-        EXPECT_EQ(b->target.get(), &f.menu()) << b->operation;
+        // The quality button works its own component, which the level's settings share.
+        const bool quality = b->operation == "NextQuality" && b->target->type().name == "QualityButton";
+        if (!quality) {
+            EXPECT_EQ(b->target.get(), &f.menu()) << b->operation;
+        }
         EXPECT_NE(b->target->type().operations.find(b->operation), nullptr) << b->operation;
     }
 }

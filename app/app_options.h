@@ -57,8 +57,12 @@ struct AppOptions {
     bool npcGizmos = false;
     int width = 1280;
     int height = 720;
-    /// The 3-D scene drawn at this fraction of the window's pixels (0.25..1), the UI at full size.
-    float renderScale = 1;
+    /// The 3-D scene drawn at this fraction of the window's pixels (0.25..1), the UI at full size,
+    /// over the quality step's; none: the step's.
+    std::optional<float> renderScale;
+    /// "low", "medium" or "high": the quality step, saved as the player's choice; empty: the one
+    /// saved, or the device's start step.
+    std::string quality;
     /// "sim" or "off": what the ad network stand-ins do.
     std::string ads = "sim";
     /// The ad settings file; empty for the built-in defaults.

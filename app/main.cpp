@@ -94,6 +94,9 @@ int main(int argc, char** argv) {
     cli.add_option("--render-scale", options.renderScale,
                    "Draw the 3-D scene at this fraction of the window's pixels, stretched to fill it; the UI stays sharp (window)")
         ->check(CLI::Range(0.25f, 1.0f));
+    cli.add_option("--quality", options.quality,
+                   "The picture's quality step, saved as the Settings save it: low, medium or high (window)")
+        ->check(CLI::IsMember({"low", "medium", "high"}, CLI::ignore_case));
     cli.add_option("--ads", options.ads, "Ad networks: sim (simulated fill) or off (nothing ever fills)")
         ->check(CLI::IsMember({"sim", "off"}));
     cli.add_option("--ad-settings", options.adSettings, "Ad settings file (units, identifiers, simulation)");

@@ -1,6 +1,9 @@
 #include "app/window_runner.h"
 
 #include <SDL2/SDL.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -35,6 +39,7 @@
 #include "engine/prefs/preference_store.h"
 #include "engine/prefs/prefs.h"
 #include "engine/render/camera.h"
+#include "engine/render/cpu_rasteriser.h"
 #include "engine/render/debug_overlay.h"
 #include "engine/render/font.h"
 #include "engine/render/picture_atlas.h"
@@ -49,7 +54,9 @@
 #include "framework/player/mouse_look.h"
 #include "game/art/picture_recipes.h"
 #include "game/player/scope_overlay_painter.h"
+#include "game/data/quality_choice.h"
 #include "game/scenes/game_systems.h"
+#include "game/scenes/quality_governor.h"
 
 namespace {
 
@@ -60,6 +67,18 @@ constexpr int kBenchWarmupFrames = 30;
 constexpr int kBenchFrames = 600;
 // How long the benchmark waits, in frames, for a full-screen ad over the level to close.
 constexpr int kBenchMostCoveredFrames = 1800;
+// The median, 95th percentile and worst of a run of frame times (seconds).
+struct FrameSpread {
+    double median = 0, p95 = 0, worst = 0;
+    static FrameSpread of(std::vector<double> times) {
+        if (times.empty()) return {};
+        std::sort(times.begin(), times.end());
+        const auto at = [&](double share) {
+            return times[std::min(times.size() - 1, static_cast<size_t>(share * static_cast<double>(times.size())))];
+        };
+        return {at(0.5), at(0.95), times.back()};
+    }
+};
 /// Metres from a framed object to the camera.
 constexpr float kFramingDistance = 7;
 
@@ -358,6 +377,44 @@ void showObjects(engine::Runtime& runtime, const std::vector<std::string>& paths
     }
 }
 
+// What the quality's start step goes by, of the device the window opened on (its GL context
+// current). A browser hides its GL driver's name unless asked through the debug extension.
+DeviceTraits deviceTraits() {
+    DeviceTraits d;
+#ifdef __EMSCRIPTEN__
+// The page's script is reached through emscripten's macros, which spell its arguments $0, $1.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
+#pragma clang diagnostic ignored "-Wgnu-zero-variadic-macro-arguments"
+    char renderer[256] = {};
+    EM_ASM(
+        {
+            const info = GLctx.getExtension('WEBGL_debug_renderer_info');
+            const name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
+            stringToUTF8(name, $0, $1);
+        },
+        renderer, sizeof renderer);
+    d.cpuRasteriser = engine::CpuRasteriser::named(renderer);
+    d.cores = EM_ASM_INT({ return navigator.hardwareConcurrency || 0; });
+    d.memoryGb = static_cast<float>(EM_ASM_DOUBLE({ return navigator.deviceMemory || 0; }));
+    d.screenPixels = static_cast<long long>(EM_ASM_DOUBLE({
+        const ratio = window.devicePixelRatio || 1;
+        return screen.width * screen.height * ratio * ratio;
+    }));
+#pragma clang diagnostic pop
+#else
+    d.cpuRasteriser = engine::CpuRasteriser::current();
+    d.cores = static_cast<int>(std::thread::hardware_concurrency());
+    d.memoryGb = static_cast<float>(SDL_GetSystemRAM()) / 1024.0f;
+    SDL_DisplayMode mode{};
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) d.screenPixels = static_cast<long long>(mode.w) * mode.h;
+#endif
+    engine::Log::info(std::string("quality: a device like this starts at ") +
+                      QualityCatalogue::step(QualityCatalogue::forDevice(d)).name.data() +
+                      (d.cpuRasteriser ? " (its GL driver rasterises on the CPU)" : ""));
+    return d;
+}
+
 }  // namespace
 
 // Everything one run in the window holds between its frames.
@@ -376,10 +433,23 @@ struct WindowRunner::State {
     int benchShown = 0;
     double benchSeconds = 0, worstFrame = 0;
     std::vector<double> benchFrames;
+    // The time from the frame before to this one's start, as the display paces it (in a
+    // browser: the animation frames' spacing, which the page's own work does not show).
+    std::vector<double> benchIntervals;
     int benchMaxDrawCalls = 0;
     int64_t benchTriangles = 0;
     std::vector<std::pair<long long, engine::PixelImage>> series;
+    QualityGovernor quality;
 };
+
+// The quality step into the picture, watching the frames but in a measured run, and the command
+// line's own switches over it.
+void WindowRunner::drawAtQuality(State& st, float frameSeconds) {
+    engine::RenderSettings& settings = st.s.renderer->settings();
+    st.quality.frame(*st.s.runtime, frameSeconds, !st.timed);
+    if (options_.renderScale) settings.renderScale = *options_.renderScale;
+    if (options_.noShadows) settings.shadows = false;
+}
 
 WindowRunner::WindowRunner(AppOptions options) : options_(std::move(options)) {}
 
@@ -438,8 +508,11 @@ std::optional<int> WindowRunner::start() {
     addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
-    s.renderer->settings().renderScale = options_.renderScale;
-    s.renderer->settings().shadows = !options_.noShadows;
+    // A screenshot shows the game's whole look, whatever the machine that takes it.
+    QualityChoice::setDeviceStart(options_.screenshot.empty() ? QualityCatalogue::forDevice(deviceTraits())
+                                                              : Quality::High);
+    if (const auto asked = QualityCatalogue::named(options_.quality)) QualityChoice::save(*asked);
+    drawAtQuality(*state, 0);
     s.renderer->setFont(s.font.get());
     // The texture has every level now; the glyphs stay for laying text out.
     if (s.font) s.font->dropPixels();
@@ -551,6 +624,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     // A panel over the view (pause, briefing, an outcome, the vault) leaves the thumbs' controls
     // out of reach, as its buttons are the only things to touch.
     s.touch->setSuspended(s.ui->viewCovered());
+    drawAtQuality(st, real);
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
     s.store->pump();
@@ -605,6 +679,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         const double took = std::chrono::duration<double>(Clock::now() - now).count();
         st.benchSeconds += took;
         st.benchFrames.push_back(took);
+        st.benchIntervals.push_back(real);
         st.worstFrame = std::max(st.worstFrame, took);
         st.benchMaxDrawCalls = std::max(st.benchMaxDrawCalls, s.renderer->stats().drawCalls);
         st.benchTriangles = std::max(st.benchTriangles, s.renderer->stats().triangles);
@@ -623,16 +698,20 @@ int WindowRunner::finish() {
     }
     if (options_.benchRender && !st.benchFrames.empty()) {
         const double frames = static_cast<double>(st.benchFrames.size());
-        std::vector<double>& times = st.benchFrames;
-        std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
-        const double median = times.empty() ? 0 : times[times.size() / 2];
+        const FrameSpread work = FrameSpread::of(st.benchFrames), paced = FrameSpread::of(st.benchIntervals);
         std::printf(
             "bench-render: %dx%d, %.0f frames: %.1f fps, %.2f ms a frame (worst %.2f ms), "
             "at most %d draw calls and %lld triangles a frame; median frame %.2f ms (%.1f fps), scene scale %.2f\n",
             s.renderer->targetWidth(), s.renderer->targetHeight(), frames, frames / st.benchSeconds,
             st.benchSeconds / frames * 1000.0, st.worstFrame * 1000.0, st.benchMaxDrawCalls,
-            static_cast<long long>(st.benchTriangles), median * 1000.0, median > 0 ? 1.0 / median : 0.0,
+            static_cast<long long>(st.benchTriangles), work.median * 1000.0, work.median > 0 ? 1.0 / work.median : 0.0,
             static_cast<double>(s.renderer->settings().renderScale));
+        std::printf(
+            "bench-frames: work median %.2f p95 %.2f worst %.2f ms; paced median %.2f p95 %.2f worst %.2f ms "
+            "(%.1f fps); quality %s\n",
+            work.median * 1000.0, work.p95 * 1000.0, work.worst * 1000.0, paced.median * 1000.0,
+            paced.p95 * 1000.0, paced.worst * 1000.0, paced.median > 0 ? 1.0 / paced.median : 0.0,
+            QualityCatalogue::step(QualityChoice::current()).name.data());
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);

@@ -53,6 +53,7 @@ class WindowRunner {
 
   private:
     struct State;
+    void drawAtQuality(State& st, float frameSeconds);
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::function<void(engine::PreferenceStore&)> storeOpened_;

@@ -8,6 +8,7 @@
 const kOptions = {
   level: 'value', autoplay: 'value', seed: 'value', scene: 'value', ads: 'value', frames: 'value',
   offline: 'flag', 'debug-overlay': 'flag', 'npc-gizmos': 'flag', 'bench-render': 'flag', 'manual-fire': 'flag',
+  quality: 'value',
 };
 
 function gameArguments(search) {

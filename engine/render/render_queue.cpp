@@ -101,9 +101,9 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         if (!r->mesh || !r->isActiveAndEnabled() || !(view.cullingMask & (1u << r->entity().layer()))) continue;
         const MeshRenderer::Placement& at = r->placement();
         const float distance = std::max(0.0f, Vector3::distance(at.centre, view.position) - at.radius);
-        if (r->drawDistance > 0 && distance > r->drawDistance) continue;
+        if (r->drawDistance > 0 && distance > r->drawDistance * view.detailScale) continue;
         if (!frustum.sphereVisible(at.centre, at.radius)) continue;
-        const bool far = r->lowDetailMesh && distance > r->lowDetailDistance;
+        const bool far = r->lowDetailMesh && distance > r->lowDetailDistance * view.detailScale;
         RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, shadingAt);
         batch.instances.push_back(at.world);
         batch.distances.push_back(distance);

@@ -22,6 +22,9 @@ struct CameraView {
     Matrix4 viewProjection;
     Vector3 position;
     uint32_t cullingMask = 0xffffffffu;
+    /// Each renderer's drawDistance and lowDetailDistance count this many times their metres
+    /// (RenderSettings::detailDistanceScale): under 1, fewer and coarser things are drawn.
+    float detailScale = 1;
 
     /// The view of a camera's entity pose for a target of the given aspect (width / height).
     static CameraView of(const Camera& camera, float aspect);

@@ -40,6 +40,10 @@ struct RenderSettings {
     /// The 3-D scene is drawn at this fraction of the window's pixels and stretched to fill it;
     /// the 2-D overlays stay sharp at full size. 1: drawn straight into the window.
     float renderScale = 1;
+    /// Renderers' drawDistance and lowDetailDistance count this share of their metres (0.1..1):
+    /// small things drop out and stand-ins take over nearer, for a driver that pays for every
+    /// triangle. 1: as each renderer says.
+    float detailDistanceScale = 1;
 
     /// The size the scene is drawn at in a window of `window` pixels: each side times
     /// `renderScale`, rounded, at least 1 pixel. A scale under 0.25 counts as 0.25; one of 0 or

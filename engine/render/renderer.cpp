@@ -629,6 +629,7 @@ void Renderer::clearFor(const Camera& camera) {
 
 void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
     view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    view_.detailScale = std::clamp(settings_.detailDistanceScale, 0.1f, 1.0f);
     ++cameraStamp_;
     clearFor(camera);
     if (shadowed_) {

@@ -17,7 +17,7 @@ struct PreferenceKey {
 };
 
 namespace preference_keys_detail {
-inline constexpr std::array<PreferenceKey, 12> kFixed{{
+inline constexpr std::array<PreferenceKey, 13> kFixed{{
     {"SelectLevel", PreferenceType::Int},
     {"LevelCompletes", PreferenceType::Int},
     {"PlayerCoins", PreferenceType::Int},
@@ -30,6 +30,8 @@ inline constexpr std::array<PreferenceKey, 12> kFixed{{
     {"PlaymodeStore", PreferenceType::Int},
     {"CountVantorVideo", PreferenceType::Int},
     {"TiltAiming", PreferenceType::Int},
+    // The picture's quality step (QualityCatalogue); -1: never chosen, the device's start step.
+    {"Quality", PreferenceType::Int, -1},
 }};
 inline constexpr size_t kCount = kFixed.size() + WeaponCatalogue::kCount;
 

@@ -29,6 +29,7 @@
 #include "game/npc/npc_appearance.h"
 #include "game/player/scope_view.h"
 #include "game/scenes/blood_trail.h"
+#include "game/data/quality_choice.h"
 #include "game/scenes/grass_field.h"
 #include "game/scenes/grass_scatter.h"
 #include "game/scenes/shot_effects.h"
@@ -258,24 +259,30 @@ void dressBlasts(Runtime& rt, ShotEffects& effects) {
 }
 
 /// The grass and flowers, gathered round the eye of the camera drawing them.
-void addGrass(Runtime& rt, const GameMap& map) {
-    rt.createEntity("Grass").addComponentWith<GrassField>(
-        [&](GrassField& f) { f.scatter = std::make_shared<const GrassScatter>(map); });
+void addGrass(Runtime& rt, const GameMap& map, const QualityStep& quality) {
+    rt.createEntity("Grass").addComponentWith<GrassField>([&](GrassField& f) {
+        f.scatter = std::make_shared<const GrassScatter>(map);
+        f.density = quality.grassDensity;
+    });
 }
 
 void dressAll(Runtime& rt, const GameMap& map, const GameplayDressing::Options& options) {
     for (SceneryModel* piece : rt.findObjectsOfType<SceneryModel>(true)) dressScenery(rt, *piece, map);
+    // The step the player chose, or the device starts on; a change while playing reaches the
+    // two through QualityLook.
+    const QualityStep& quality = QualityCatalogue::step(QualityChoice::current());
     Entity& effects = rt.createEntity("Shot Effects");
     auto& fx = effects.addComponentWith<ShotEffects>([&](ShotEffects& e) {
         if (map.data().lake.present) e.waterLevel = map.terrain().waterLevel();
         e.viewModelLayer = GameplayDressing::kViewModelLayer;
+        e.particleShare = quality.particleShare;
     });
     dressLevels(rt, &fx);
     dressBlasts(rt, fx);
     addSun(rt);
     dressCamera(rt, fx);
     dressPlayerBody(rt);
-    if (options.grass) addGrass(rt, map);
+    if (options.grass) addGrass(rt, map, quality);
 }
 
 }  // namespace

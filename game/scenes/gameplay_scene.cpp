@@ -48,6 +48,7 @@
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
+#include "game/menu/quality_button.h"
 #include "game/map/scenery_model.h"
 #include "game/npc/ai.h"
 #include "game/player/crown_grove.h"
@@ -530,9 +531,9 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
 
     Entity& settingsPanel = panel(rt, "Setting Panel", canvas, false);
     p.SettingPanel = &settingsPanel;
-    p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 100}, 1);
-    p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 30}, 1);
-    p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, -40}, 10);
+    p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 150}, 1);
+    p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 80}, 1);
+    p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, 10}, 10);
     button(rt, settingsPanel, "Default", {{-160, -220}}, p, "DefaultSliderValues");
     button(rt, settingsPanel, "Back", {{160, -220}}, p, "BackSettingFunc");
 }
@@ -669,9 +670,9 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
 
 void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& settingsPanel = *p.SettingPanel;
-    label(rt, "Automatic Firing Label", settingsPanel, kCentre, {-300, -110}, "Automatic Firing", 28,
+    label(rt, "Automatic Firing Label", settingsPanel, kCentre, {-300, -60}, "Automatic Firing", 28,
           {240, 48});
-    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, kCentre, {100, -110}, {56, 56});
+    Entity& box = element(rt, "Automatic Firing Toggle", settingsPanel, kCentre, {100, -60}, {56, 56});
     box.addComponent<engine::Image>();
     Entity& tick = element(rt, "Checkmark", box, kCentre, {0, 0}, {40, 40});
     auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
@@ -683,12 +684,12 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     });
 }
 
-/// Aiming by tilting the phone, on the automatic firing's row; and what the phone does while the
+/// Aiming by tilting the phone, right on the row under automatic firing; and what the phone does while the
 /// level is played (screen awake, a buzz on each shot, the tilt turning the view).
 void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
     Entity& settingsPanel = *p.SettingPanel;
-    label(rt, "Tilt Aiming Label", settingsPanel, kCentre, {300, -110}, "Tilt Aiming", 28, {200, 48});
-    Entity& box = element(rt, "Tilt Aiming Toggle", settingsPanel, kCentre, {460, -110}, {56, 56});
+    label(rt, "Tilt Aiming Label", settingsPanel, kCentre, {170, -135}, "Tilt Aiming", 28, {200, 48});
+    Entity& box = element(rt, "Tilt Aiming Toggle", settingsPanel, kCentre, {330, -135}, {56, 56});
     box.addComponent<engine::Image>();
     Entity& tick = element(rt, "Checkmark", box, kCentre, {0, 0}, {40, 40});
     auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.1f, 0.6f, 0.2f, 1}; });
@@ -698,6 +699,15 @@ void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
     rt.createEntity("Handheld").addComponentWith<HandheldPlay>([&](HandheldPlay& h) {
         if (rig.weaponObj) h.weapons = rig.weaponObj->getComponent<PlayerWeapons>();
     });
+}
+
+/// The quality step's button in the level's settings, left on the row under automatic firing.
+void buildQualityButton(Runtime& rt, FPSPlayer& p) {
+    Entity& e = element(rt, "Quality Button", *p.SettingPanel, kCentre, {-200, -135}, kButtonSize);
+    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
+    engine::Text& text = label(rt, "Quality Label", e, kCentre, {0, 0}, "Quality", 26, kButtonSize);
+    auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
+    e.addComponentWith<engine::Button>([&](engine::Button& b) { b.onClick.push_back({&quality, "NextQuality"}); });
 }
 
 /// The first headshot of the level takes the level's head marker away.
@@ -741,6 +751,7 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
     buildAutomaticFiringToggle(rt, *b.rig.fps);
     buildHandheldPlay(rt, *b.rig.fps, b.rig);
     buildVault(rt, panels, *b.rig.fps);
+    buildQualityButton(rt, *b.rig.fps);
     buildLevels(rt, prepared, *b.extraWork);
     if (settings.npcGizmos) {
         for (AI* npc : rt.findObjectsOfType<AI>(true)) npc->drawDebugGizmos = true;

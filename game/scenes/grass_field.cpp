@@ -137,7 +137,7 @@ void GrassField::layOut(Vector3 eye) {
         for (size_t i = 0; i < s.plants.size(); ++i) {
             const GrassPlant& p = s.plants[i];
             // Lowest rank first: once one cannot reach this cell, none after it can.
-            if (reachOf(p.rank) <= near) break;
+            if (reachOf(p.rank) <= near || p.rank >= density) break;
             const float size = sizeAt(Vector3::distance(eye, p.position), p.rank);
             if (size <= 0) continue;
             (p.flower ? flowers : tufts).addInstance(scaled(s.poses[i], size));
@@ -151,7 +151,7 @@ void GrassField::layOut(Vector3 eye) {
 }
 
 void GrassField::gatherRound(Vector3 eye) {
-    if (!tufts_ || !flowers_ || !scatter || (placed_ && eye == eye_)) return;
+    if (!tufts_ || !flowers_ || !scatter || (placed_ && eye == eye_ && density == laidDensity_)) return;
     tufts_->clear();
     flowers_->clear();
     const int cx = GrassScatter::cellOf(eye.x), cz = GrassScatter::cellOf(eye.z);
@@ -162,5 +162,6 @@ void GrassField::gatherRound(Vector3 eye) {
     }
     placed_ = true;
     eye_ = eye;
+    laidDensity_ = density;
     layOut(eye);
 }

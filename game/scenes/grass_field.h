@@ -28,6 +28,9 @@ class GrassField : public engine::Behavior {
 
     /// The ground's plants; set before the field wakes.
     std::shared_ptr<const GrassScatter> scatter;
+    /// The share of the plants shown (0..1, the quality step's): those of rank below it, so a
+    /// thinner field keeps the plants that reach farthest. May change at any frame.
+    float density = 1;
 
     /// How large a plant of `rank` shows `distance` metres from the viewer: 1 near, easing to 0
     /// at the end of its reach (kReach for rank 0, kFullReach for rank 1, closer to kFullReach
@@ -65,4 +68,5 @@ class GrassField : public engine::Behavior {
     bool placed_ = false;
     int centreX_ = 0, centreZ_ = 0;
     engine::Vector3 eye_;
+    float laidDensity_ = 1;
 };

@@ -26,6 +26,7 @@
 #include "game/menu/level_choice_highlight.h"
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
+#include "game/menu/quality_button.h"
 #include "game/weapons/weapon_tile_status.h"
 #include "game/wildlife/weapons_rotation.h"
 
@@ -90,6 +91,7 @@ class MenuBuilder {
         settingPanel();
         quitPanel();
         networkErrorPanel();
+        qualityControl();
         turntable();
         AdsManager::Create(rt_, settings_.ads);
         // The menu is worked by touching its own buttons: no play controls over it.
@@ -399,11 +401,11 @@ class MenuBuilder {
             {"Sound", &MainMenue::SoundSlider, 1},
             {"Sensitivity", &MainMenue::SensitivitySlider, 10},
         };
-        float y = 140;
+        float y = 160;
         for (const Row& row : rows) {
             label(std::string(row.name) + " Label", box, {-240, y}, {220, 44}, row.name, 28);
             menu_->*row.field = &slider(std::string(row.name) + "Slider", box, {90, y}, 0, row.max);
-            y -= 80;
+            y -= 70;
         }
         label("Automatic Firing Label", box, {-240, y}, {220, 44}, "Auto fire", 28);
         Entity& toggleEntity = element("AutomaticFiringToggle", box, {-60, y}, {56, 56});
@@ -432,6 +434,18 @@ class MenuBuilder {
         auto& toggle = toggleEntity.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &tickImage; });
         auto& setting = toggleEntity.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
         toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc", {}});
+    }
+
+    // The quality step's button, on a row of its own under the toggles.
+    void qualityControl() {
+        engine::Transform* box = menu_->SettingPanel->transform().find("Settings Box");
+        if (!box) return;
+        Entity& e = element("Quality Button", box->entity(), {0, -125}, {300, 56});
+        image(e, kButton);
+        engine::Text& text = label("Quality Label", e, {0, 0}, {300, 56}, "Quality", 26);
+        auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
+        e.addComponentWith<engine::Button>(
+            [&](engine::Button& b) { b.onClick.push_back({&quality, "NextQuality", {}}); });
     }
 
     void quitPanel() {

@@ -1,5 +1,7 @@
 #include "game/scenes/shot_effects.h"
 
+#include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/entity.h"
@@ -158,6 +160,10 @@ ShotSurface ShotEffects::surfaceOf(const engine::Entity& struck, Vector3 point) 
     return ShotSurface::Ground;
 }
 
+int ShotEffects::shared(int count) const {
+    return std::max(1, static_cast<int>(std::lround(static_cast<float>(count) * std::clamp(particleShare, 0.0f, 1.0f))));
+}
+
 void ShotEffects::impact(const engine::Entity& struck, Vector3 point, Vector3 normal) {
     const ShotSurface surface = surfaceOf(struck, point);
     for (const SurfaceLook& s : kSurfaces) {
@@ -173,7 +179,7 @@ void ShotEffects::impact(const engine::Entity& struck, Vector3 point, Vector3 no
         puff.sizeStart = s.size;
         puff.gravity = s.gravity;
         puff.drag = 2;
-        puff.count = s.count;
+        puff.count = shared(s.count);
         pools_[s.puff]->emit(puff);
         if (s.mark == kKinds) return;
         ParticleBurst mark;
@@ -201,7 +207,7 @@ void ShotEffects::muzzle(Vector3 at, Vector3 forward, Vector3 right) {
     smoke.sizeEnd = 0.14f;
     smoke.gravity = -0.3f;
     smoke.drag = 2;
-    smoke.count = 3;
+    smoke.count = shared(3);
     pools_[Smoke]->emit(smoke);
     ParticleBurst casing;
     casing.position = at - forward * 0.25f;
@@ -240,7 +246,7 @@ void ShotEffects::blast(Vector3 centre, float radius) {
         b.sizeEnd = part.sizeEnd * scale;
         b.gravity = part.gravity;
         b.drag = part.drag;
-        b.count = part.count;
+        b.count = shared(part.count);
         pools_[part.kind]->emit(b);
     }
     // The ground under the blast, seen past the grenade or barrel that went off.

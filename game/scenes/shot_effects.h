@@ -27,6 +27,9 @@ class ShotEffects : public engine::Behavior {
     float waterLevel = -1e9f;
     /// Layer of the spent cases, which fly close to the eye: the weapon camera's.
     int viewModelLayer = 0;
+    /// The share of each puff's and blast's particles thrown (0..1, the quality step's; at least
+    /// one each). May change at any frame.
+    float particleShare = 1;
 
     /// The surface of the struck object at `point`.
     ShotSurface surfaceOf(const engine::Entity& struck, engine::Vector3 point) const;
@@ -45,5 +48,7 @@ class ShotEffects : public engine::Behavior {
     void onWake() override;
 
   private:
+    int shared(int count) const;
+
     std::array<engine::Handle<engine::ParticlePool>, kKinds> pools_;
 };

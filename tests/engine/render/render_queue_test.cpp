@@ -125,9 +125,13 @@ protected:
             r.material = std::move(material);
         });
     }
+    float detailScale = 1;
+
     RenderQueue& build() {
         std::vector<MeshRenderer*> all = runtime.findObjectsOfType<MeshRenderer>(true);
-        queue.build(all, CameraView::of(*camera, 16.0f / 9.0f), runtime.findObjectsOfType<MeshInstances>(true));
+        CameraView view = CameraView::of(*camera, 16.0f / 9.0f);
+        view.detailScale = detailScale;
+        queue.build(all, view, runtime.findObjectsOfType<MeshInstances>(true));
         return queue;
     }
     Runtime runtime;
@@ -176,6 +180,30 @@ TEST_F(Queue, FarRenderersUseTheirLowDetailMesh) {
     ASSERT_EQ(queue.opaque().size(), 2u);
     EXPECT_EQ(queue.opaque()[0].mesh, ball);
     EXPECT_EQ(queue.opaque()[1].mesh, cube);
+}
+
+// A detail scale under 1 brings every renderer's switches nearer: at half, a prop that shows to
+// 40 m is gone at 30 m, and a ball that keeps its own mesh to 50 m is a cube at 30 m.
+TEST_F(Queue, TheDetailScaleBringsDrawAndLowDetailDistancesNearer) {
+    add({0, 0, 30}, cube).drawDistance = 40;
+    add({0, 0, 10}, cube).drawDistance = 40;
+    MeshRenderer& far = add({0, 0, 30}, ball);
+    far.lowDetailMesh = cube;
+    far.lowDetailDistance = 50;
+    struct Case {
+        float scale;
+        size_t instances;
+        bool ballDrawn;
+    };
+    for (const Case c : {Case{1, 3, true}, Case{0.5f, 2, false}}) {
+        SCOPED_TRACE(c.scale);
+        detailScale = c.scale;
+        build();
+        EXPECT_EQ(queue.instanceCount(), c.instances);
+        const bool ball = std::any_of(queue.opaque().begin(), queue.opaque().end(),
+                                      [&](const RenderBatch& b) { return b.mesh == this->ball; });
+        EXPECT_EQ(ball, c.ballDrawn);
+    }
 }
 
 TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/ads/ad_screen.h"
@@ -35,7 +38,18 @@ TEST(MainMenuScene, EveryControlIsBoundToAnOperationOfTheMenu) {
     EXPECT_GT(bindings.size(), 60u);
     for (const engine::Binding* b : bindings) {
         ASSERT_TRUE(b->target) << b->operation;
-        EXPECT_EQ(b->target.get(), &f.menu()) << b->operation;
+        // The quality button and the tilt toggle work components of their own, which the level's
+        // settings share.
+        const std::pair<std::string_view, std::string_view> kOwnComponents[] = {
+            {"NextQuality", "QualityButton"},
+            {"TiltAimingToggleFunc", "TiltAimingSetting"},
+        };
+        const bool own = std::ranges::any_of(kOwnComponents, [&](const auto& c) {
+            return b->operation == c.first && b->target->type().name == c.second;
+        });
+        if (!own) {
+            EXPECT_EQ(b->target.get(), &f.menu()) << b->operation;
+        }
         EXPECT_NE(b->target->type().operations.find(b->operation), nullptr) << b->operation;
     }
 }

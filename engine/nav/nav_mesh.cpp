@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include "engine/core/packed_file.h"
+
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -9,7 +11,6 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -296,35 +297,13 @@ std::unique_ptr<NavMesh> NavMesh::deserialize(std::span<const std::uint8_t> blob
 }
 
 bool NavMesh::saveFile(const std::filesystem::path& path, std::string& error) const {
-    std::vector<std::uint8_t> blob = serialize();
-    std::filesystem::path temporary = path;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
-        if (!out.flush()) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        error = "cannot replace " + path.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
+    return PackedFile::write(path, serialize(), error);
 }
 
 std::unique_ptr<NavMesh> NavMesh::loadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return nullptr;
-    }
-    std::vector<std::uint8_t> blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto mesh = deserialize(blob, error);
+    const std::optional<std::vector<std::uint8_t>> blob = PackedFile::read(path, error);
+    if (!blob) return nullptr;
+    auto mesh = deserialize(*blob, error);
     if (!mesh) error = path.string() + ": " + error;
     return mesh;
 }

@@ -1,8 +1,9 @@
 #include "engine/render/font_file.h"
 
+#include "engine/core/packed_file.h"
+
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 namespace engine {
 
@@ -222,27 +223,13 @@ std::optional<FontLayout> FontFile::decode(const std::vector<uint8_t>& bytes, st
 }
 
 bool FontFile::write(const FontLayout& layout, const std::filesystem::path& file, std::string& error) {
-    const std::vector<uint8_t> bytes = encode(layout);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
+    return PackedFile::write(file, encode(layout), error);
 }
 
 std::optional<FontLayout> FontFile::read(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    // One read of the whole file: it is mostly pixels.
-    in.seekg(0, std::ios::end);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    auto layout = decode(bytes, error);
+    const std::optional<std::vector<uint8_t>> bytes = PackedFile::read(file, error);
+    if (!bytes) return std::nullopt;
+    auto layout = decode(*bytes, error);
     if (!layout) error = file.string() + ": " + error;
     return layout;
 }

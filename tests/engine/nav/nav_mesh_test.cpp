@@ -107,6 +107,28 @@ TEST(NavMeshTest, ABlobLoadsBackToTheSameMesh) {
     EXPECT_EQ(pa, pb);
 }
 
+// The file the build ships is packed: it loads to the mesh that was saved, and a file damaged
+// on the way is refused with its name.
+TEST(NavMeshTest, ASavedFileIsPackedAndLoadsBackToTheSameMesh) {
+    NavGeometry g;
+    g.terrain = navtest::hillyTerrain(40, 1.0f);
+    g.boxes.push_back({{20, 0, 20}, {3, 10, 1}});
+    auto baked = bakeOrFail(g);
+    const auto path = std::filesystem::temp_directory_path() / ("nav_file_test_" + std::to_string(::getpid()) + ".nav");
+    std::string error;
+    ASSERT_TRUE(baked->saveFile(path, error)) << error;
+    const std::vector<std::uint8_t> blob = baked->serialize();
+    EXPECT_LT(std::filesystem::file_size(path), blob.size() / 2);
+    auto loaded = NavMesh::loadFile(path, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->serialize(), blob);
+
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 50);
+    EXPECT_FALSE(NavMesh::loadFile(path, error));
+    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    std::filesystem::remove(path);
+}
+
 // A damaged cache or data file is refused with a reason; it never crashes or half-loads.
 TEST(NavMeshTest, DamagedBlobsAreRefused) {
     NavGeometry g;

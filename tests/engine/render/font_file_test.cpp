@@ -158,7 +158,12 @@ TEST(FontFile, DamagedFilesAreRefusedSayingWhatIsWrong) {
 TEST(FontFile, AMissingOrDamagedFileIsAnErrorNamingIt) {
     const auto damaged = scratch("damaged.glyphs");
     std::ofstream(damaged, std::ios::binary) << "ARGLYPH1 and then nonsense";
-    for (const auto& file : {scratch("missing.glyphs"), damaged}) {
+    // The build packs the file: a packed file cut short is refused before its contents are read.
+    const auto cut = scratch("cut.glyphs");
+    std::string error;
+    ASSERT_TRUE(FontFile::write(shipped(), cut, error)) << error;
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    for (const auto& file : {scratch("missing.glyphs"), damaged, cut}) {
         std::filesystem::remove(scratch("missing.glyphs"));
         LogCapture log;
         EXPECT_EQ(Font::loadBaked(file), nullptr);

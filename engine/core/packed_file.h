@@ -10,9 +10,9 @@ namespace engine {
 
 /// Files the build bakes and the game reads whole (the navmesh, the font's atlas), stored
 /// deflated behind a short header of ours: "ARPACK1", a zero byte, the unpacked size (64-bit
-/// little-endian), then a zlib stream. The web build downloads them so, at a quarter of their
-/// size; unpacking costs milliseconds at load. A file without the header reads as it is, so a
-/// file baked before packing still loads.
+/// little-endian), then a zlib stream. The web build downloads them so, at a third of their
+/// size, and pays milliseconds to unpack them at load; the desktop keeps them unpacked. A file
+/// without the header reads as it is, so one loader takes either.
 class PackedFile {
   public:
     /// The bytes packed: header and zlib stream. Any thread.

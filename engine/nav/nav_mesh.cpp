@@ -11,6 +11,7 @@
 #include <atomic>
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <mutex>
 #include <thread>
 
@@ -297,7 +298,25 @@ std::unique_ptr<NavMesh> NavMesh::deserialize(std::span<const std::uint8_t> blob
 }
 
 bool NavMesh::saveFile(const std::filesystem::path& path, std::string& error) const {
-    return PackedFile::write(path, serialize(), error);
+    std::vector<std::uint8_t> blob = serialize();
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(blob.data()), static_cast<std::streamsize>(blob.size()));
+        if (!out.flush()) {
+            error = "cannot write " + temporary.string();
+            return false;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(temporary, path, ec);
+    if (ec) {
+        error = "cannot replace " + path.string() + ": " + ec.message();
+        std::filesystem::remove(temporary, ec);
+        return false;
+    }
+    return true;
 }
 
 std::unique_ptr<NavMesh> NavMesh::loadFile(const std::filesystem::path& path, std::string& error) {

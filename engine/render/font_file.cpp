@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 
 namespace engine {
 
@@ -223,7 +224,13 @@ std::optional<FontLayout> FontFile::decode(const std::vector<uint8_t>& bytes, st
 }
 
 bool FontFile::write(const FontLayout& layout, const std::filesystem::path& file, std::string& error) {
-    return PackedFile::write(file, encode(layout), error);
+    const std::vector<uint8_t> bytes = encode(layout);
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    if (!out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))) {
+        error = "cannot write " + file.string();
+        return false;
+    }
+    return true;
 }
 
 std::optional<FontLayout> FontFile::read(const std::filesystem::path& file, std::string& error) {

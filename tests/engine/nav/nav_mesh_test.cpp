@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include "engine/core/packed_file.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -107,17 +109,17 @@ TEST(NavMeshTest, ABlobLoadsBackToTheSameMesh) {
     EXPECT_EQ(pa, pb);
 }
 
-// The file the build ships is packed: it loads to the mesh that was saved, and a file damaged
-// on the way is refused with its name.
-TEST(NavMeshTest, ASavedFileIsPackedAndLoadsBackToTheSameMesh) {
+// The web build's copy is packed: it loads to the mesh that was saved, and a copy damaged on
+// the way is refused with its name.
+TEST(NavMeshTest, APackedFileLoadsBackToTheSameMesh) {
     NavGeometry g;
     g.terrain = navtest::hillyTerrain(40, 1.0f);
     g.boxes.push_back({{20, 0, 20}, {3, 10, 1}});
     auto baked = bakeOrFail(g);
     const auto path = std::filesystem::temp_directory_path() / ("nav_file_test_" + std::to_string(::getpid()) + ".nav");
-    std::string error;
-    ASSERT_TRUE(baked->saveFile(path, error)) << error;
     const std::vector<std::uint8_t> blob = baked->serialize();
+    std::string error;
+    ASSERT_TRUE(PackedFile::write(path, blob, error)) << error;
     EXPECT_LT(std::filesystem::file_size(path), blob.size() / 2);
     auto loaded = NavMesh::loadFile(path, error);
     ASSERT_TRUE(loaded) << error;
@@ -125,7 +127,7 @@ TEST(NavMeshTest, ASavedFileIsPackedAndLoadsBackToTheSameMesh) {
 
     std::filesystem::resize_file(path, std::filesystem::file_size(path) - 50);
     EXPECT_FALSE(NavMesh::loadFile(path, error));
-    EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+    EXPECT_NE(error.find(path.string() + ": packed, but"), std::string::npos) << error;
     std::filesystem::remove(path);
 }
 

@@ -48,6 +48,7 @@ std::vector<uint8_t> PackedFile::pack(std::span<const uint8_t> raw) {
     // stb's inflater refuses a stream of nothing, so nothing packs to the header alone.
     if (raw.empty()) return out;
     int length = 0;
+    // stb's signature is not const-correct; it only reads the bytes.
     unsigned char* deflated = stbi_zlib_compress(const_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size()),
                                                  &length, kQuality);
     out.insert(out.end(), deflated, deflated + length);

@@ -29,7 +29,11 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         for part in self.headers.get("Accept-Encoding", "").split(","):
             name, _, params = part.strip().partition(";")
             q = params.strip()
-            if name and not (q.startswith("q=") and float(q[2:] or 0) == 0):
+            try:
+                refused = q.startswith("q=") and float(q[2:]) == 0
+            except ValueError:  # a malformed weight: as if the encoding were not named
+                refused = True
+            if name and not refused:
                 accepted.add(name.strip().lower())
         return accepted
 

@@ -55,6 +55,7 @@ test('serve.py sends the pre-compressed copy the request accepts, under the type
     { file: 'game.wasm', accept: 'gzip', encoding: 'gzip', type: 'application/wasm' },
     { file: 'game.wasm', accept: 'br;q=0, gzip;q=0.8', encoding: 'gzip', type: 'application/wasm' },
     { file: 'game.wasm', accept: 'br;q=0, gzip;q=0', encoding: undefined, type: 'application/wasm' },
+    { file: 'game.wasm', accept: 'br;q=nonsense, gzip', encoding: 'gzip', type: 'application/wasm' },
     { file: 'game.wasm', accept: undefined, encoding: undefined, type: 'application/wasm' },
     { file: 'only.js', accept: 'br, gzip', encoding: 'gzip', type: 'text/javascript' },
     { file: 'only.js', accept: 'br', encoding: undefined, type: 'text/javascript' },

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 
 int main(int argc, char** argv) {
     std::filesystem::path in, out;
@@ -17,7 +18,7 @@ int main(int argc, char** argv) {
     const auto raw = engine::PackedFile::read(in, error);
     std::error_code ec;
     std::filesystem::create_directories(out.parent_path(), ec);
-    if (!raw || !engine::PackedFile::write(out, *raw, error)) {
+    if (!raw || !engine::PackedFileWriter::write(out, *raw, error)) {
         std::fprintf(stderr, "antler-pack: %s\n", error.c_str());
         return 1;
     }

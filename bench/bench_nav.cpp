@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
@@ -23,6 +24,7 @@ namespace {
 using engine::NavGeometry;
 using engine::NavMesh;
 using engine::PackedFile;
+using engine::PackedFileWriter;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60;
@@ -209,7 +211,7 @@ void BM_LoadGameMapNavMeshPacked(benchmark::State& state) {
     std::string error;
     const auto raw = PackedFile::read(ANTLER_NAVMESH_FILE, error);
     const auto path = std::filesystem::temp_directory_path() / ("bench_nav_packed_" + std::to_string(::getpid()) + ".nav");
-    if (!raw || !PackedFile::write(path, *raw, error)) return state.SkipWithError(error.c_str());
+    if (!raw || !PackedFileWriter::write(path, *raw, error)) return state.SkipWithError(error.c_str());
     for (auto _ : state) {
         auto mesh = NavMesh::loadFile(path, error);
         if (!mesh) state.SkipWithError(error.c_str());

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/render/font.h"
 
 namespace {
@@ -21,7 +22,7 @@ void BM_ReadTheBakedFontPacked(benchmark::State& state) {
     std::string error;
     const auto raw = engine::PackedFile::read(ANTLER_GLYPH_FILE, error);
     const auto path = std::filesystem::temp_directory_path() / "bench_startup_packed.glyphs";
-    if (!raw || !engine::PackedFile::write(path, *raw, error)) return state.SkipWithError(error.c_str());
+    if (!raw || !engine::PackedFileWriter::write(path, *raw, error)) return state.SkipWithError(error.c_str());
     for (auto _ : state) benchmark::DoNotOptimize(engine::Font::loadBaked(path));
     std::filesystem::remove(path);
 }

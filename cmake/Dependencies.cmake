@@ -28,4 +28,6 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # Ogg Vorbis writing, for the tool that packs the web build's sounds (the game reads them with
 # stb_vorbis).
 pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# zlib at its best level packs the web build's navmesh and font atlas (stb inflates them).
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)

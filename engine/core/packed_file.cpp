@@ -12,18 +12,11 @@
 #include <stb_image.h>
 #pragma GCC diagnostic pop
 
-// stb_image_write deflates (engine/render/pixel_image.cpp compiles it), but its header declares
-// this function only inside its implementation part.
-extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int data_len, int* out_len, int quality);
-
 namespace engine {
 
 namespace {
 
-constexpr char kMagic[8] = {'A', 'R', 'P', 'A', 'C', 'K', '1', '\0'};
-constexpr size_t kHeader = sizeof kMagic + 8;
-// stb's deflate searches harder with a higher quality; past 8 the files hardly shrink.
-constexpr int kQuality = 8;
+constexpr size_t kHeader = sizeof PackedFile::kMagic + 8;
 
 // zlib's own check of the unpacked bytes, which stb's inflater leaves unread.
 uint32_t adler32(const std::vector<uint8_t>& bytes) {
@@ -42,22 +35,8 @@ uint32_t streamAdler(std::span<const uint8_t> stream) {
 
 }  // namespace
 
-std::vector<uint8_t> PackedFile::pack(std::span<const uint8_t> raw) {
-    std::vector<uint8_t> out(kMagic, kMagic + sizeof kMagic);
-    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(static_cast<uint64_t>(raw.size()) >> (8 * i)));
-    // stb's inflater refuses a stream of nothing, so nothing packs to the header alone.
-    if (raw.empty()) return out;
-    int length = 0;
-    // stb's signature is not const-correct; it only reads the bytes.
-    unsigned char* deflated = stbi_zlib_compress(const_cast<unsigned char*>(raw.data()), static_cast<int>(raw.size()),
-                                                 &length, kQuality);
-    out.insert(out.end(), deflated, deflated + length);
-    std::free(deflated);
-    return out;
-}
-
 bool PackedFile::isPacked(std::span<const uint8_t> bytes) {
-    return bytes.size() >= sizeof kMagic && std::memcmp(bytes.data(), kMagic, sizeof kMagic) == 0;
+    return bytes.size() >= sizeof PackedFile::kMagic && std::memcmp(bytes.data(), PackedFile::kMagic, sizeof PackedFile::kMagic) == 0;
 }
 
 std::optional<std::vector<uint8_t>> PackedFile::unpack(std::span<const uint8_t> bytes, std::string& error) {
@@ -67,7 +46,7 @@ std::optional<std::vector<uint8_t>> PackedFile::unpack(std::span<const uint8_t> 
         return std::nullopt;
     }
     uint64_t size = 0;
-    for (int i = 7; i >= 0; --i) size = (size << 8) | bytes[sizeof kMagic + static_cast<size_t>(i)];
+    for (int i = 7; i >= 0; --i) size = (size << 8) | bytes[sizeof PackedFile::kMagic + static_cast<size_t>(i)];
     const size_t streamBytes = bytes.size() - kHeader;
     if (size > static_cast<uint64_t>(std::numeric_limits<int>::max()) ||
         streamBytes > static_cast<size_t>(std::numeric_limits<int>::max())) {
@@ -110,28 +89,6 @@ std::optional<std::vector<uint8_t>> PackedFile::read(const std::filesystem::path
     auto out = unpack(bytes, error);
     if (!out) error = file.string() + ": " + error;
     return out;
-}
-
-bool PackedFile::write(const std::filesystem::path& file, std::span<const uint8_t> raw, std::string& error) {
-    const std::vector<uint8_t> bytes = pack(raw);
-    std::filesystem::path temporary = file;
-    temporary += ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            error = "cannot write " + temporary.string();
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(temporary, file, ec);
-    if (ec) {
-        error = "cannot replace " + file.string() + ": " + ec.message();
-        std::filesystem::remove(temporary, ec);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace engine

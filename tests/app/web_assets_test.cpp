@@ -33,7 +33,7 @@ TEST(WebAssets, ThePackedNavmeshAndFontAtlasReadAsTheBakedFiles) {
     for (const Case& c : cases) {
         std::string error;
         EXPECT_TRUE(c.same(c.baked, c.packed, error)) << c.packed << ": " << error;
-        EXPECT_LT(std::filesystem::file_size(c.packed) * 2, std::filesystem::file_size(c.baked)) << c.packed;
+        EXPECT_LT(std::filesystem::file_size(c.packed) * 3, std::filesystem::file_size(c.baked)) << c.packed;
     }
 }
 

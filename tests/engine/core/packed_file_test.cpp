@@ -1,4 +1,5 @@
 #include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 
 #include <gtest/gtest.h>
 
@@ -47,14 +48,14 @@ TEST(PackedFile, BytesUnpackToWhatWasPacked) {
         {"noise that does not shrink", noise(70000)},
     };
     for (const Case& c : cases) {
-        const std::vector<uint8_t> packed = PackedFile::pack(c.raw);
+        const std::vector<uint8_t> packed = PackedFileWriter::pack(c.raw);
         EXPECT_TRUE(PackedFile::isPacked(packed)) << c.what;
         std::string error;
         const auto back = PackedFile::unpack(packed, error);
         ASSERT_TRUE(back) << c.what << ": " << error;
         EXPECT_EQ(*back, c.raw) << c.what;
     }
-    EXPECT_LT(PackedFile::pack(mostlyRuns(1 << 20)).size(), (1u << 20) / 2) << "runs shrink";
+    EXPECT_LT(PackedFileWriter::pack(mostlyRuns(1 << 20)).size(), (1u << 20) / 2) << "runs shrink";
 }
 
 TEST(PackedFile, BytesWithoutTheHeaderReadAsTheyAre) {
@@ -67,7 +68,7 @@ TEST(PackedFile, BytesWithoutTheHeaderReadAsTheyAre) {
 }
 
 TEST(PackedFile, DamagedBytesAreRefusedSayingWhatIsWrong) {
-    const std::vector<uint8_t> good = PackedFile::pack(mostlyRuns(50000));
+    const std::vector<uint8_t> good = PackedFileWriter::pack(mostlyRuns(50000));
     const auto damaged = [&](const std::function<void(std::vector<uint8_t>&)>& harm) {
         std::vector<uint8_t> b = good;
         harm(b);
@@ -97,7 +98,7 @@ TEST(PackedFile, AFileWrittenReadsBackAndAFaultNamesTheFile) {
     const auto file = scratch("round.packed");
     const std::vector<uint8_t> raw = mostlyRuns(30000);
     std::string error;
-    ASSERT_TRUE(PackedFile::write(file, raw, error)) << error;
+    ASSERT_TRUE(PackedFileWriter::write(file, raw, error)) << error;
     EXPECT_LT(std::filesystem::file_size(file), raw.size() / 2);
     const auto back = PackedFile::read(file, error);
     ASSERT_TRUE(back) << error;

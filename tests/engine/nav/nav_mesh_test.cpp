@@ -1,6 +1,6 @@
 #include "engine/nav/nav_mesh.h"
 
-#include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -119,7 +119,7 @@ TEST(NavMeshTest, APackedFileLoadsBackToTheSameMesh) {
     const auto path = std::filesystem::temp_directory_path() / ("nav_file_test_" + std::to_string(::getpid()) + ".nav");
     const std::vector<std::uint8_t> blob = baked->serialize();
     std::string error;
-    ASSERT_TRUE(PackedFile::write(path, blob, error)) << error;
+    ASSERT_TRUE(PackedFileWriter::write(path, blob, error)) << error;
     EXPECT_LT(std::filesystem::file_size(path), blob.size() / 2);
     auto loaded = NavMesh::loadFile(path, error);
     ASSERT_TRUE(loaded) << error;

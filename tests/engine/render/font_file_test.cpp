@@ -7,6 +7,7 @@
 
 #include "engine/core/log.h"
 #include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/render/font.h"
 #include "engine/render/font_file.h"
 
@@ -107,7 +108,7 @@ TEST(FontFile, ABakedFontDrawsAsTheFontItselfAfterAWriteAndARead) {
     const auto file = scratch("round-trip.glyphs"), packed = scratch("round-trip-packed.glyphs");
     std::string error;
     ASSERT_TRUE(FontFile::write(rasterised().layout(), file, error)) << error;
-    ASSERT_TRUE(PackedFile::write(packed, FontFile::encode(rasterised().layout()), error)) << error;
+    ASSERT_TRUE(PackedFileWriter::write(packed, FontFile::encode(rasterised().layout()), error)) << error;
     EXPECT_LT(std::filesystem::file_size(packed), std::filesystem::file_size(file) / 2);
     const auto unpacked = Font::loadBaked(packed);
     ASSERT_TRUE(unpacked);
@@ -169,7 +170,7 @@ TEST(FontFile, AMissingOrDamagedFileIsAnErrorNamingIt) {
     // The web build's copy is packed: one cut short is refused before its contents are read.
     const auto cut = scratch("cut.glyphs");
     std::string error;
-    ASSERT_TRUE(PackedFile::write(cut, FontFile::encode(shipped()), error)) << error;
+    ASSERT_TRUE(PackedFileWriter::write(cut, FontFile::encode(shipped()), error)) << error;
     std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
     for (const auto& file : {scratch("missing.glyphs"), damaged, cut}) {
         std::filesystem::remove(scratch("missing.glyphs"));

@@ -12,6 +12,8 @@
 #include <random>
 #include <thread>
 
+#include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "engine/nav/nav_mesh.h"
@@ -21,6 +23,8 @@ namespace {
 
 using engine::NavGeometry;
 using engine::NavMesh;
+using engine::PackedFile;
+using engine::PackedFileWriter;
 using engine::Vector3;
 
 constexpr float kFrame = 1.0f / 60;
@@ -201,6 +205,21 @@ void BM_LoadGameMapNavMesh(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadGameMapNavMesh)->Iterations(10)->Unit(benchmark::kMillisecond);
+
+// The same mesh from a packed copy, as the web build downloads it: what unpacking costs.
+void BM_LoadGameMapNavMeshPacked(benchmark::State& state) {
+    std::string error;
+    const auto raw = PackedFile::read(ANTLER_NAVMESH_FILE, error);
+    const auto path = std::filesystem::temp_directory_path() / ("bench_nav_packed_" + std::to_string(::getpid()) + ".nav");
+    if (!raw || !PackedFileWriter::write(path, *raw, error)) return state.SkipWithError(error.c_str());
+    for (auto _ : state) {
+        auto mesh = NavMesh::loadFile(path, error);
+        if (!mesh) state.SkipWithError(error.c_str());
+        benchmark::DoNotOptimize(mesh);
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_LoadGameMapNavMeshPacked)->Iterations(10)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
-// What the game's sounds cost at load: the baked clips read from the build's files, against
+// What the game's sounds cost at load: the baked clips read from the build's files (the
+// desktop's WAV files, and the Ogg Vorbis files the web build downloads, decoded whole), against
 // rendering every recipe as start-up once did; and a whole gameplay scene load headless, with
 // the map and its navmesh already made by the process or made afresh.
 #include <benchmark/benchmark.h>
@@ -21,6 +22,11 @@ void BM_LoadEveryClipFromTheBuildsFiles(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(SoundLibrary::load(SoundLibrary::builtFolder()));
 }
 BENCHMARK(BM_LoadEveryClipFromTheBuildsFiles)->Unit(benchmark::kMillisecond);
+
+void BM_LoadEveryClipFromTheWebBuildsVorbisFiles(benchmark::State& state) {
+    for (auto _ : state) benchmark::DoNotOptimize(SoundLibrary::load(ANTLER_WEB_SOUND_DIR));
+}
+BENCHMARK(BM_LoadEveryClipFromTheWebBuildsVorbisFiles)->Unit(benchmark::kMillisecond);
 
 void BM_RenderEveryClipFromItsRecipe(benchmark::State& state) {
     const auto clips = SoundCatalogue::clips();

@@ -4,6 +4,10 @@
 // the driver built its mipmaps).
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+
+#include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/render/font.h"
 
 namespace {
@@ -12,6 +16,17 @@ void BM_ReadTheBakedFont(benchmark::State& state) {
     for (auto _ : state) benchmark::DoNotOptimize(engine::Font::loadBaked(ANTLER_GLYPH_FILE));
 }
 BENCHMARK(BM_ReadTheBakedFont)->Unit(benchmark::kMillisecond);
+
+// The same atlas from a packed copy, as the web build downloads it: what unpacking costs.
+void BM_ReadTheBakedFontPacked(benchmark::State& state) {
+    std::string error;
+    const auto raw = engine::PackedFile::read(ANTLER_GLYPH_FILE, error);
+    const auto path = std::filesystem::temp_directory_path() / "bench_startup_packed.glyphs";
+    if (!raw || !engine::PackedFileWriter::write(path, *raw, error)) return state.SkipWithError(error.c_str());
+    for (auto _ : state) benchmark::DoNotOptimize(engine::Font::loadBaked(path));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadTheBakedFontPacked)->Unit(benchmark::kMillisecond);
 
 void BM_RasteriseTheFont(benchmark::State& state) {
     for (auto _ : state)

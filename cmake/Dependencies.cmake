@@ -25,4 +25,9 @@ target_link_libraries(antler_recast INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_L
 # font rasteriser and PNG writer.
 pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+# Ogg Vorbis writing, for the tool that packs the web build's sounds (the game reads them with
+# stb_vorbis).
+pkg_check_modules(VORBISENC REQUIRED IMPORTED_TARGET vorbisenc vorbis ogg)
+# zlib at its best level packs the web build's navmesh and font atlas (stb inflates them).
+pkg_check_modules(ZLIB REQUIRED IMPORTED_TARGET zlib)
 find_path(STB_INCLUDE_DIR stb_truetype.h PATH_SUFFIXES stb REQUIRED)

@@ -3,7 +3,7 @@
 # made), the web app manifest with its icons and the service worker that keeps an offline copy.
 #   ANTLER_WEB_NAVMESH  the navmesh antler-bake made (scripts/web.sh builds it natively)
 #   ANTLER_WEB_PICTURES the pictures antler-pictures painted
-#   ANTLER_WEB_SOUNDS   the sounds antler-sound-bake rendered, with their manifest
+#   ANTLER_WEB_SOUNDS   the sounds antler-sound-pack packed as Ogg Vorbis, with their manifest
 #   ANTLER_WEB_GLYPHS   the folder of the font atlas antler-font-bake baked
 #   ANTLER_WEB_ICONS    the folder antler-web-icons drew the icons into
 #   ANTLER_WEB_SITE_DIR where the site goes (default build/web beside the build folder)
@@ -45,7 +45,10 @@ target_link_options(antler-ridge PRIVATE
   # emcc 3.1.6's HTML minifier is not packaged with it, and its step fails at link.
   -sMINIFY_HTML=0
   --shell-file "${web}/shell.html"
+  # The font is not downloaded: the page draws text from the baked atlas, and the pictures
+  # that show text were painted with it at build time.
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/assets@/assets"
+  "SHELL:--exclude-file ${PROJECT_SOURCE_DIR}/assets/fonts/*"
   "SHELL:--preload-file ${ANTLER_WEB_NAVMESH}@/assets/map.navmesh"
   "SHELL:--preload-file ${ANTLER_WEB_PICTURES}@/assets/pictures"
   "SHELL:--preload-file ${ANTLER_WEB_SOUNDS}@/assets/sounds"
@@ -54,7 +57,12 @@ set_property(TARGET antler-ridge APPEND PROPERTY LINK_DEPENDS "${web}/shell.html
 
 # The files around the program, and the service worker listing them all under a version taken
 # from the program's and the assets' contents, so a new build replaces the offline copy.
+# Debian's own python3 first: python3-brotli is installed for it, and the machine's python3 on
+# the PATH may be another build.
+find_program(ANTLER_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH)
+find_program(ANTLER_PYTHON python3 REQUIRED)
 add_custom_command(TARGET antler-ridge POST_BUILD
   COMMAND ${CMAKE_COMMAND} -DSITE=${ANTLER_WEB_SITE_DIR} -DWEB=${web} -DICONS=${ANTLER_WEB_ICONS}
+          -DPYTHON=${ANTLER_PYTHON} -DPRECOMPRESS=${PROJECT_SOURCE_DIR}/scripts/web/precompress.py
           -P ${PROJECT_SOURCE_DIR}/cmake/WebSiteFiles.cmake
   VERBATIM)

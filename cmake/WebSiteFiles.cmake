@@ -1,5 +1,6 @@
 # Puts the page's other files beside the built program and writes the service worker:
-#   cmake -DSITE=<build/web> -DWEB=<source web/ folder> -DICONS=<icons folder> -P WebSiteFiles.cmake
+#   cmake -DSITE=<build/web> -DWEB=<source web/ folder> -DICONS=<icons folder>
+#         -DPYTHON=<python3> -DPRECOMPRESS=<scripts/web/precompress.py> -P WebSiteFiles.cmake
 file(COPY "${WEB}/page.js" "${WEB}/manifest.webmanifest" DESTINATION "${SITE}")
 file(GLOB icons "${ICONS}/icon-*.png")
 file(COPY ${icons} DESTINATION "${SITE}")
@@ -22,3 +23,8 @@ list(TRANSFORM files PREPEND "'")
 list(TRANSFORM files APPEND "'")
 list(JOIN files ", " ANTLER_WEB_FILES)
 configure_file("${WEB}/sw.js.in" "${SITE}/sw.js" @ONLY)
+
+# Each file that shrinks, also as X.gz and X.br beside it, for servers that send those
+# (scripts/web/serve.py, or a static host set up as README.md says).
+execute_process(COMMAND "${PYTHON}" "${PRECOMPRESS}" "${SITE}"
+                COMMAND_ERROR_IS_FATAL ANY)

@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev libstb-dev fonts-dejavu-core
+  libsqlite3-dev sqlite3 nlohmann-json3-dev libcli11-dev libstb-dev libvorbis-dev zlib1g-dev fonts-dejavu-core
   libbullet-dev librecast-dev
   libsdl2-dev libepoxy-dev libgles-dev libegl-dev libgl1-mesa-dri
   xvfb xauth
@@ -15,7 +15,7 @@ PACKAGES=(
 
 # The web build and its browser test: scripts/setup.sh web.
 if [ "${1:-}" = web ]; then
-  PACKAGES+=(emscripten node-acorn chromium dpkg-dev)
+  PACKAGES+=(emscripten node-acorn chromium dpkg-dev python3-brotli)
 fi
 
 missing=()

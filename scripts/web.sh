@@ -8,9 +8,10 @@
 #                             for the web (every layer and the page's runner), link nothing
 #
 # The libraries (SDL2, Bullet, Recast/Detour, SQLite) are built with emscripten from Debian's
-# source packages into a cache outside the checkout (scripts/web/deps.sh); the navmesh, the
-# pictures, the sounds, the font atlas and the icons are made by the desktop build (ANTLER_NATIVE_PRESET,
-# default debug, the build the tests use).
+# source packages into a cache outside the checkout (scripts/web/deps.sh). The desktop build
+# (ANTLER_NATIVE_PRESET, default debug, the build the tests use) makes the pictures and icons, and
+# the packed copies of its navmesh, font atlas and sounds (Ogg Vorbis) that the web downloads
+# (its web-assets/ folder).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -49,8 +50,8 @@ std_gaps() {
 }
 
 native="${ANTLER_NATIVE_PRESET:-debug}"
-step "the desktop build's navmesh, pictures, sounds, font atlas and icons" bash -c \
-  "cmake --preset '$native' >/dev/null && cmake --build --preset '$native' --target antler_navmesh antler_pictures antler_sounds antler_glyphs antler_web_icons"
+step "the desktop build's packed navmesh, font atlas and sounds, pictures and icons" bash -c \
+  "cmake --preset '$native' >/dev/null && cmake --build --preset '$native' --target antler_web_assets antler_pictures antler_web_icons"
 native_dir="build/$native"
 
 deps_out=$(mktemp)
@@ -60,10 +61,10 @@ step "the web libraries" bash scripts/web/deps.sh > "$deps_out"
 deps_status=$?
 set -e
 deps=$(tail -1 "$deps_out")
-configure=(-DANTLER_WEB_NAVMESH="$PWD/$native_dir/assets/map.navmesh"
+configure=(-DANTLER_WEB_NAVMESH="$PWD/$native_dir/web-assets/map.navmesh"
            -DANTLER_WEB_PICTURES="$PWD/$native_dir/assets/pictures"
-           -DANTLER_WEB_SOUNDS="$PWD/$native_dir/assets/sounds"
-           -DANTLER_WEB_GLYPHS="$PWD/$native_dir/assets/glyphs"
+           -DANTLER_WEB_SOUNDS="$PWD/$native_dir/web-assets/sounds"
+           -DANTLER_WEB_GLYPHS="$PWD/$native_dir/web-assets/glyphs"
            -DANTLER_WEB_ICONS="$PWD/$native_dir/web-icons")
 if [ "$check" = 1 ]; then
   # Whatever the archive serves: the headers of the machine's own packages stand in for a
@@ -95,11 +96,15 @@ step "the standard-library stand-ins" std_gaps
 ANTLER_WEB_DEPS="$deps" step "configuring" cmake --preset web "${configure[@]}" >/dev/null
 step "the web build" cmake --build --preset web
 site=build/web
-wasm=$(stat -c %s "$site/index.wasm")
-data=$(stat -c %s "$site/index.data")
-zipped=$(cat "$site/index.wasm" "$site/index.data" | gzip -9 | wc -c)
-log "built $site: WASM $((wasm / 1024)) KiB + data $((data / 1024)) KiB = $(( (wasm + data) / 1024 )) KiB, $((zipped / 1024)) KiB gzip-compressed"
-
+# What a browser downloads: every file, as the server sends it (X.gz where there is one).
+raw=0 zipped=0
+for file in "$site"/*; do
+  case "$file" in *.gz | *.br) continue ;; esac
+  size=$(stat -c %s "$file")
+  raw=$((raw + size))
+  if [ -f "$file.gz" ]; then zipped=$((zipped + $(stat -c %s "$file.gz"))); else zipped=$((zipped + size)); fi
+done
+log "built $site: WASM $(( $(stat -c %s "$site/index.wasm") / 1024 )) KiB + data $(( $(stat -c %s "$site/index.data") / 1024 )) KiB; every file $((raw / 1024)) KiB, $((zipped / 1024)) KiB gzip-compressed"
 if [ "$serve" = 1 ]; then
   log "serving $site on http://127.0.0.1:${PORT:-8080}/ (Ctrl+C ends it)"
   exec python3 scripts/web/serve.py --port "${PORT:-8080}" "$site"

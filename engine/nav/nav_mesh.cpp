@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include "engine/core/packed_file.h"
+
 #include <DetourAlloc.h>
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -318,13 +320,9 @@ bool NavMesh::saveFile(const std::filesystem::path& path, std::string& error) co
 }
 
 std::unique_ptr<NavMesh> NavMesh::loadFile(const std::filesystem::path& path, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot open " + path.string();
-        return nullptr;
-    }
-    std::vector<std::uint8_t> blob((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    auto mesh = deserialize(blob, error);
+    const std::optional<std::vector<std::uint8_t>> blob = PackedFile::read(path, error);
+    if (!blob) return nullptr;
+    auto mesh = deserialize(*blob, error);
     if (!mesh) error = path.string() + ": " + error;
     return mesh;
 }

@@ -37,7 +37,8 @@ class NavMesh {
     static std::unique_ptr<NavMesh> deserialize(std::span<const std::uint8_t> blob, std::string& error);
     /// serialize() written to a file (through a temporary, so a failed write leaves the old file).
     bool saveFile(const std::filesystem::path& path, std::string& error) const;
-    /// deserialize() of a file's contents.
+    /// deserialize() of a file's contents, unpacked first when it is packed (PackedFile: the web
+    /// build's copy); error names the file.
     static std::unique_ptr<NavMesh> loadFile(const std::filesystem::path& path, std::string& error);
     /// The cached mesh at cachePath when it was baked from this very geometry and these
     /// settings; otherwise bakes, writes the cache (a failed write is logged, not fatal) and

@@ -1,5 +1,7 @@
 #include "engine/render/font_file.h"
 
+#include "engine/core/packed_file.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -232,17 +234,9 @@ bool FontFile::write(const FontLayout& layout, const std::filesystem::path& file
 }
 
 std::optional<FontLayout> FontFile::read(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + file.string();
-        return std::nullopt;
-    }
-    // One read of the whole file: it is mostly pixels.
-    in.seekg(0, std::ios::end);
-    std::vector<uint8_t> bytes(static_cast<size_t>(std::max<std::streamoff>(in.tellg(), 0)));
-    in.seekg(0);
-    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    auto layout = decode(bytes, error);
+    const std::optional<std::vector<uint8_t>> bytes = PackedFile::read(file, error);
+    if (!bytes) return std::nullopt;
+    auto layout = decode(*bytes, error);
     if (!layout) error = file.string() + ": " + error;
     return layout;
 }

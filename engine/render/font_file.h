@@ -28,7 +28,8 @@ public:
 
     /// Writes the file; false with `error` naming it.
     static bool write(const FontLayout& layout, const std::filesystem::path& file, std::string& error);
-    /// Reads the file; nothing with `error` naming it and what is wrong.
+    /// Reads the file, unpacked first when it is packed (PackedFile: the web build's copy);
+    /// nothing with `error` naming it and what is wrong.
     static std::optional<FontLayout> read(const std::filesystem::path& file, std::string& error);
 };
 

@@ -5,9 +5,23 @@
 #include <mutex>
 #include <sstream>
 
+#include "engine/audio/vorbis_file.h"
 #include "engine/audio/wav_file.h"
 #include "engine/core/log.h"
 #include "game/audio/sound_catalogue.h"
+
+namespace {
+
+struct ClipFormat {
+    const char* extension;
+    std::shared_ptr<const engine::AudioClip> (*read)(const std::filesystem::path&, const std::string&, std::string&);
+};
+
+// What a sound folder may hold, by the extension its manifest names: WAV as the desktop build
+// bakes them, Ogg Vorbis as antler-sound-pack packs them for the web build.
+constexpr ClipFormat kFormats[] = {{".wav", &engine::WavFile::read}, {".ogg", &engine::VorbisFile::read}};
+
+}  // namespace
 
 std::map<std::string, uint64_t> SoundLibrary::readManifest(const std::filesystem::path& folder) {
     std::map<std::string, uint64_t> entries;
@@ -34,16 +48,25 @@ std::shared_ptr<const SoundLibrary> SoundLibrary::load(const std::filesystem::pa
     auto library = std::make_shared<SoundLibrary>();
     const std::map<std::string, uint64_t> manifest = readManifest(folder);
     for (const SoundCatalogue::Clip& c : SoundCatalogue::clips()) {
-        const std::string file = SoundCatalogue::fileName(c.name);
+        std::string file = SoundCatalogue::fileName(c.name);
         const std::string name(c.name);
         std::string why;
         std::shared_ptr<const engine::AudioClip> clip;
-        auto entry = manifest.find(file);
-        if (entry == manifest.end()) {
+        auto entry = manifest.end();
+        const ClipFormat* format = nullptr;
+        for (const ClipFormat& f : kFormats) {
+            const std::string named = std::filesystem::path(file).replace_extension(f.extension).string();
+            if (auto found = manifest.find(named); found != manifest.end() && !format) {
+                entry = found;
+                format = &f;
+                file = named;
+            }
+        }
+        if (!format) {
             why = "not in " + (folder / kManifest).string();
         } else if (entry->second != c.fingerprint) {
             why = "made from an older recipe";
-        } else if ((clip = engine::WavFile::read(folder / file, name, why))) {
+        } else if ((clip = format->read(folder / file, name, why))) {
             std::error_code ec;
             library->bytesOnDisk_ += static_cast<size_t>(std::filesystem::file_size(folder / file, ec));
         }

@@ -10,7 +10,8 @@
 #include "engine/audio/audio_clip.h"
 
 /// The game's clips, loaded from the WAV files `antler-sound-bake` writes into the build's
-/// assets (beside them, `sounds.manifest` names each file's recipe fingerprint). A file that is
+/// assets, or the Ogg Vorbis files `antler-sound-pack` makes of them for the web build (beside
+/// them, `sounds.manifest` names each file's recipe fingerprint). A file that is
 /// missing, faulty or made from an older recipe is rendered in memory instead, with a warning
 /// naming it, so a stale build still sounds right, only slower to load.
 class SoundLibrary {

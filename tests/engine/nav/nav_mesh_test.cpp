@@ -1,5 +1,7 @@
 #include "engine/nav/nav_mesh.h"
 
+#include "engine/core/packed_file_writer.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -105,6 +107,28 @@ TEST(NavMeshTest, ABlobLoadsBackToTheSameMesh) {
                          pb = b->findPath({30, 0, 20}, {30, 0, 40});
     ASSERT_GT(pa.size(), 2u);  // round the wall, not through it
     EXPECT_EQ(pa, pb);
+}
+
+// The web build's copy is packed: it loads to the mesh that was saved, and a copy damaged on
+// the way is refused with its name.
+TEST(NavMeshTest, APackedFileLoadsBackToTheSameMesh) {
+    NavGeometry g;
+    g.terrain = navtest::hillyTerrain(40, 1.0f);
+    g.boxes.push_back({{20, 0, 20}, {3, 10, 1}});
+    auto baked = bakeOrFail(g);
+    const auto path = std::filesystem::temp_directory_path() / ("nav_file_test_" + std::to_string(::getpid()) + ".nav");
+    const std::vector<std::uint8_t> blob = baked->serialize();
+    std::string error;
+    ASSERT_TRUE(PackedFileWriter::write(path, blob, error)) << error;
+    EXPECT_LT(std::filesystem::file_size(path), blob.size() / 2);
+    auto loaded = NavMesh::loadFile(path, error);
+    ASSERT_TRUE(loaded) << error;
+    EXPECT_EQ(loaded->serialize(), blob);
+
+    std::filesystem::resize_file(path, std::filesystem::file_size(path) - 50);
+    EXPECT_FALSE(NavMesh::loadFile(path, error));
+    EXPECT_NE(error.find(path.string() + ": packed, but"), std::string::npos) << error;
+    std::filesystem::remove(path);
 }
 
 // A damaged cache or data file is refused with a reason; it never crashes or half-loads.

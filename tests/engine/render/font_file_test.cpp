@@ -6,6 +6,8 @@
 #include <functional>
 
 #include "engine/core/log.h"
+#include "engine/core/packed_file.h"
+#include "engine/core/packed_file_writer.h"
 #include "engine/render/font.h"
 #include "engine/render/font_file.h"
 
@@ -102,9 +104,16 @@ TEST(FontFile, HalvingAveragesEachTwoByTwoBlockAtGlsLevelSizes) {
 }
 
 TEST(FontFile, ABakedFontDrawsAsTheFontItselfAfterAWriteAndARead) {
-    const auto file = scratch("round-trip.glyphs");
+    // As the desktop keeps it, and packed as the web build downloads it.
+    const auto file = scratch("round-trip.glyphs"), packed = scratch("round-trip-packed.glyphs");
     std::string error;
     ASSERT_TRUE(FontFile::write(rasterised().layout(), file, error)) << error;
+    ASSERT_TRUE(PackedFileWriter::write(packed, FontFile::encode(rasterised().layout()), error)) << error;
+    EXPECT_LT(std::filesystem::file_size(packed), std::filesystem::file_size(file) / 2);
+    const auto unpacked = Font::loadBaked(packed);
+    ASSERT_TRUE(unpacked);
+    EXPECT_EQ(unpacked->layout().levels, rasterised().layout().levels);
+    EXPECT_EQ(unpacked->layout().sizes.size(), rasterised().layout().sizes.size());
     const auto font = Font::loadBaked(file);
     ASSERT_TRUE(font);
     EXPECT_EQ(font->layout().levels, rasterised().layout().levels);
@@ -158,7 +167,12 @@ TEST(FontFile, DamagedFilesAreRefusedSayingWhatIsWrong) {
 TEST(FontFile, AMissingOrDamagedFileIsAnErrorNamingIt) {
     const auto damaged = scratch("damaged.glyphs");
     std::ofstream(damaged, std::ios::binary) << "ARGLYPH1 and then nonsense";
-    for (const auto& file : {scratch("missing.glyphs"), damaged}) {
+    // The web build's copy is packed: one cut short is refused before its contents are read.
+    const auto cut = scratch("cut.glyphs");
+    std::string error;
+    ASSERT_TRUE(PackedFileWriter::write(cut, FontFile::encode(shipped()), error)) << error;
+    std::filesystem::resize_file(cut, std::filesystem::file_size(cut) / 2);
+    for (const auto& file : {scratch("missing.glyphs"), damaged, cut}) {
         std::filesystem::remove(scratch("missing.glyphs"));
         LogCapture log;
         EXPECT_EQ(Font::loadBaked(file), nullptr);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -26,6 +27,33 @@ TEST(SoundLibraryTest, EveryClipComesFromTheBuildsFilesAudibleAndShortOfFullScal
         EXPECT_LT(peak, 0.99f) << c.name << " leaves headroom";
     }
     EXPECT_EQ(SoundCatalogue::fileName("Frag Grenade Fire"), "frag_grenade_fire.wav");
+}
+
+// The web build plays the Ogg Vorbis files antler-sound-pack made of the WAV files: each must
+// sound as its WAV does, measured: as long to the frame, as loud, its energy in the same place.
+TEST(SoundLibraryTest, TheWebBuildsPackedClipsMeasureAsTheBakedOnes) {
+    engine::LogCapture log;
+    const auto packed = SoundLibrary::load(ANTLER_WEB_SOUND_DIR);
+    const auto baked = SoundLibrary::load(SoundLibrary::builtFolder());
+    EXPECT_EQ(packed->renderedAtLoad(), 0u) << "every clip read from its .ogg file";
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+    EXPECT_LT(packed->bytesOnDisk() * 5, baked->bytesOnDisk()) << "a fifth of the WAV files or less";
+    for (const SoundCatalogue::Clip& c : SoundCatalogue::clips()) {
+        const auto ogg = packed->clip(c.name), wav = baked->clip(c.name);
+        ASSERT_TRUE(ogg && wav) << c.name;
+        EXPECT_EQ(ogg->sampleRate(), wav->sampleRate()) << c.name;
+        EXPECT_EQ(ogg->frameCount(), wav->frameCount()) << c.name;
+        const std::vector<float> a = ogg->samples(), b = wav->samples();
+        const auto decibels = [](float x, float y) { return 20 * std::log10(x / y); };
+        EXPECT_NEAR(decibels(engine::AudioMeasure::rms(a), engine::AudioMeasure::rms(b)), 0, 1.0) << c.name << " as loud";
+        EXPECT_NEAR(decibels(engine::AudioMeasure::peak(a), engine::AudioMeasure::peak(b)), 0, 1.0) << c.name << " peaks";
+        const float centroidA = engine::AudioMeasure::spectralCentroid(a, ogg->sampleRate()),
+                    centroidB = engine::AudioMeasure::spectralCentroid(b, wav->sampleRate());
+        EXPECT_NEAR(centroidA, centroidB, 0.08f * centroidB + 50) << c.name << " as bright";
+        const float ring = engine::AudioMeasure::ringSeconds(b, wav->sampleRate());
+        EXPECT_NEAR(engine::AudioMeasure::ringSeconds(a, ogg->sampleRate()), ring, 0.1f * ring + 0.03f)
+            << c.name << " rings as long";
+    }
 }
 
 TEST(SoundLibraryTest, AClipFromAnOlderRecipeIsRenderedAgainAndNamed) {

@@ -1,27 +1,16 @@
 // The phone's back gesture and a quick key: each opens the pause panel over a running level, even
 // when its press and release fall between two of the game's frames.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Browser, serve, tap, buttonRect } from './harness.mjs';
+import { tap, buttonRect, useSite } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await Browser.launch(server.url);
-});
-
-after(async () => {
-  if (browser) await browser.dispose();
-  if (server) server.stop();
-});
+const site = useSite();
 
 const kResume = 'Panels Canvas/Pause Panel/Resume Button';
 const paused = (page) => page.evaluate((p) => Boolean(Module.ccall('antler_button_rect', 'string', ['string'], [p])), kResume);
 
 async function huntRunning() {
-  const page = await browser.open('?level=0&ads=off');
+  const page = await site.browser.open('?level=0&ads=off');
   await tap(page, 'Panels Canvas/Mission Briefing/Play Button');
   assert.equal(await paused(page), false);
   return page;
@@ -49,5 +38,5 @@ test('the back gesture opens the pause panel, and the page stays', async () => {
 });
 
 test('the console shows no error or warning', () => {
-  assert.deepEqual(browser.consoleProblems, []);
+  assert.deepEqual(site.browser.consoleProblems, []);
 });

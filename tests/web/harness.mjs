@@ -7,6 +7,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { before, after } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const root = join(dirname(fileURLToPath(import.meta.url)), '..', '..');
@@ -130,4 +131,19 @@ export async function screenStats(page) {
     }
     return { mean, differing: differing / (w * h) };
   }, png);
+}
+
+/// The site served and one browser for a test file, started before its first test and ended after
+/// its last: `site.server` and `site.browser` are there once its tests run.
+export function useSite() {
+  const site = {};
+  before(async () => {
+    site.server = await serve();
+    site.browser = await Browser.launch(site.server.url);
+  });
+  after(async () => {
+    if (site.browser) await site.browser.dispose();
+    if (site.server) site.server.stop();
+  });
+  return site;
 }

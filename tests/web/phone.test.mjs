@@ -2,12 +2,11 @@
 // permission asked on that tap) turning the view through Chromium's sensor override, a buzz on
 // each shot but none with the sound at 0, the screen kept awake while a level is played, and a
 // "turn your phone" card over a paused game while the phone is held upright.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Browser, serve, tap, prefs, buttonRect, waitStarted, sleep, kWidth, kHeight } from './harness.mjs';
+import { tap, prefs, buttonRect, waitStarted, sleep, kWidth, kHeight, useSite } from './harness.mjs';
 
-let server;
-let browser;
+const site = useSite();
 
 // A phone held sideways: the screen turned 90 degrees from the device's natural (upright) axes.
 const kSideways = { width: kWidth, height: kHeight, hasTouch: true, isMobile: true, isLandscape: true };
@@ -31,7 +30,7 @@ function spyOnTheDevice() {
 
 /// The game's page as a sideways phone, the spies in, the sensor overridden (level at rest).
 async function openPhone(query = '?ads=off') {
-  const page = await browser.open(query, { started: false });
+  const page = await site.browser.open(query, { started: false });
   await page.setViewport(kSideways);
   await page.evaluateOnNewDocument(spyOnTheDevice);
   const cdp = await page.createCDPSession();
@@ -72,16 +71,6 @@ async function fireOnce(page) {
 
 // The shortest way between two headings, in degrees.
 const turned = (from, to) => ((to - from + 540) % 360) - 180;
-
-before(async () => {
-  server = await serve();
-  browser = await Browser.launch(server.url);
-});
-
-after(async () => {
-  if (browser) await browser.dispose();
-  if (server) server.stop();
-});
 
 test('tilt aiming is off until chosen in Settings, and the tap that chooses it asks for the sensor', async () => {
   const { page } = await openPhone();
@@ -193,7 +182,7 @@ test('the screen is kept awake while a level is played, and asked again when the
   assert.deepEqual((await spied(page)).wakeLocks, ['screen']);
   assert.equal((await device(page)).screenKeptOn, true);
   // Another tab in front hides this page, and the browser lets its lock go.
-  const other = await browser.browser.newPage();
+  const other = await site.browser.browser.newPage();
   await other.bringToFront();
   await page.waitForFunction(() => document.hidden, { timeout: 5000 });
   await page.bringToFront();
@@ -224,5 +213,5 @@ test('held upright, a card asks for the phone to be turned and the game waits un
 });
 
 test('the console shows no error or warning', () => {
-  assert.deepEqual(browser.consoleProblems, []);
+  assert.deepEqual(site.browser.consoleProblems, []);
 });

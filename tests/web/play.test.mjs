@@ -1,24 +1,13 @@
 // The web build played as a phone's player would: the menu drawn, touches from the menu into a
 // level, the bot's win read from the page, and a second visit without a network.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Browser, serve, tap, prefs, screenStats, sleep } from './harness.mjs';
+import { tap, prefs, screenStats, sleep, useSite } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await Browser.launch(server.url);
-});
-
-after(async () => {
-  if (browser) await browser.dispose();
-  if (server) server.stop();
-});
+const site = useSite();
 
 test('the menu draws, in WebGL 2', async () => {
-  const page = await browser.open();
+  const page = await site.browser.open();
   const gl = await page.evaluate(() => {
     const c = document.createElement('canvas').getContext('webgl2');
     return c ? c.getParameter(c.VERSION) : '';
@@ -33,7 +22,7 @@ test('the menu draws, in WebGL 2', async () => {
 });
 
 test('touches lead from the menu into level 0', async () => {
-  const page = await browser.open('?ads=off');
+  const page = await site.browser.open('?ads=off');
   await tap(page, 'Menu Canvas/MainPanel/Play Button');
   await tap(page, 'Menu Canvas/VaultPanel/Play Button');
   await tap(page, 'Menu Canvas/LevelManagerPanel/Level 1 Button');
@@ -47,14 +36,14 @@ test('touches lead from the menu into level 0', async () => {
 });
 
 test('the bot wins level 0, and a reload keeps the coins and the unlocked level', async () => {
-  const page = await browser.open('?level=0&autoplay=hunt');
+  const page = await site.browser.open('?level=0&autoplay=hunt');
   await page.waitForFunction(() => window.antlerOutcome, { timeout: 240000 });
   const outcome = await page.evaluate(() => window.antlerOutcome);
   assert.match(outcome, /^outcome=won level=0 /);
   const coins = Number(outcome.match(/coins=(\d+)/)[1]);
   await page.close();
 
-  const again = await browser.open();
+  const again = await site.browser.open();
   const kept = await prefs(again);
   assert.equal(kept.PlayerCoins, coins);
   assert.ok(kept.LevelCompletes >= 1, `levels completed: ${kept.LevelCompletes}`);
@@ -62,17 +51,17 @@ test('the bot wins level 0, and a reload keeps the coins and the unlocked level'
 });
 
 test('a second visit starts with no network', async () => {
-  const first = await browser.open();
+  const first = await site.browser.open();
   await first.evaluate(() => navigator.serviceWorker.ready);
   await first.close();
-  const page = await browser.browser.newPage();
+  const page = await site.browser.browser.newPage();
   await page.setOfflineMode(true);
-  await page.goto(server.url, { waitUntil: 'load' });
+  await page.goto(site.server.url, { waitUntil: 'load' });
   await page.waitForFunction(() => window.Module && Module.calledRun && window.antlerFrames > 0, { timeout: 60000 });
   assert.equal(await page.evaluate(() => navigator.onLine), false);
   await page.close();
 });
 
 test('the console shows no error or warning', () => {
-  assert.deepEqual(browser.consoleProblems, []);
+  assert.deepEqual(site.browser.consoleProblems, []);
 });

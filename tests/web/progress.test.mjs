@@ -1,21 +1,10 @@
 // Progress that outlives the tab: what the player saw bought is there when the tab is closed the
 // moment it shows, and of two tabs only one saves, the other told so.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { Browser, serve, tap, prefs, waitStarted } from './harness.mjs';
+import { tap, prefs, waitStarted, useSite } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serve();
-  browser = await Browser.launch(server.url);
-});
-
-after(async () => {
-  if (browser) await browser.dispose();
-  if (server) server.stop();
-});
+const site = useSite();
 
 async function botWinsLevel0(page) {
   await page.waitForFunction(() => window.antlerOutcome, { timeout: 240000 });
@@ -30,10 +19,10 @@ const elsewhere = (page) => page.evaluate(() => {
 });
 
 test('a purchase is kept when the tab is closed the moment it shows', async () => {
-  const earned = await botWinsLevel0(await browser.open('?level=0&autoplay=hunt&ads=off'));
-  for (const page of await browser.browser.pages()) if (page.url().startsWith(server.url)) await page.close();
+  const earned = await botWinsLevel0(await site.browser.open('?level=0&autoplay=hunt&ads=off'));
+  for (const page of await site.browser.browser.pages()) if (page.url().startsWith(site.server.url)) await page.close();
 
-  const store = await browser.open('?ads=off');
+  const store = await site.browser.open('?ads=off');
   await tap(store, 'Menu Canvas/MainPanel/Store Button');
   await tap(store, 'Menu Canvas/StorePanel/Next Button');
   const r = await store.evaluate(() => JSON.parse(Module.ccall('antler_button_rect', 'string', ['string'],
@@ -43,7 +32,7 @@ test('a purchase is kept when the tab is closed the moment it shows', async () =
   await store.waitForFunction(() => antlerPrefs().Shotgun === 1, { polling: 'raf', timeout: 10000 });
   await store.close();
 
-  const again = await browser.open();
+  const again = await site.browser.open();
   const kept = await prefs(again);
   assert.equal(kept.Shotgun, 1);
   assert.equal(kept.PlayerCoins, earned - 300);
@@ -51,8 +40,8 @@ test('a purchase is kept when the tab is closed the moment it shows', async () =
 });
 
 test('a second tab waits, takes over on a tap, and the first then saves nothing', async () => {
-  const first = await browser.open('?ads=off');
-  const second = await browser.open('?level=0&autoplay=hunt&ads=off', { started: false });
+  const first = await site.browser.open('?ads=off');
+  const second = await site.browser.open('?level=0&autoplay=hunt&ads=off', { started: false });
   await second.waitForFunction(() => document.getElementById('elsewhere').style.display === 'flex', { timeout: 10000 });
   assert.equal(await elsewhere(second), 'Antler Ridge is open in another tab');
   assert.equal(await second.evaluate(() => Module.calledRun === true), false, 'the second tab must not start');
@@ -66,11 +55,11 @@ test('a second tab waits, takes over on a tap, and the first then saves nothing'
   await first.close();
   await second.close();
 
-  const third = await browser.open();
+  const third = await site.browser.open();
   assert.equal((await prefs(third)).PlayerCoins, coins);
   await third.close();
 });
 
 test('the console shows no error or warning', () => {
-  assert.deepEqual(browser.consoleProblems, []);
+  assert.deepEqual(site.browser.consoleProblems, []);
 });

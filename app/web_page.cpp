@@ -3,6 +3,8 @@
 #include <SDL2/SDL.h>
 #include <emscripten.h>
 
+#include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -76,6 +78,29 @@ void journalWrite(std::uint64_t write, std::string_view key, const engine::Prefe
            static_cast<double>(write), name.c_str(), entry.type, entry.text.c_str());
 }
 
+/// One journal entry made again: false, writing nothing, where its type or value is not one
+/// the journal writes (an entry damaged in the browser's storage).
+bool replayWrite(engine::PreferenceStore& store, const std::string& key, const std::string& type,
+                 const std::string& value) {
+    if (key.empty() || (value.empty() && type != "s")) return false;
+    char* end = nullptr;
+    errno = 0;
+    if (type == "i") {
+        const long v = std::strtol(value.c_str(), &end, 10);
+        if (*end != '\0' || errno != 0 || v < INT_MIN || v > INT_MAX) return false;
+        store.setInt(key, static_cast<int>(v));
+    } else if (type == "f") {
+        const float v = std::strtof(value.c_str(), &end);
+        if (*end != '\0') return false;
+        store.setFloat(key, v);
+    } else if (type == "s") {
+        store.setString(key, value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
 /// The writes the page's journal kept since the store's file last reached the page's storage,
 /// made again over what the file holds (the journal hears them anew, under this run's numbers).
 void replayJournal(engine::PreferenceStore& store) {
@@ -88,21 +113,22 @@ void replayJournal(engine::PreferenceStore& store) {
     text.resize(std::strlen(text.c_str()));
     const nlohmann::json entries = nlohmann::json::parse(text, nullptr, false);
     if (!entries.is_array()) return;
-    int replayed = 0;
+    int replayed = 0, refused = 0;
     for (const nlohmann::json& e : entries) {
-        if (!e.is_array() || e.size() != 3 || !e[0].is_string() || !e[1].is_string() || !e[2].is_string()) continue;
-        const std::string key = e[0].get<std::string>();
-        const std::string type = e[1].get<std::string>();
-        const std::string value = e[2].get<std::string>();
-        if (type == "i") store.setInt(key, std::atoi(value.c_str()));
-        else if (type == "f") store.setFloat(key, std::strtof(value.c_str(), nullptr));
-        else if (type == "s") store.setString(key, value);
-        else continue;
-        ++replayed;
+        if (e.is_array() && e.size() == 3 && e[0].is_string() && e[1].is_string() && e[2].is_string() &&
+            replayWrite(store, e[0].get<std::string>(), e[1].get<std::string>(), e[2].get<std::string>())) {
+            ++replayed;
+        } else {
+            ++refused;
+        }
     }
     if (replayed > 0) {
         engine::Log::info("Preference store: " + std::to_string(replayed) +
                           " writes kept by the page since its storage last synced, made again");
+    }
+    if (refused > 0) {
+        engine::Log::warning("Preference store: " + std::to_string(refused) +
+                             " entries of the page's journal are not writes of ours (damaged): left out");
     }
 }
 

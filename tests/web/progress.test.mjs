@@ -18,6 +18,26 @@ const elsewhere = (page) => page.evaluate(() => {
   return card.style.display === 'flex' ? document.getElementById('elsewhere-text').textContent : '';
 });
 
+// What the page's journal holds when a tab opens is made again over the saved file; an entry
+// that is not one of ours is left out, and the game starts as it would without it.
+test('the journal is made again over the saved file at start, a damaged entry left out', async () => {
+  const cases = [
+    { entry: '3 i 12abc', coins: 200 },
+    { entry: '3 i 777', coins: 777 },
+  ];
+  for (const c of cases) {
+    const page = await site.browser.browser.newPage();
+    await page.evaluateOnNewDocument((entry) => {
+      if (!sessionStorage.getItem('journal set')) localStorage.setItem('antler-ridge-journal/PlayerCoins', entry);
+      sessionStorage.setItem('journal set', '1');
+    }, c.entry);
+    await page.goto(site.server.url + '?ads=off', { waitUntil: 'load' });
+    await waitStarted(page);
+    assert.equal((await prefs(page)).PlayerCoins, c.coins, `the journal held "${c.entry}"`);
+    await page.close();
+  }
+});
+
 test('a purchase is kept when the tab is closed the moment it shows', async () => {
   const earned = await botWinsLevel0(await site.browser.open('?level=0&autoplay=hunt&ads=off'));
   for (const page of await site.browser.browser.pages()) if (page.url().startsWith(site.server.url)) await page.close();

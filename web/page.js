@@ -335,11 +335,10 @@ function askTiltPermission() {
     .catch(() => window.addEventListener('touchend', askTiltPermission, { once: true }));
 }
 
-// Upright, the game's sideways screen does not fit: a card asks for the phone to be turned and
-// the game waits under it.
+// Upright, the game's sideways screen does not fit: a card asks for the phone to be turned (the
+// page's style shows it, from the first paint) and the game waits under it.
 const upright = window.matchMedia('(orientation: portrait)');
 function showUpright() {
-  document.getElementById('turn').hidden = !upright.matches;
   if (Module.calledRun) Module._antler_page_portrait(upright.matches ? 1 : 0);
 }
 upright.addEventListener('change', showUpright);
@@ -382,9 +381,6 @@ var Module = {
   antlerTiltLook: tiltLook,
   antlerAskTilt: askTiltPermission,
 };
-
-// Upright from the start, the card is the first thing seen, not the loading line under it.
-showUpright();
 
 if ('serviceWorker' in navigator) {
   navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));

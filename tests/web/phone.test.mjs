@@ -195,7 +195,7 @@ test('the screen is kept awake while a level is played, and asked again when the
 test('held upright, a card asks for the phone to be turned and the game waits under it', async () => {
   const { page } = await openPhone('?ads=off&level=0');
   await startHunt(page);
-  const card = () => page.evaluate(() => !document.getElementById('turn').hidden);
+  const card = () => page.evaluate(() => getComputedStyle(document.getElementById('turn')).display !== 'none');
   assert.equal(await card(), false);
   await page.setViewport(kUpright);
   await page.waitForFunction(() => antlerDevice().paused, { timeout: 5000 });

@@ -1,8 +1,9 @@
 #include "engine/audio/vorbis_file.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <vector>
+
+#include "engine/audio/clip_file_internal.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -28,12 +29,9 @@ namespace engine {
 
 std::shared_ptr<const AudioClip> VorbisFile::read(const std::filesystem::path& file, const std::string& name,
                                                   std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return nullptr;
-    }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto read = clip_file::readBytes(file, error);
+    if (!read) return nullptr;
+    const std::vector<unsigned char>& bytes = *read;
     int vorbisError = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
     if (!v) {

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <fstream>
 
+#include "engine/audio/clip_file_internal.h"
+
 namespace engine {
 
 namespace {
@@ -80,12 +82,9 @@ bool WavFile::write(const std::filesystem::path& file, int sampleRate, int chann
 
 std::shared_ptr<const AudioClip> WavFile::read(const std::filesystem::path& file, const std::string& name,
                                                std::string& error) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        error = file.string() + ": cannot be opened";
-        return nullptr;
-    }
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), {}};
+    const auto read = clip_file::readBytes(file, error);
+    if (!read) return nullptr;
+    const std::vector<unsigned char>& bytes = *read;
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(&bytes[8], "WAVE", 4) != 0) {
         error = file.string() + ": not a RIFF/WAVE file";
         return nullptr;

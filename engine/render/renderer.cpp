@@ -221,12 +221,17 @@ void Renderer::dropDeadMeshes() {
 
 void Renderer::onRender(Runtime& runtime) {
     stats_ = {};
-    std::vector<Camera*> cameras;
+    // Lowest depth first, cameras of one depth as they come: each goes in after those of its
+    // depth or lower, into storage kept from frame to frame (std::stable_sort would take a
+    // buffer every frame).
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
     runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
-        if (c.enabled()) cameras.push_back(&c);
+        if (!c.enabled()) return;
+        const auto at = std::upper_bound(cameras.begin(), cameras.end(), c.depth,
+                                         [](float depth, const Camera* other) { return depth < other->depth; });
+        cameras.insert(at, &c);
     });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Refilled from the runtime's index of renderers, keeping its storage from frame to frame.
     renderers_.clear();
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });

@@ -142,6 +142,7 @@ class Renderer : public System {
     DebugLines debugLines_;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
+    std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<MeshInstances*> instanceSets_;
     std::vector<Matrix4> instanceData_;

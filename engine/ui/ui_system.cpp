@@ -49,13 +49,16 @@ void UiSystem::setScreenSize(Vector2 pixels) {
 void UiSystem::orderInto(std::vector<Canvas*>& roots, std::vector<RectTransform*>& out) const {
     roots.clear();
     out.clear();
+    // Each root goes in after those of its sorting order or lower: a stable sort as they come,
+    // without the buffer std::stable_sort would take every frame.
     runtime_.objectsOfType<Canvas>().forEach([&roots](Canvas& c) {
         const Transform* parent = c.transform().parent();
         const bool nested = parent && parent->entity().getComponentInParent<Canvas>();
-        if (!nested && c.isActiveAndEnabled()) roots.push_back(&c);
+        if (nested || !c.isActiveAndEnabled()) return;
+        const auto at = std::upper_bound(roots.begin(), roots.end(), c.sortingOrder,
+                                         [](int order, const Canvas* r) { return order < r->sortingOrder; });
+        roots.insert(at, &c);
     });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     for (const Canvas* c : roots) collect(c->entity(), out);
 }
 

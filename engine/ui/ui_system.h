@@ -38,8 +38,8 @@ class UiSystem : public System {
     bool viewCovered() const { return topmostCover() != nullptr; }
 
     /// The drawing order and the cover as this frame's picture has them, worked out once a
-    /// frame at the start of the render phase (this system's onRender, before the renderer's)
-    /// into storage kept from frame to frame: whatever paints the UI reads these instead of
+    /// frame at the start of the render phase (this system's onRender, before the renderer's:
+    /// the UiSystem is added first) into storage kept from frame to frame: whatever paints the UI reads these instead of
     /// working them out again. The elements are valid until the frame's end; both are empty
     /// before the first render phase and after a scene unloads.
     const std::vector<RectTransform*>& frameDrawOrder() const { return frameOrder_; }

@@ -9,7 +9,7 @@
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
 #include "framework/player/fps_walker.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/player/camera_control.h"
 #include "game/weapons/player_weapons.h"
 

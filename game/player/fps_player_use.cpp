@@ -11,7 +11,7 @@
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"

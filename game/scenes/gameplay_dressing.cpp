@@ -22,7 +22,7 @@
 #include "game/art/prop_models.h"
 #include "game/art/terrain_model.h"
 #include "game/art/weapon_view_model.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/map/game_map.h"
 #include "game/map/scenery_model.h"

@@ -28,7 +28,7 @@
 #include "game/menu/purchase_notice.h"
 #include "game/menu/quality_button.h"
 #include "game/weapons/weapon_tile_status.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 
 using engine::Color;
 using engine::Entity;

@@ -11,7 +11,7 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/hunt_tally.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"

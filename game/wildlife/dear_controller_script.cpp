@@ -8,7 +8,7 @@
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
 #include "game/data/level_catalogue.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/player/fps_player.h"
 

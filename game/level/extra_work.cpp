@@ -8,7 +8,7 @@
 #include "game/data/selected_level.h"
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
-#include "game/player/fps_player.h"
+#include "game/data/hunt_standing.h"
 
 ExtraWork* ExtraWork::running(engine::Runtime& rt) {
     engine::Entity* manager = rt.findWithTag("ScriptManager");

@@ -10,7 +10,7 @@
 #include "framework/npc/waypoint_group.h"
 #include "framework/player/fps_walker.h"
 #include "game/wildlife/character_damage.h"
-#include "game/player/camera_control.h"
+#include "framework/player/camera_control_base.h"
 #include "game/weapons/player_weapons.h"
 
 namespace {
@@ -118,7 +118,7 @@ void AI::setUpAnimation() {
 }
 
 void AI::findPlayer() {
-    auto* camera = runtime().findObjectOfType<CameraControl>();
+    auto* camera = runtime().findObjectOfType<fw::CameraControlBase>();
     if (!camera) {
         engine::Log::error("AI on '" + entity().name() +
                            "': the scene has no camera control on its main camera");

@@ -16,12 +16,13 @@ std::string keyField(const std::string& parent, std::string_view key) {
 
 }  // namespace
 
-const json& FieldReader::object(const json& v, const std::string& field, std::initializer_list<std::string_view> known,
-                                std::string_view what) {
+const json& FieldReader::object(const json& v, const std::string& field,
+                                std::initializer_list<std::string_view> known, std::string_view what) {
     if (!v.is_object()) throw FieldError(field.empty() ? "(file)" : field, "expected an object");
     for (const auto& [key, value] : v.items()) {
         if (std::find(known.begin(), known.end(), key) == known.end())
-            throw FieldError(FieldError::join(field, JsonDocument::shown(key)), "not a field of " + std::string(what));
+            throw FieldError(FieldError::join(field, JsonDocument::shown(key)),
+                             "not a field of " + std::string(what));
     }
     return v;
 }
@@ -42,7 +43,8 @@ const json* FieldReader::optional(const json& o, std::string_view key) {
 float FieldReader::anyNumber(const json& v, const std::string& field) {
     if (!v.is_number()) throw FieldError(field, "expected a number");
     const double d = v.get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max())) throw FieldError(field, "expected a finite number");
+    if (!(std::abs(d) <= std::numeric_limits<float>::max()))
+        throw FieldError(field, "expected a finite number");
     return static_cast<float>(d);
 }
 
@@ -52,7 +54,8 @@ float FieldReader::number(const json& v, const std::string& field, float min, fl
     return f;
 }
 
-float FieldReader::number(const json& o, const std::string& parent, std::string_view key, float min, float max) {
+float FieldReader::number(const json& o, const std::string& parent, std::string_view key, float min,
+                          float max) {
     return number(member(o, parent, key), keyField(parent, key), min, max);
 }
 
@@ -60,10 +63,13 @@ long long FieldReader::whole(const json& v, const std::string& field, long long 
     bool in = v.is_number_integer();
     // Numbers of 0 and more read as unsigned, so 2^63 and more cannot wrap round to a small one.
     if (in && v.is_number_unsigned())
-        in = max >= 0 && v.get<unsigned long long>() <= static_cast<unsigned long long>(max) && v.get<long long>() >= min;
+        in = max >= 0 && v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
+             v.get<long long>() >= min;
     else if (in)
         in = v.get<long long>() >= min && v.get<long long>() <= max;
-    if (!in) throw FieldError(field, "expected a whole number in " + std::to_string(min) + ".." + std::to_string(max));
+    if (!in)
+        throw FieldError(field,
+                         "expected a whole number in " + std::to_string(min) + ".." + std::to_string(max));
     return v.get<long long>();
 }
 
@@ -81,11 +87,13 @@ std::string FieldReader::name(const json& v, const std::string& field, std::size
     std::string n = text(v, field);
     if (n.empty()) throw FieldError(field, "must not be empty");
     if (n.size() > maxBytes)
-        throw FieldError(field, "is " + std::to_string(n.size()) + " bytes long; at most " + std::to_string(maxBytes));
+        throw FieldError(
+            field, "is " + std::to_string(n.size()) + " bytes long; at most " + std::to_string(maxBytes));
     return n;
 }
 
-std::string FieldReader::name(const json& o, const std::string& parent, std::string_view key, std::size_t maxBytes) {
+std::string FieldReader::name(const json& o, const std::string& parent, std::string_view key,
+                              std::size_t maxBytes) {
     return name(member(o, parent, key), keyField(parent, key), maxBytes);
 }
 
@@ -97,6 +105,7 @@ bool FieldReader::flag(const json& v, const std::string& field) {
 const json& FieldReader::list(const json& v, const std::string& field, std::size_t maxItems) {
     if (!v.is_array()) throw FieldError(field, "expected a list");
     if (v.size() > maxItems)
-        throw FieldError(field, "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
+        throw FieldError(field,
+                         "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
     return v;
 }

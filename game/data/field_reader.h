@@ -18,13 +18,14 @@
 /// loader adds the file. Functions taking (object, parent, key) read `key` of the object at
 /// path `parent` and name "parent.key" in their faults.
 class FieldReader {
-public:
+  public:
     /// `v` as an object whose keys are all in `known`; `what` names it in the fault
     /// ("the map", "an animal"). `field` is its path, "" for the top of the file.
     static const nlohmann::json& object(const nlohmann::json& v, const std::string& field,
                                         std::initializer_list<std::string_view> known, std::string_view what);
     /// The member `key`, which must be there ("missing").
-    static const nlohmann::json& member(const nlohmann::json& o, const std::string& parent, std::string_view key);
+    static const nlohmann::json& member(const nlohmann::json& o, const std::string& parent,
+                                        std::string_view key);
     /// The member `key`, or null when the object has none.
     static const nlohmann::json* optional(const nlohmann::json& o, std::string_view key);
 
@@ -47,11 +48,13 @@ public:
     /// true or false.
     static bool flag(const nlohmann::json& v, const std::string& field);
     /// A list of at most maxItems.
-    static const nlohmann::json& list(const nlohmann::json& v, const std::string& field, std::size_t maxItems);
+    static const nlohmann::json& list(const nlohmann::json& v, const std::string& field,
+                                      std::size_t maxItems);
 
     /// A string that is one of `names`.
     template <std::size_t N>
-    static std::string oneOf(const nlohmann::json& v, const std::string& field, const std::string_view (&names)[N]) {
+    static std::string oneOf(const nlohmann::json& v, const std::string& field,
+                             const std::string_view (&names)[N]) {
         for (std::string_view n : names) {
             if (v.is_string() && v.get<std::string>() == n) return std::string(n);
         }

@@ -25,16 +25,16 @@ const json& known(const json& v) {
 }
 
 const Case kCases[] = {
-    {"unknown_key_named_with_its_path", [](const json& v) { known(v); }, R"({"name": "a", "sise": 2})", "deer.sise",
-     "not a field of a deer"},
+    {"unknown_key_named_with_its_path", [](const json& v) { known(v); }, R"({"name": "a", "sise": 2})",
+     "deer.sise", "not a field of a deer"},
     {"not_an_object", [](const json& v) { known(v); }, R"([1])", "deer", "expected an object"},
     {"missing", [](const json& v) { R::number(v, "deer", "size", 0, 10); }, R"({})", "deer.size", "missing"},
     {"empty_name", [](const json& v) { R::name(v, "deer", "name", 8); }, R"({"name": ""})", "deer.name",
      "must not be empty"},
     {"long_name", [](const json& v) { R::name(v, "deer", "name", 3); }, R"({"name": "Rudolf"})", "deer.name",
      "is 6 bytes long; at most 3"},
-    {"name_of_another_type", [](const json& v) { R::name(v, "deer", "name", 8); }, R"({"name": 7})", "deer.name",
-     "expected a string"},
+    {"name_of_another_type", [](const json& v) { R::name(v, "deer", "name", 8); }, R"({"name": 7})",
+     "deer.name", "expected a string"},
     {"number_out_of_range", [](const json& v) { R::number(v, "deer", "size", 0.5f, 4); }, R"({"size": 5})",
      "deer.size", "must lie in 0.5..4"},
     {"number_beyond_a_float", [](const json& v) { R::number(v, "deer", "size", -1e38f, 1e38f); },

@@ -6,10 +6,10 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/selected_level.h"
 #include "game/menu/main_menue.h"
-#include "game/data/hunt_standing.h"
 
 namespace {
 

@@ -34,7 +34,6 @@ constexpr std::size_t kMaxExclusions = 256;
 
 constexpr auto& join = FieldError::join;
 constexpr auto& at = FieldError::at;
-constexpr auto& range = FieldError::range;
 
 using R = FieldReader;
 

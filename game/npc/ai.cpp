@@ -8,10 +8,10 @@
 #include "framework/npc/npc_attack.h"
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
-#include "framework/player/fps_walker.h"
-#include "game/wildlife/character_damage.h"
 #include "framework/player/camera_control_base.h"
+#include "framework/player/fps_walker.h"
 #include "game/weapons/player_weapons.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 /// Layers 0, 10, 11, 13 and 20: ground and scenery, the player, NPCs and their body parts.

@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
+#include "framework/npc/npc_registry.h"
 #include "game/ads/ads_manager.h"
 #include "game/audio/sound_library.h"
 #include "game/data/selected_level.h"
@@ -21,12 +22,11 @@
 #include "game/level/time_script.h"
 #include "game/map/map_data_loader.h"
 #include "game/menu/quality_button.h"
+#include "game/npc/ai.h"
+#include "game/player/fps_player.h"
 #include "game/scenes/level_data_loader.h"
 #include "game/scenes/player_rig.h"
 #include "game/weapons/weapon_behavior.h"
-#include "framework/npc/npc_registry.h"
-#include "game/npc/ai.h"
-#include "game/player/fps_player.h"
 
 using engine::Entity;
 using engine::Runtime;

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "game/audio/sound_library.h"
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/device/tilt_aiming_setting.h"
@@ -27,9 +27,9 @@
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
 #include "game/menu/quality_button.h"
-#include "game/weapons/weapon_tile_status.h"
 #include "game/menu/weapons_rotation.h"
 #include "game/scenes/ui_builder.h"
+#include "game/weapons/weapon_tile_status.h"
 
 using engine::Color;
 using engine::Entity;

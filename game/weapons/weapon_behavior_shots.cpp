@@ -11,12 +11,12 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
-#include "game/wildlife/character_damage.h"
-#include "game/level/hunt_tally.h"
 #include "game/data/hunt_standing.h"
+#include "game/level/hunt_tally.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 #include "game/wildlife/wound_trail.h"
 
 namespace {

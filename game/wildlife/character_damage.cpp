@@ -9,9 +9,9 @@
 #include "framework/npc/npc_brain_base.h"
 #include "game/data/coin_balance.h"
 #include "game/data/coin_figures.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/selected_level.h"
-#include "game/data/hunt_standing.h"
 #include "game/wildlife/dear_controller_script.h"
 
 void CharacterDamage::describe(engine::OperationTable& ops) {

@@ -7,10 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
-#include "game/data/level_catalogue.h"
-#include "game/wildlife/character_damage.h"
-#include "game/level/extra_work.h"
 #include "game/data/hunt_standing.h"
+#include "game/data/level_catalogue.h"
+#include "game/level/extra_work.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 

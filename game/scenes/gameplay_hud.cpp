@@ -35,6 +35,8 @@ using engine::Vector3;
 
 namespace gameplay {
 
+namespace {
+
 /// Where a place of the play screen's layout puts a control.
 Place placeOf(std::string_view name) {
     const HudPlace& at = HudLayout::place(name);
@@ -61,6 +63,8 @@ engine::Button& hudButton(Runtime& rt, Entity& canvas, std::string_view name, en
     return UiBuilder(rt).button(canvas, std::string(HudLayout::place(name).text), placeOf(name),
                                 kButtonColour, target, operation, std::move(argument));
 }
+
+}  // namespace
 
 void buildHud(Runtime& rt, Entity& canvas, Built& b, const GameplayScene::Settings& settings) {
     UiBuilder ui(rt);

@@ -30,6 +30,8 @@ using engine::Vector3;
 
 namespace gameplay {
 
+namespace {
+
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     UiBuilder ui(rt);
     ui.label(name + " Label", parent, {{position.x - 300, position.y}, kCentre, {240, 48}}, name, {28});
@@ -77,6 +79,8 @@ void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
         y -= 50;
     }
 }
+
+}  // namespace
 
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     UiBuilder ui(rt);

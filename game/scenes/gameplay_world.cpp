@@ -36,15 +36,22 @@ using engine::Vector3;
 
 namespace gameplay {
 
+namespace {
+
 /// How far trunk colliders reach under the ground, so a slope never opens a gap beneath one.
 constexpr float kTrunkFooting = 1;
+
 /// A start this near its clearing's middle keeps the map's own heading.
 constexpr float kAtTheMiddle = 1;
+
 /// The walls round the map's edge: how high above its highest ground and how thick.
 constexpr float kEdgeHeadroom = 20;
+
 constexpr float kEdgeThickness = 2;
+
 /// The eye height a level without a file starts the player at, above its area's centre.
 constexpr float kStartHeight = 1.1f;
+
 /// An oil drum's width, height and depth in metres.
 constexpr Vector3 kBarrelSize{0.6f, 0.9f, 0.6f};
 
@@ -156,6 +163,8 @@ void buildWater(Runtime& rt, const GameMap& map) {
     volume.setCenter({0, -lake.depth * 0.5f, 0});
 }
 
+}  // namespace
+
 void buildMap(Runtime& rt, const GameMap& map) {
     buildGround(rt, map.terrain());
     buildScenery(rt, map.scenery());
@@ -163,6 +172,8 @@ void buildMap(Runtime& rt, const GameMap& map) {
 }
 
 // --- levels --------------------------------------------------------------------------------
+
+namespace {
 
 /// The level's waypoint groups, then its NPCs, each given the group it patrols by name.
 void buildNpcs(Runtime& rt, Entity& level, const LevelData& data) {
@@ -188,6 +199,8 @@ void buildBarrel(Runtime& rt, Entity& level, Vector3 at) {
     barrel.addComponent<fw::ExplosiveBarrel>().explosion.sound = SoundLibrary::shared()->clip("Explosion");
 }
 
+}  // namespace
+
 /// Where a level starts the player: its file's start, else the middle of its area.
 Vector3 startOf(const GameplayScene::Prepared& p, int level) {
     const auto& data = p.levels[static_cast<size_t>(level)];
@@ -201,6 +214,8 @@ float openingYaw(const GameplayScene::Prepared& p, int level) {
     if (toward.x * toward.x + toward.z * toward.z < kAtTheMiddle * kAtTheMiddle) return 0;
     return engine::Mathf::kRad2Deg * std::atan2(toward.x, toward.z);
 }
+
+namespace {
 
 Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data, Entity* player,
                    const GameplayScene::Prepared& p) {
@@ -226,6 +241,8 @@ Entity& buildLevel(Runtime& rt, int index, const std::optional<LevelData>& data,
     level.setActive(false);
     return level;
 }
+
+}  // namespace
 
 void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work) {
     for (int i = 0; i < kLevelCount; ++i) {

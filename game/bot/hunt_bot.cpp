@@ -17,9 +17,9 @@
 #include "game/bot/input_driver.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 
 using engine::Entity;
 using engine::Mathf;

@@ -12,10 +12,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
+#include "game/wildlife/character_damage.h"
 
 using nlohmann::json;
 

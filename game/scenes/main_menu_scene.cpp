@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "game/audio/sound_library.h"
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/device/tilt_aiming_setting.h"
@@ -27,8 +27,9 @@
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
 #include "game/menu/quality_button.h"
+#include "game/menu/weapons_rotation.h"
+#include "game/scenes/ui_builder.h"
 #include "game/weapons/weapon_tile_status.h"
-#include "game/wildlife/weapons_rotation.h"
 
 using engine::Color;
 using engine::Entity;
@@ -59,7 +60,6 @@ constexpr Color kButton{0.22f, 0.34f, 0.18f, 1};
 constexpr Color kAccent{0.85f, 0.55f, 0.15f, 1};
 constexpr Color kCover{0.05f, 0.05f, 0.05f, 0.8f};
 constexpr Color kLockedLevel{0.13f, 0.17f, 0.12f, 1};
-constexpr Color kText = Color::white();
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
@@ -68,7 +68,7 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 class MenuBuilder {
   public:
     MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuSounds& sounds)
-        : rt_(rt), settings_(settings), sounds_(sounds) {}
+        : rt_(rt), ui_(rt), settings_(settings), sounds_(sounds) {}
 
     void build() {
         Entity& manager = rt_.createEntity("Menu Manager");
@@ -102,19 +102,13 @@ class MenuBuilder {
   private:
     // --- building blocks -------------------------------------------------------------------
 
+    // The menu's blocks are the shared builder's, hung from the middle; its labels let touches
+    // through to the buttons and covers under them.
     Entity& element(const std::string& name, Entity& parent, Vector2 position, Vector2 size) {
-        Entity& e = rt_.createEntity(name, &parent.transform());
-        e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
-            r.anchorMin = r.anchorMax = kCentre;
-            r.anchoredPosition = position;
-            r.sizeDelta = size;
-        });
-        return e;
+        return ui_.element(name, parent, {position, kCentre, size});
     }
 
-    engine::Image& image(Entity& e, Color color) {
-        return e.addComponentWith<engine::Image>([&](engine::Image& i) { i.color = color; });
-    }
+    engine::Image& image(Entity& e, Color color) { return ui_.image(e, color); }
 
     // The padlock over something not yet bought or unlocked; the cover under it catches the press.
     void lockIcon(Entity& cover, Vector2 position, float size) {
@@ -127,39 +121,19 @@ class MenuBuilder {
 
     engine::Text& label(const std::string& name, Entity& parent, Vector2 position, Vector2 size,
                         const std::string& text, int fontSize = 28) {
-        Entity& e = element(name, parent, position, size);
-        return e.addComponentWith<engine::Text>([&](engine::Text& t) {
-            t.text = text;
-            t.fontSize = fontSize;
-            t.color = kText;
-            t.alignment = engine::TextAlignment::MiddleCenter;
-            t.raycastTarget = false;
-        });
+        return ui_.label(name, parent, {position, kCentre, size}, text, {fontSize, false});
     }
 
     // A full-screen panel; only the main panel is shown when the scene starts.
     Entity& panel(const std::string& name, Color background, bool shownAtStart = false) {
-        Entity& e = rt_.createEntity(name, &canvas_->transform());
-        e.addComponentWith<engine::RectTransform>([](engine::RectTransform& r) {
-            r.anchorMin = {0, 0};
-            r.anchorMax = {1, 1};
-            r.sizeDelta = {0, 0};
-        });
-        image(e, background);
-        e.setActive(shownAtStart);
-        return e;
+        return ui_.panel(name, *canvas_, background, shownAtStart);
     }
 
     engine::Button& button(const std::string& text, Entity& parent, Vector2 position,
                            const std::string& operation, engine::Arg argument = {}, Vector2 size = {240, 72},
                            Color color = kButton) {
-        Entity& e = element(text + " Button", parent, position, size);
-        image(e, color);
-        auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
-            btn.onClick.push_back({menu_, operation, std::move(argument)});
-        });
-        label(text + " Label", e, {0, 0}, size, text, 26);
-        return b;
+        return ui_.button(parent, text, {position, kCentre, size}, color, *menu_, operation, std::move(argument),
+                          {26, false});
     }
 
     engine::Slider& slider(const std::string& name, Entity& parent, Vector2 position, float min, float max) {
@@ -475,6 +449,7 @@ class MenuBuilder {
     }
 
     Runtime& rt_;
+    UiBuilder ui_;
     const MainMenuScene::Settings& settings_;
     const MenuSounds& sounds_;
     MainMenue* menu_ = nullptr;

@@ -11,12 +11,12 @@
 #include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
+#include "game/data/hunt_standing.h"
 #include "game/level/hunt_tally.h"
-#include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 #include "game/wildlife/wound_trail.h"
 
 namespace {
@@ -75,7 +75,7 @@ void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 direc
 
 void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
     if (!levelRules(runningLevelNo(runtime())).loseOnAnimalLayerHit) return;
-    if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
+    if (auto* player = dynamic_cast<HuntStanding*>(FPSPlayerComponent.get())) player->GameOverFunc();
 }
 
 fw::Damage WeaponBehavior::bulletBlow(engine::Vector3 direction, engine::Component* body) const {

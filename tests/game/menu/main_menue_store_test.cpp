@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/menu/purchase_notice.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
 using engine::Prefs;

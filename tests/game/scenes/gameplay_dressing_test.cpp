@@ -27,7 +27,7 @@
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/gameplay_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/npc/npc_appearance.h"

@@ -10,7 +10,7 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/menu/main_menue.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/level_data_loader.h"

@@ -652,9 +652,8 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
                 [&](engine::ContrastText& c) { c.backgrounds = {&picture, &shade}; });
         }
         tile.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& w) {
-            w.tile = &picture;
             w.cover = &cover;
-            w.highlight = PlayerWeapons::kEquipHighlight;
+            w.weapon = name;
             w.status = &status;
         });
     }

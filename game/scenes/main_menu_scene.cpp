@@ -243,9 +243,8 @@ class MenuBuilder {
                 });
             }
             equip.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& t) {
-                t.tile = equip.getComponent<engine::Image>();
                 t.cover = &cover;
-                t.highlight = MainMenue::kEquipHighlight;
+                t.weapon = name;
                 t.status = &status;
                 t.lockedText = engine::NumberFormat::integer(w.store.price) + " coins";
             });

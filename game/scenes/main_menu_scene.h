@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -20,9 +21,10 @@ class MainMenuScene {
   public:
     static constexpr std::string_view kName = "Main Menue";
     /// The store's damage read-out: the hit points one shot takes as the weapon deals them, every
-    /// pellet landing (the pistol's 34).
+    /// pellet landing (the pistol's 34); a thrown grenade fires no pellets, its one blast takes
+    /// its damage (200).
     static float shownDamage(const WeaponEntry& w) {
-        return w.combat.damage * static_cast<float>(w.combat.projectileCount);
+        return w.combat.damage * static_cast<float>(std::max(w.combat.projectileCount, 1));
     }
 
 

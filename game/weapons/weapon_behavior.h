@@ -216,7 +216,8 @@ class WeaponBehavior : public engine::Behavior {
     void placeImpactEffect(const engine::RaycastHit& hit);
     void noteAnimalHit(engine::Entity& struck, const engine::RaycastHit& hit);
     HuntTally* huntTally() const;
-    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck);
+    /// The kill's card, with the coins the kill paid.
+    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck, int coinsPaid);
     void finishReloadStep();
     void throwGrenade();
     void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);

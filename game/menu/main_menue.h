@@ -76,6 +76,8 @@ class MainMenue : public engine::Behavior {
     // --- levels and loading --------------------------------------------------------------
     /// The lock cover over each level's button, by level index.
     std::vector<Object> LevelLocks;
+    /// Per level, why its file cannot be played; empty for a level that can.
+    std::vector<std::string> LevelErrors;
     Ref<engine::Slider> Sliderbar;
     Ref<engine::Text> LoadingText;
     /// Shown on the loading screen, hidden until a load fails: why, and the way back.

@@ -48,6 +48,11 @@ void MainMenue::LevelsFunc(int level) {
         engine::Log::error("MainMenue: there is no level " + std::to_string(level));
         return;
     }
+    if (const size_t l = static_cast<size_t>(level); l < LevelErrors.size() && !LevelErrors[l].empty()) {
+        // An unavailable level is not chosen: the play button would start another.
+        show(PlayButton, false);
+        return;
+    }
     Prefs::setInt("SelectLevel", level);
     show(PlayButton, true);
 }

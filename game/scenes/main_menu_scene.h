@@ -37,9 +37,12 @@ class MainMenuScene {
         /// Adds what the scene is seen through (camera, light) at the end of its build; the
         /// window plugs in MenuDressing::dress. None headless.
         std::function<void(engine::Runtime&)> dress;
+        /// The folder of the level files the level select checks; empty: the game's own.
+        std::string levelFolder;
     };
 
-    /// The scene's build-list entry: prepare synthesises the menu's music and click (worker
-    /// thread), build creates the scene.
+    /// The scene's build-list entry: prepare synthesises the menu's music and click and reads
+    /// the level files (worker thread), build creates the scene, its level select marking each
+    /// level whose file is faulty as unavailable.
     static engine::SceneBuilder builder(Settings settings);
 };

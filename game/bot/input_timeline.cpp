@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/data/json_document.h"
+#include "game/data/json_text.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
@@ -33,7 +34,7 @@ std::string number(float v) {
 }
 
 std::string text(const std::string& s) {
-    return json(s).dump();
+    return JsonText::dump(json(s), "a timeline's name");
 }
 
 std::string eventJson(const InputEvent& e) {

@@ -77,7 +77,8 @@ void MainMenue::startLevel() {
 
 engine::Routine MainMenue::AsynchronousLoad(int scene) {
     co_await engine::NextFrame{};
-    const auto load = runtime().loadSceneAsync(scene);
+    loading = runtime().loadSceneAsync(scene);
+    const std::shared_ptr<engine::AsyncOperation> load = loading;
     // Once the load is done the new scene has replaced this one, and this routine with it.
     while (!load->isDone()) {
         if (load->failed()) {

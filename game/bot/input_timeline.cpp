@@ -11,6 +11,7 @@
 #include "game/data/field_error.h"
 #include "game/data/field_reader.h"
 #include "game/data/json_document.h"
+#include "game/data/json_text.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
@@ -36,7 +37,7 @@ std::string number(float v) {
 }
 
 std::string text(const std::string& s) {
-    return json(s).dump();
+    return JsonText::dump(json(s), "a timeline's name");
 }
 
 std::string eventJson(const InputEvent& e) {

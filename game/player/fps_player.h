@@ -22,6 +22,7 @@
 #include "framework/hud/thirst_readout.h"
 #include "framework/player/fps_player_base.h"
 #include "game/data/coin_balance.h"
+#include "game/data/game_layers.h"
 #include "game/data/hunt_standing.h"
 
 namespace fw {
@@ -201,7 +202,7 @@ class FPSPlayer : public HuntStanding {
     /// Metres the player reaches, extended by the walker's height mod.
     float reachDistance = 2.1f;
     /// Layers the crosshair, reach and command rays hit.
-    engine::LayerMask rayMask = engine::PhysicsWorld::kDefaultLayers;
+    engine::LayerMask rayMask = GameLayers::kPlayerRays;
     /// The reach ray's hit and the command ray's hit; a hit with no collider is a miss.
     engine::RaycastHit hit;
     engine::RaycastHit hit2;

@@ -10,6 +10,7 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/toggle.h"
@@ -49,8 +50,21 @@ void wireHeadMarker(const Built& b, Entity& level) {
     for (WeaponBehavior* w : weaponsOf(b)) w->HEAD = marker;
 }
 
+/// The chosen level, or the nearest one whose file was read when its own was faulty (a stale
+/// choice, or the next-level button walking into it), saved as the choice before anything wakes.
+int playableLevel(const GameplayScene::Prepared& prepared) {
+    const int chosen = SelectedLevel::mendStored();
+    const int level = std::max(GameplayScene::firstAvailable(prepared.levels, chosen), 0);
+    if (level != chosen) {
+        engine::Log::warning("level " + std::to_string(chosen) + " is unavailable (its file is faulty): level " +
+                             std::to_string(level) + " is played instead");
+        engine::Prefs::setInt("SelectLevel", level);
+    }
+    return level;
+}
+
 void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayScene::Settings& settings) {
-    const int level = SelectedLevel::mendStored();
+    const int level = playableLevel(prepared);
     AdsManager::Create(rt, settings.ads);
     buildMap(rt, *prepared.map);
     if (auto* nav = rt.getSystem<engine::NavWorld>()) nav->setNavMesh(prepared.navMesh);
@@ -89,21 +103,29 @@ void build(Runtime& rt, const GameplayScene::Prepared& prepared, const GameplayS
 
 }  // namespace
 
-GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, std::string* firstError,
+GameplayScene::Levels GameplayScene::readLevels(const std::string& folder, LevelErrors* errors,
                                                const engine::ProgressSink& eachFile) {
     const std::filesystem::path dir =
         folder.empty() ? LevelDataLoader::assetFolder() : std::filesystem::path(folder);
     Levels levels;
     for (int i = 0; i < kLevelCount; ++i) {
         LevelLoadResult r = LevelDataLoader::load(LevelDataLoader::fileFor(dir, i), i);
-        if (!r.level) {
-            engine::Log::error(r.error);
-            if (firstError && firstError->empty()) *firstError = r.error;
-        }
+        if (!r.level) engine::Log::error(r.error);
+        if (errors) (*errors)[static_cast<size_t>(i)] = r.error;
         levels[static_cast<size_t>(i)] = std::move(r.level);
         if (eachFile) eachFile(static_cast<float>(i + 1) / static_cast<float>(kLevelCount));
     }
     return levels;
+}
+
+int GameplayScene::firstAvailable(const Levels& levels, int chosen) {
+    for (int i = chosen; i < kLevelCount; ++i) {
+        if (levels[static_cast<size_t>(i)]) return i;
+    }
+    for (int i = chosen - 1; i >= 0; --i) {
+        if (levels[static_cast<size_t>(i)]) return i;
+    }
+    return -1;
 }
 
 namespace {
@@ -151,11 +173,11 @@ GameplayScene::Clips GameplayScene::loadClips() {
 GameplayScene::Prepared GameplayScene::prepare(const Settings& settings, const engine::ProgressSink& progress) {
     const StepProgress steps(progress);
     Prepared p;
-    std::string levelError;
-    p.levels = readLevels(settings.levelFolder, &levelError, steps.of(Step::Levels));
-    // Every level lives in this one scene and the next-level button walks into the others, so
-    // one faulty file keeps the whole scene from loading; the loading screen shows why.
-    if (!levelError.empty()) throw std::runtime_error(levelError);
+    LevelErrors errors;
+    p.levels = readLevels(settings.levelFolder, &errors, steps.of(Step::Levels));
+    // A faulty file takes only its own level out (the level select marks it); with none left
+    // there is nothing to play, and the loading screen shows why.
+    if (firstAvailable(p.levels, 0) < 0) throw std::runtime_error(errors[0]);
     std::string error;
     p.map = GameMap::shared(settings.mapFile.empty() ? MapDataLoader::defaultFile() : settings.mapFile, error);
     if (!p.map) {

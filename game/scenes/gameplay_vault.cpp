@@ -64,9 +64,8 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
             });
         }
         tile.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& w) {
-            w.tile = &picture;
             w.cover = &cover;
-            w.highlight = PlayerWeapons::kEquipHighlight;
+            w.weapon = name;
             w.status = &status;
         });
     }

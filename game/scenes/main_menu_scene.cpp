@@ -28,6 +28,7 @@
 #include "game/menu/purchase_notice.h"
 #include "game/menu/quality_button.h"
 #include "game/menu/weapons_rotation.h"
+#include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_builder.h"
 #include "game/weapons/weapon_tile_status.h"
 
@@ -43,13 +44,21 @@ struct MenuSounds {
     std::shared_ptr<const engine::AudioClip> click;
 };
 
+/// What the menu's preparation hands to its build.
+struct MenuPrepared {
+    MenuSounds sounds;
+    GameplayScene::LevelErrors levelErrors;
+};
+
 // Loaded off the game thread while the menu's scene is prepared.
-MenuSounds loadSounds(engine::ProgressSink progress) {
+MenuPrepared prepareMenu(const MainMenuScene::Settings& settings, const engine::ProgressSink& progress) {
     const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    progress(0.3f);
+    MenuPrepared p{{library->clip("Menu Music"), library->clip("Button Click")}, {}};
     progress(0.5f);
-    MenuSounds sounds{library->clip("Menu Music"), library->clip("Button Click")};
+    GameplayScene::readLevels(settings.levelFolder, &p.levelErrors);
     progress(1.0f);
-    return sounds;
+    return p;
 }
 
 // Colours of the menu's look: dark forest greens with a warm accent.
@@ -67,8 +76,8 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // middle of the 1280 x 720 reference screen.
 class MenuBuilder {
   public:
-    MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuSounds& sounds)
-        : rt_(rt), ui_(rt), settings_(settings), sounds_(sounds) {}
+    MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuPrepared& prepared)
+        : rt_(rt), ui_(rt), settings_(settings), sounds_(prepared.sounds), levelErrors_(prepared.levelErrors) {}
 
     void build() {
         Entity& manager = rt_.createEntity("Menu Manager");
@@ -217,9 +226,8 @@ class MenuBuilder {
                 });
             }
             equip.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& t) {
-                t.tile = equip.getComponent<engine::Image>();
                 t.cover = &cover;
-                t.highlight = MainMenue::kEquipHighlight;
+                t.weapon = name;
                 t.status = &status;
                 t.lockedText = engine::NumberFormat::integer(w.store.price) + " coins";
             });
@@ -291,8 +299,12 @@ class MenuBuilder {
             Entity& lock = element("Level Lock " + number, b, {0, 0}, {170, 120});
             image(lock, kLockedLevel);
             lockIcon(lock, {0, 14}, 56);
-            // The number is drawn over the lock, so a locked level still reads.
-            label("Level " + number + " Label", b, {0, -38}, {160, 34}, "Level " + number, 24);
+            // The number is drawn over the lock, so a locked level still reads; a level whose file
+            // is faulty says it cannot be played.
+            const std::string& fault = levelErrors_[static_cast<size_t>(level)];
+            label("Level " + number + " Label", b, {0, -38}, {160, 34},
+                  fault.empty() ? "Level " + number : std::string("Unavailable"), 24);
+            menu_->LevelErrors.push_back(fault);
             lock.addComponentWith<engine::Button>([&](engine::Button& l) {
                 l.onClick.push_back({menu_, "LevelLockFunc", {}});
             });
@@ -452,6 +464,7 @@ class MenuBuilder {
     UiBuilder ui_;
     const MainMenuScene::Settings& settings_;
     const MenuSounds& sounds_;
+    const GameplayScene::LevelErrors& levelErrors_;
     MainMenue* menu_ = nullptr;
     Entity* canvas_ = nullptr;
 };
@@ -462,11 +475,10 @@ engine::SceneBuilder MainMenuScene::builder(Settings settings) {
     auto shared = std::make_shared<const Settings>(std::move(settings));
     return {
         std::string(kName),
-        [](engine::ProgressSink progress) { return std::any(loadSounds(std::move(progress))); },
+        [shared](engine::ProgressSink progress) { return std::any(prepareMenu(*shared, progress)); },
         [shared](Runtime& rt, std::any& prepared) {
-            const auto* sounds = std::any_cast<MenuSounds>(&prepared);
-            const MenuSounds none;
-            MenuBuilder(rt, *shared, sounds ? *sounds : none).build();
+            const auto* ready = std::any_cast<MenuPrepared>(&prepared);
+            MenuBuilder(rt, *shared, ready ? *ready : prepareMenu(*shared, {})).build();
         },
     };
 }

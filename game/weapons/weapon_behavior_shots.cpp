@@ -10,6 +10,7 @@
 #include "framework/damage/explosive_barrel.h"
 #include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/data/coin_balance.h"
 #include "game/data/game_layers.h"
 #include "game/data/hunt_standing.h"
 #include "game/level/hunt_tally.h"
@@ -57,10 +58,11 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
         body->addImpulse(directionArg.normalized() * force);
     const auto* animal = struck->getComponentInParent<CharacterDamage>();
     const bool aliveBefore = animal && animal->hitPoints > 0;
+    const int coinsBefore = aliveBefore ? CoinBalance::stored() : 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
     noteAnimalHit(*struck, hit);
-    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
+    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck, CoinBalance::stored() - coinsBefore);
     if (!isSecondCast) {
         placeImpactEffect(hit);
         impactSounds.play(runtime(), hit);
@@ -143,12 +145,13 @@ HuntTally* WeaponBehavior::huntTally() const {
     return FPSPlayerComponent ? FPSPlayerComponent->entity().getComponent<HuntTally>() : nullptr;
 }
 
-void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {
+void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck, int coinsPaid) {
     if (!shotCard) return;
     ShotReport shot;
     shot.distance = (hit.point - origin()).magnitude();
     shot.zone = ShotCard::zoneOf(struck, hit.point);
     shot.weapon = entity().name();
+    shot.coins = coinsPaid;
     shotCard->report(shot);
 }
 

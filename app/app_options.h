@@ -23,7 +23,7 @@ struct AppOptions {
     /// The scene to start in (by name); empty: the first of the build list, or the gameplay
     /// scene when a level is given.
     std::string scene;
-    /// The level to play (0..16), saved as the level choice before the gameplay scene loads.
+    /// The level to play (0..kLevelCount - 1), saved as the level choice before the gameplay scene loads.
     std::optional<int> level;
     /// Buttons (by object name) pressed after the first frame, in order: "Play Button" confirms
     /// a level's briefing. A name ending in "@S" is pressed S seconds in instead.

@@ -1,12 +1,19 @@
 // antler-ridge: the game. Opens a window where there is a display; otherwise, or with
 // --headless, runs the same game without window or sound on a fixed frame time.
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
+#include <system_error>
 
 #include "app/app_options.h"
 #include "app/headless_runner.h"
+#include "app/throwaway_folder.h"
 #include "app/window_runner.h"
+#include "game/data/level_catalogue.h"
 #ifdef __EMSCRIPTEN__
 #include "app/web_page.h"
 #endif
@@ -28,15 +35,30 @@ bool hasDisplay() {
 }
 
 // Started with nothing asked of it where no window can open, the game shows what it is: the bot
-// hunts the first level and the run ends with its outcome line.
-void startDemoUnlessAsked(AppOptions& options) {
+// hunts the first level and the run ends with its outcome line. Unless given a data folder, the
+// demo plays on a throwaway one, so it never changes the player's own progress.
+void startDemoUnlessAsked(AppOptions& options, std::optional<ThrowawayFolder>& demoData) {
     const bool asked = options.level || !options.scene.empty() || !options.autoplay.empty() ||
                        !options.replay.empty() || options.frames || options.seconds;
     if (asked) return;
     options.level = 0;
     options.autoplay = "hunt";
     std::printf("the bot hunts level 0 (choose with --level N --autoplay, or --scene for the menu)\n");
+    if (!options.dataDir.empty()) return;
+    demoData.emplace("antler-ridge-demo");
+    options.dataDir = demoData->path();
 }
+
+// A seed is a whole number that fits 64 bits: CLI11 would take "-1" as 2^64 - 1.
+std::string seedError(const std::string& text) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, fault] = std::from_chars(text.data(), end, value);
+    if (text.empty() || fault != std::errc{} || at != end) return "a seed is a whole number from 0 to 2^64 - 1";
+    return {};
+}
+
+constexpr int kUsageError = 2;
 
 }  // namespace
 
@@ -44,11 +66,13 @@ int main(int argc, char** argv) {
     AppOptions options;
     CLI::App cli{"Antler Ridge: a first-person deer hunt"};
     cli.add_flag("--headless", options.headless, "Run without window or sound on a fixed frame time");
-    cli.add_option("--frames", options.frames, "Stop after this many frames")
-        ->check(CLI::Range(1, 100000000));
+    auto* frames = cli.add_option("--frames", options.frames, "Stop after this many frames")
+                       ->check(CLI::Range(1, 100000000));
     cli.add_option("--seconds", options.seconds, "Stop after this many seconds of unscaled time")
-        ->check(CLI::Range(1, 100000000));
-    cli.add_option("--seed", options.seed, "Seed of the run's random generator");
+        ->check(CLI::Range(1, 100000000))
+        ->excludes(frames);
+    cli.add_option("--seed", options.seed, "Seed of the run's random generator (0 to 2^64 - 1)")
+        ->check(CLI::Validator(seedError, "UINT64"));
     cli.add_option("--data-dir", options.dataDir,
                    "Folder of the saved progress (default: the user's data folder)");
     cli.add_option("--screenshot", options.screenshot,
@@ -60,9 +84,10 @@ int main(int argc, char** argv) {
                  "Time a lap of the camera round a level's clearing in the gameplay scene");
     cli.add_option("--scene", options.scene,
                    "Start in the scene of this name (\"Main Menue\", \"Gameplay\")");
+    const std::string levels = "0-" + std::to_string(kLevelCount - 1);
     cli.add_option("--level", options.level,
-                   "Play this level (0-16): start in the gameplay scene with it chosen")
-        ->check(CLI::Range(0, 16));
+                   "Play this level (" + levels + "): start in the gameplay scene with it chosen")
+        ->check(CLI::Range(0, kLevelCount - 1));
     cli.add_option("--press", options.press,
                    "Press the button of this object name after the first frame, or at NAME@SECONDS "
                    "(window; repeatable)");
@@ -118,7 +143,12 @@ int main(int argc, char** argv) {
                  "Commit the preferences and load scenes on the game thread (as the web build without threads)");
     cli.add_option("--audio-out", options.audioOut,
                    "At the end, write the run's mix here (16-bit stereo WAV; headless, on the game clock)");
-    CLI11_PARSE(cli, argc, argv);
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        // Help asked for is no error; every usage error exits 2, whatever CLI11's own code for it.
+        return cli.exit(e) == 0 ? 0 : kUsageError;
+    }
     if (autoplay->count() > 0 && options.autoplay.empty()) options.autoplay = "hunt";
 
 #ifdef __EMSCRIPTEN__
@@ -127,12 +157,13 @@ int main(int argc, char** argv) {
     const bool needsWindow = !options.screenshot.empty() || options.benchRender;
     if (needsWindow && options.headless) {
         std::fprintf(stderr, "--screenshot and --bench-render draw in a window; they do not run headless\n");
-        return 2;
+        return kUsageError;
     }
+    std::optional<ThrowawayFolder> demoData;
     if (!options.headless && !hasDisplay()) {
         std::printf("no display found: running headless\n");
         options.headless = true;
-        startDemoUnlessAsked(options);
+        startDemoUnlessAsked(options, demoData);
     }
     if (!options.headless) {
         if (auto code = WindowRunner(options).run()) return *code;

@@ -19,6 +19,8 @@ int main(int argc, char** argv) {
     cli.add_option("--font", fontFile, "The font lettering is set in")->required();
     cli.add_option("--out", outFolder, "The folder the PNG files go to")->required();
     cli.add_option("--stamp", stampFile, "A file touched once every picture is written");
+    bool verbose = false;
+    cli.add_flag("--verbose", verbose, "Name each picture as it is painted (otherwise one summary line)");
     CLI11_PARSE(cli, argc, argv);
 
     const auto start = std::chrono::steady_clock::now();
@@ -41,7 +43,8 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "antler-pictures: cannot write %s\n", file.string().c_str());
             return 1;
         }
-        std::printf("antler-pictures: %zu/%zu %s\n", i + 1, recipes->size(), file.filename().string().c_str());
+        if (verbose)
+            std::printf("antler-pictures: %zu/%zu %s\n", i + 1, recipes->size(), file.filename().string().c_str());
     }
     if (!stampFile.empty()) std::ofstream(stampFile) << recipes->size() << " pictures\n";
     std::printf("antler-pictures: %zu pictures in %.0f ms\n", recipes->size(),

@@ -9,6 +9,7 @@
 #include "engine/prefs/prefs.h"
 #include "game/bot/run_state.h"
 #include "game/data/level_catalogue.h"
+#include "game/scenes/level_data_loader.h"
 
 namespace {
 
@@ -110,10 +111,7 @@ bool PlaySession::start(engine::Runtime& runtime, std::string& error, int otherw
         return false;
     }
     applyFiringChoice();
-    if (entersLevelFromMenu() && !startLevel(runtime, *timeline_.start.level)) {
-        error = "the gameplay scene could not be built";
-        return false;
-    }
+    if (entersLevelFromMenu() && !startLevel(runtime, *timeline_.start.level, error)) return false;
     pilot_ = std::make_unique<RunPilot>(runtime, pilotMode_, timeline_.events, timeline_.seed);
     return true;
 }
@@ -122,7 +120,14 @@ bool PlaySession::entersLevelFromMenu() const {
     return timeline_.start.level && (piloted() || timeline_.start.scene.empty());
 }
 
-bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
+bool PlaySession::startLevel(engine::Runtime& runtime, int level, std::string& error) {
+    // The gameplay scene would play the nearest other level: a run asked for this one says why not.
+    const LevelLoadResult file =
+        LevelDataLoader::load(LevelDataLoader::fileFor(LevelDataLoader::assetFolder(), level), level);
+    if (!file.level) {
+        error = file.error;
+        return false;
+    }
     // The level is entered as from the menu: the menu's first frame writes what a player
     // coming from it always has (the pistol in hand, the first coins), and its level start the
     // choice and a usable look sensitivity, and takes the menu's banner away before the level
@@ -134,7 +139,9 @@ bool PlaySession::startLevel(engine::Runtime& runtime, int level) {
     if (engine::Prefs::getFloat("GameSensitivityFinal") == 0.0f)
         engine::Prefs::setFloat("GameSensitivityFinal", 4.0f);
     if (AdsManager* ads = AdsManager::Instance()) ads->HideBanner();
-    return runtime.loadSceneNow(GameBuildList::kGameplayIndex);
+    if (runtime.loadSceneNow(GameBuildList::kGameplayIndex)) return true;
+    error = "the gameplay scene could not be built";
+    return false;
 }
 
 void PlaySession::applyFiringChoice() const {

@@ -61,7 +61,9 @@ class PlaySession {
     /// A level run that does not name its own first scene (the bot's and a replay's always
     /// enter from their start scene).
     bool entersLevelFromMenu() const;
-    bool startLevel(engine::Runtime& runtime, int level);
+    /// Enters `level` as from the menu; false with `error` (a faulty level file: its file and
+    /// byte) when it cannot.
+    bool startLevel(engine::Runtime& runtime, int level, std::string& error);
     /// A run started with automatic firing off saves that choice before the level reads it.
     void applyFiringChoice() const;
     PlaySession(AppOptions options, InputTimeline timeline, RunPilot::Mode mode)

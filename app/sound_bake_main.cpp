@@ -26,7 +26,9 @@ std::string hexOf(uint64_t v) {
 int main(int argc, char** argv) {
     std::filesystem::path out;
     CLI::App cli{"antler-sound-bake: renders the game's sounds"};
+    bool verbose = false;
     cli.add_option("--out", out, "The folder to write the clips and their manifest into")->required();
+    cli.add_flag("--verbose", verbose, "Name each clip as it is made (otherwise one summary line)");
     CLI11_PARSE(cli, argc, argv);
 
     std::error_code ec;
@@ -48,7 +50,7 @@ int main(int argc, char** argv) {
                 return 1;
             }
             ++made;
-            std::printf("antler-sound-bake: [%d/%zu] %s\n", made + kept, clips.size(), file.c_str());
+            if (verbose) std::printf("antler-sound-bake: [%d/%zu] %s\n", made + kept, clips.size(), file.c_str());
         } else {
             ++kept;
         }

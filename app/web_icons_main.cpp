@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <vector>
 
 #include "engine/core/math/color.h"
@@ -92,8 +93,11 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder, error);
     for (int size : kSizes) {
         const auto file = folder / ("icon-" + std::to_string(size) + ".png");
-        if (!draw(size).writePng(file)) return 1;
-        std::printf("%s\n", file.string().c_str());
+        if (!draw(size).writePng(file)) {
+            std::fprintf(stderr, "antler-web-icons: cannot write %s\n", file.string().c_str());
+            return 1;
+        }
     }
+    std::printf("antler-web-icons: %zu icons in %s\n", std::size(kSizes), folder.string().c_str());
     return 0;
 }

@@ -23,6 +23,7 @@
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
+#include "game/data/json_text.h"
 
 namespace {
 
@@ -259,7 +260,7 @@ EMSCRIPTEN_KEEPALIVE const char* antler_prefs_json() {
         for (const auto& [key, value] : gRunner->store().snapshot())
             std::visit([&, &name = key](const auto& v) { all[name] = v; }, value);
     }
-    text = all.dump();
+    text = JsonText::dump(all, "the preferences");
     return text.c_str();
 }
 }

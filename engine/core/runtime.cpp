@@ -1,6 +1,8 @@
 #include "engine/core/runtime.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <unordered_set>
 #include <utility>
@@ -66,7 +68,10 @@ void Runtime::step(float unscaledSeconds) {
 }
 
 void Runtime::run(float seconds, float frameSeconds) {
-    for (float t = 0; t < seconds - 1e-6f; t += frameSeconds) step(frameSeconds);
+    if (frameSeconds <= 0) return;
+    // Counted, not summed: a float sum of frame lengths drifts a frame off over a long run.
+    const double frames = std::ceil(static_cast<double>(seconds) / frameSeconds - 1e-4);
+    for (int64_t i = 0; i < static_cast<int64_t>(frames); ++i) step(frameSeconds);
 }
 
 template <class Hook>
@@ -255,6 +260,9 @@ void Runtime::sweepDestroyed() {
         std::erase_if(fixedList_, isGone);
         std::erase_if(frameList_, isGone);
         std::erase_if(lateList_, isGone);
+        // One added this frame still waits for its start (or wake): it is freed below.
+        std::erase_if(startQueue_, isGone);
+        std::erase_if(deferredWakes_, isGone);
         for (auto& [guard, c] : components) {
             if (!guard->object) continue;
             std::erase_if(c->entity_->components_,

@@ -37,7 +37,8 @@ class Runtime {
     // --- frame --------------------------------------------------------------------------
     /// Runs one frame of the given unscaled length in seconds (cut to maximumDeltaTime).
     void step(float unscaledSeconds);
-    /// Runs frames of a fixed length until `seconds` of unscaled time have passed.
+    /// Runs frames of a fixed length until `seconds` of unscaled time have passed: the whole
+    /// frames that fit, and one more for a remainder (none for 0 or less, or a frame of 0).
     void run(float seconds, float frameSeconds = 1.0f / 60.0f);
     Time& time() { return time_; }
     const Time& time() const { return time_; }

@@ -6,7 +6,7 @@
 #include "engine/core/entity.h"
 #include "engine/core/time.h"
 #include "game/art/npc_model.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "engine/render/picture_canvas.h"
 #include "game/art/weapon_models.h"
 #include "game/data/field_error.h"
+#include "game/data/field_reader.h"
+#include "game/data/json_document.h"
 
 using engine::Color;
 using engine::PictureCanvas;
@@ -19,6 +21,11 @@ namespace {
 
 constexpr int kMaxSide = 512;
 constexpr float kMaxCoordinate = 4096;
+// Far above the recipes of the game, low enough that no file costs the build much.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
+constexpr std::size_t kMaxPictures = 256;
+constexpr std::size_t kMaxNameBytes = 64;
+constexpr std::size_t kMaxTextBytes = 256;
 
 using Step = PictureRecipes::Step;
 using Shape = PictureRecipes::Shape;
@@ -44,9 +51,7 @@ const ShapeKey kShapeKeys[] = {
 };
 
 float number(const json& v, const std::string& field, float min, float max) {
-    if (!v.is_number() || !std::isfinite(v.get<double>()) || v.get<double>() < min || v.get<double>() > max)
-        throw FieldError(field, "must be a number in " + FieldError::range(min, max));
-    return v.get<float>();
+    return FieldReader::number(v, field, min, max);
 }
 
 std::vector<float> numbers(const json& v, const std::string& field, int count, float min, float max) {
@@ -92,7 +97,7 @@ const ShapeKey& shapeKeyOf(const json& step, const std::string& field) {
     for (const auto& [key, value] : step.items()) {
         bool known = key == found->key;
         for (const char* option : found->options) known = known || key == option;
-        if (!known) throw FieldError(FieldError::join(field, key), std::string("not a field of a ") + found->key);
+        if (!known) throw FieldError(FieldError::join(field, JsonDocument::shown(key)), std::string("not a field of a ") + found->key);
     }
     return *found;
 }
@@ -112,8 +117,7 @@ Step readStep(const json& v, const std::string& field) {
         s.second = colour(main[1], FieldError::at(mainField, 1));
     }
     if (k.shape == Shape::Text || k.shape == Shape::Model) {
-        if (!main.is_string() || main.get<std::string>().empty()) throw FieldError(mainField, "expected a non-empty string");
-        s.text = main.get<std::string>();
+        s.text = FieldReader::name(main, mainField, kMaxTextBytes);
         if (k.shape == Shape::Model && !WeaponModels::find(s.text))
             throw FieldError(mainField, "no weapon model is named \"" + s.text + "\"");
     }
@@ -137,15 +141,9 @@ Step readStep(const json& v, const std::string& field) {
 }
 
 PictureRecipes::Recipe readRecipe(const json& v, const std::string& field) {
-    if (!v.is_object()) throw FieldError(field, "expected an object");
-    for (const auto& [key, value] : v.items()) {
-        if (key != "name" && key != "size" && key != "draw") throw FieldError(FieldError::join(field, key), "not a field of a picture");
-    }
+    FieldReader::object(v, field, {"name", "size", "draw"}, "a picture");
     PictureRecipes::Recipe r;
-    const auto name = v.find("name");
-    if (name == v.end() || !name->is_string() || name->get<std::string>().empty())
-        throw FieldError(FieldError::join(field, "name"), "expected a non-empty string");
-    r.name = name->get<std::string>();
+    r.name = FieldReader::name(v, field, "name", kMaxNameBytes);
     const auto size = v.find("size");
     if (size == v.end()) throw FieldError(FieldError::join(field, "size"), "missing");
     const auto wh = numbers(*size, FieldError::join(field, "size"), 2, 1, kMaxSide);
@@ -187,12 +185,15 @@ void paintStep(const Step& s, PictureCanvas& c, const engine::Font& font) {
 
 std::optional<PictureRecipes> PictureRecipes::parse(const std::string& text, const std::string& source,
                                                     std::string& error) {
+    const std::optional<json> doc = JsonDocument::parse(text, kMaxFileBytes, error);
+    if (!doc) {
+        error = source + ": (file): " + error;
+        return std::nullopt;
+    }
     try {
-        const json doc = json::parse(text);
-        if (!doc.is_object() || !doc.contains("pictures") || !doc["pictures"].is_array())
-            throw FieldError("pictures", "expected a list of pictures");
+        FieldReader::object(*doc, "", {"pictures"}, "the pictures file");
         PictureRecipes out;
-        const json& list = doc["pictures"];
+        const json& list = FieldReader::list(FieldReader::member(*doc, "", "pictures"), "pictures", kMaxPictures);
         for (size_t i = 0; i < list.size(); ++i) {
             Recipe r = readRecipe(list[i], FieldError::at("pictures", i));
             for (const Recipe& earlier : out.recipes_) {

@@ -338,17 +338,3 @@ std::shared_ptr<const engine::Material> PropModels::arrowMaterial() {
     static const auto m = engine::makeMaterial({.name = "pointer arrow", .unlit = true, .fogged = false});
     return m;
 }
-
-std::shared_ptr<const engine::Mesh> PropModels::forKind(std::string_view kind) {
-    struct Entry {
-        std::string_view kind;
-        std::shared_ptr<const engine::Mesh> (*mesh)();
-    };
-    static constexpr Entry kKinds[] = {{"tree", conifer}, {"broadleaf", broadleaf},
-                                       {"bush", bush},    {"rock", rock},
-                                       {"log", log},      {"grass", grass}};
-    for (const Entry& e : kKinds) {
-        if (e.kind == kind) return e.mesh();
-    }
-    return nullptr;
-}

@@ -49,6 +49,4 @@ class PropModels {
     static std::shared_ptr<const engine::Material> treeMaterial();
     /// Tufts and flowers: their vertex colours, bending in the same wind as the trees, more.
     static std::shared_ptr<const engine::Material> groundCoverMaterial();
-    /// The mesh of a level prop kind ("tree", "bush", "rock", "log", "grass"); null for others.
-    static std::shared_ptr<const engine::Mesh> forKind(std::string_view kind);
 };

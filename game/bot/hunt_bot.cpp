@@ -17,9 +17,9 @@
 #include "game/bot/input_driver.h"
 #include "game/data/game_layers.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 
 using engine::Entity;
 using engine::Mathf;
@@ -62,6 +62,7 @@ constexpr long long kTargetHoldTicks = 120;
 constexpr long long kStuckTicks = 90;
 constexpr float kStuckGain = 1;
 constexpr int kSidestepTicks = 40;
+constexpr int kBackAwayEvery = 3;
 /// Directions sampled round the edge of the spread cone, and at half its angle.
 constexpr int kSpreadSamples = 12;
 /// After each shot of a weapon that fires once a pull, the view leaves the deer this many
@@ -440,6 +441,9 @@ void HuntBot::walkTo(engine::Runtime& rt, InputDriver& input, const View& view, 
 
 void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sprint) {
     trackProgress(view, true);
+    // Every third step aside also backs away: a walker wedged against a trunk at a path's corner
+    // gets free of it by neither side alone.
+    const bool backing = sidestepTicks_ > 0 && sidesteps_ % kBackAwayEvery == 0;
     if (sidestepTicks_ > 0) {
         --sidestepTicks_;
         input.axis("Horizontal", sidesteps_ % 2 ? 1.0f : -1.0f);
@@ -448,7 +452,7 @@ void HuntBot::walkAlong(InputDriver& input, const View& view, float yaw, bool sp
         input.axis("Horizontal", 0);
         input.button("Jump", false);
     }
-    input.axis("Vertical", 1);
+    input.axis("Vertical", backing ? -1.0f : 1.0f);
     input.button("Sprint", sprint);
     lookTowards(input, view, yaw, kWalkPitch);
 }

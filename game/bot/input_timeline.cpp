@@ -4,10 +4,14 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 
+#include "game/data/field_error.h"
+#include "game/data/field_reader.h"
 #include "game/data/json_document.h"
+#include "game/data/json_text.h"
 #include "game/data/level_catalogue.h"
 
 using nlohmann::json;
@@ -33,7 +37,7 @@ std::string number(float v) {
 }
 
 std::string text(const std::string& s) {
-    return json(s).dump();
+    return JsonText::dump(json(s), "a timeline's name");
 }
 
 std::string eventJson(const InputEvent& e) {
@@ -63,140 +67,105 @@ std::string eventJson(const InputEvent& e) {
 
 // --- reading ---------------------------------------------------------------------------------
 
-struct Fault {
-    std::string what;
-};
-
-float numberAt(const json& object, const char* key, const std::string& where) {
-    auto it = object.find(key);
-    if (it == object.end() || !it->is_number()) throw Fault{where + ": \"" + key + "\" must be a number"};
-    const double v = it->get<double>();
-    if (!(std::abs(v) <= std::numeric_limits<float>::max()))
-        throw Fault{where + ": \"" + key + "\" must be finite"};
-    return static_cast<float>(v);
-}
-
-std::string nameAt(const json& object, const char* key, const std::string& where) {
-    const json& v = object.at(key);
-    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().size() > kMaxNameBytes)
-        throw Fault{where + ": \"" + key + "\" must be a name of 1.." + std::to_string(kMaxNameBytes) +
-                    " bytes"};
-    return v.get<std::string>();
-}
-
-bool wholeIn(const json& v, long long min, long long max) {
-    if (!v.is_number_integer()) return false;
-    // Numbers of 0 and more read as unsigned, so 2^63 and more cannot wrap round to a small one.
-    if (v.is_number_unsigned())
-        return v.get<unsigned long long>() <= static_cast<unsigned long long>(max) &&
-               v.get<long long>() >= min;
-    return v.get<long long>() >= min && v.get<long long>() <= max;
-}
-
-/// A whole number in min..max (max >= 0), or the fault that names `key` and the range.
-long long wholeAt(const json& object, const char* key, const std::string& where, long long min,
-                  long long max) {
-    const json& v = object.at(key);
-    if (!wholeIn(v, min, max)) {
-        throw Fault{where + ": \"" + key + "\" must be a whole number in " + std::to_string(min) + ".." +
-                    std::to_string(max)};
-    }
-    return v.get<long long>();
-}
+using R = FieldReader;
+constexpr auto& join = FieldError::join;
 
 long long frameOf(const json& e, float frameSeconds, const std::string& where) {
-    if (e.contains("frame")) return wholeAt(e, "frame", where, 0, kMaxFrames - 1);
+    if (e.contains("frame")) return R::whole(e, where, "frame", 0, kMaxFrames - 1);
     if (e.contains("time")) {
-        const double t = numberAt(e, "time", where);
         const double lastTime = static_cast<double>(kMaxFrames - 1) * static_cast<double>(frameSeconds);
-        if (t < 0 || t > lastTime)
-            throw Fault{where + ": \"time\" must lie in 0.." + std::to_string(lastTime)};
+        const double t = R::number(e, where, "time", 0, static_cast<float>(lastTime));
         return std::llround(t / static_cast<double>(frameSeconds));
     }
-    throw Fault{where + ": needs \"frame\" or \"time\""};
+    throw FieldError(where, "needs \"frame\" or \"time\"");
 }
 
+// The key that names an event's kind and the keys such an event may hold besides its time.
+struct EventKey {
+    const char* key;
+    std::initializer_list<std::string_view> known;
+};
+const EventKey kEventKeys[] = {
+    {"button", {"frame", "time", "button", "held"}},
+    {"axis", {"frame", "time", "axis", "value"}},
+    {"look", {"frame", "time", "look"}},
+    {"press", {"frame", "time", "press"}},
+    {"back", {"frame", "time", "back"}},
+};
+
 InputEvent readEvent(const json& e, float frameSeconds, const std::string& where) {
-    if (!e.is_object()) throw Fault{where + ": must be an object"};
+    if (!e.is_object()) throw FieldError(where, "expected an object");
+    const EventKey* kind = nullptr;
+    for (const EventKey& k : kEventKeys) {
+        if (!kind && e.contains(k.key)) kind = &k;
+    }
+    if (!kind) throw FieldError(where, "needs one of \"button\", \"axis\", \"look\", \"press\", \"back\"");
+    R::object(e, where, kind->known, std::string("a ") + kind->key + " event");
     InputEvent out;
     out.frame = frameOf(e, frameSeconds, where);
-    if (e.contains("button")) {
+    const std::string key = kind->key;
+    if (key == "button") {
         out.kind = InputEvent::Kind::Button;
-        out.name = nameAt(e, "button", where);
-        const auto held = e.find("held");
-        if (held != e.end() && !held->is_boolean()) throw Fault{where + ": \"held\" must be true or false"};
-        out.held = held == e.end() || held->get<bool>();
-    } else if (e.contains("axis")) {
+        out.name = R::name(e, where, "button", kMaxNameBytes);
+        const json* held = R::optional(e, "held");
+        out.held = !held || R::flag(*held, join(where, "held"));
+    } else if (key == "axis") {
         out.kind = InputEvent::Kind::Axis;
-        out.name = nameAt(e, "axis", where);
-        out.value = numberAt(e, "value", where);
-    } else if (e.contains("look")) {
+        out.name = R::name(e, where, "axis", kMaxNameBytes);
+        out.value = R::anyNumber(R::member(e, where, "value"), join(where, "value"));
+    } else if (key == "look") {
         const json& look = e.at("look");
+        const std::string field = join(where, "look");
         if (look.is_null()) {
             out.kind = InputEvent::Kind::LookRelease;
-        } else if (look.is_object()) {
-            out.kind = InputEvent::Kind::Look;
-            out.yaw = numberAt(look, "yaw", where + ".look");
-            out.pitch = numberAt(look, "pitch", where + ".look");
         } else {
-            throw Fault{where + ": \"look\" must be {\"yaw\": .., \"pitch\": ..} or null"};
+            if (!look.is_object()) throw FieldError(field, "expected {\"yaw\": .., \"pitch\": ..} or null");
+            R::object(look, field, {"yaw", "pitch"}, "a look");
+            out.kind = InputEvent::Kind::Look;
+            out.yaw = R::anyNumber(R::member(look, field, "yaw"), join(field, "yaw"));
+            out.pitch = R::anyNumber(R::member(look, field, "pitch"), join(field, "pitch"));
         }
-    } else if (e.contains("press")) {
+    } else if (key == "press") {
         out.kind = InputEvent::Kind::Press;
-        out.name = nameAt(e, "press", where);
-    } else if (e.contains("back")) {
-        if (e.at("back") != true) throw Fault{where + ": \"back\" must be true"};
-        out.kind = InputEvent::Kind::Back;
+        out.name = R::name(e, where, "press", kMaxNameBytes);
     } else {
-        throw Fault{where + ": needs one of \"button\", \"axis\", \"look\", \"press\", \"back\""};
+        if (e.at("back") != true) throw FieldError(join(where, "back"), "must be true");
+        out.kind = InputEvent::Kind::Back;
     }
     return out;
 }
 
 RunStart readStart(const json& root) {
     RunStart start;
-    if (!root.contains("start")) return start;
-    const json& s = root.at("start");
-    if (!s.is_object()) throw Fault{"start: must be an object"};
-    if (s.contains("level")) start.level = static_cast<int>(wholeAt(s, "level", "start", 0, kLevelCount - 1));
-    if (s.contains("scene")) start.scene = nameAt(s, "scene", "start");
-    if (s.contains("offline")) {
-        if (!s.at("offline").is_boolean()) throw Fault{"start.offline: must be true or false"};
-        start.offline = s.at("offline").get<bool>();
-    }
-    if (s.contains("manualFire")) {
-        if (!s.at("manualFire").is_boolean()) throw Fault{"start.manualFire: must be true or false"};
-        start.manualFire = s.at("manualFire").get<bool>();
-    }
+    const json* s = R::optional(root, "start");
+    if (!s) return start;
+    R::object(*s, "start", {"level", "scene", "offline", "manualFire"}, "the start");
+    if (s->contains("level")) start.level = static_cast<int>(R::whole(*s, "start", "level", 0, kLevelCount - 1));
+    if (s->contains("scene")) start.scene = R::name(*s, "start", "scene", kMaxNameBytes);
+    if (const json* offline = R::optional(*s, "offline")) start.offline = R::flag(*offline, "start.offline");
+    if (const json* manual = R::optional(*s, "manualFire")) start.manualFire = R::flag(*manual, "start.manualFire");
     return start;
 }
 
 InputTimeline readTimeline(const json& root) {
-    if (!root.is_object()) throw Fault{"the file must hold one JSON object"};
-    if (!root.contains(kFormatKey) || root.at(kFormatKey) != kFormatVersion) {
-        throw Fault{std::string("\"") + kFormatKey + "\" must be " + std::to_string(kFormatVersion)};
-    }
+    R::object(root, "", {kFormatKey, "seed", "frameSeconds", "start", "frames", "endState", "events"}, "a timeline");
+    if (!root.contains(kFormatKey) || root.at(kFormatKey) != kFormatVersion)
+        throw FieldError(kFormatKey, "must be " + std::to_string(kFormatVersion));
     InputTimeline t;
-    if (root.contains("seed")) {
-        if (!root.at("seed").is_number_unsigned()) throw Fault{"seed: must be a whole number >= 0"};
-        t.seed = root.at("seed").get<uint64_t>();
+    if (const json* seed = R::optional(root, "seed")) {
+        if (!seed->is_number_unsigned()) throw FieldError("seed", "expected a whole number >= 0");
+        t.seed = seed->get<uint64_t>();
     }
     if (root.contains("frameSeconds")) {
-        t.frameSeconds = numberAt(root, "frameSeconds", "top level");
-        if (t.frameSeconds <= 0 || t.frameSeconds > 1) throw Fault{"frameSeconds: must lie in (0, 1]"};
+        t.frameSeconds = R::number(root, "", "frameSeconds", 0, 1);
+        if (t.frameSeconds <= 0) throw FieldError("frameSeconds", "must lie in (0, 1]");
     }
     t.start = readStart(root);
-    if (root.contains("frames")) t.frames = wholeAt(root, "frames", "top level", 1, kMaxFrames);
-    if (root.contains("endState")) t.endState = nameAt(root, "endState", "top level");
-    const auto events = root.find("events");
-    if (events == root.end() || !events->is_array()) throw Fault{"events: must be a list"};
-    if (events->size() > kMaxEvents) {
-        throw Fault{"events: has " + std::to_string(events->size()) + " items; at most " +
-                    std::to_string(kMaxEvents)};
-    }
-    for (size_t i = 0; i < events->size(); ++i) {
-        t.events.push_back(readEvent((*events)[i], t.frameSeconds, "events[" + std::to_string(i) + "]"));
-    }
+    if (root.contains("frames")) t.frames = R::whole(root, "", "frames", 1, kMaxFrames);
+    if (root.contains("endState")) t.endState = R::name(root, "", "endState", kMaxNameBytes);
+    const json& events = R::list(R::member(root, "", "events"), "events", kMaxEvents);
+    for (size_t i = 0; i < events.size(); ++i)
+        t.events.push_back(readEvent(events[i], t.frameSeconds, FieldError::at("events", i)));
     // A hand-written file may list a frame's events out of order; within a frame the order stays.
     std::stable_sort(t.events.begin(), t.events.end(),
                      [](const InputEvent& a, const InputEvent& b) { return a.frame < b.frame; });
@@ -241,8 +210,8 @@ std::optional<InputTimeline> InputTimeline::parse(std::string_view text, std::st
     if (!root) return std::nullopt;
     try {
         return readTimeline(*root);
-    } catch (const Fault& f) {
-        error = f.what;
+    } catch (const FieldError& f) {
+        error = f.field + ": " + f.what();
     } catch (const std::exception& e) {
         error = std::string("cannot be read (") + e.what() + ")";
     }

@@ -11,11 +11,12 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "game/data/json_text.h"
 #include "game/data/selected_level.h"
-#include "game/level/character_damage.h"
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"
+#include "game/wildlife/character_damage.h"
 
 using nlohmann::json;
 
@@ -155,7 +156,7 @@ std::string RunState::json(const engine::Runtime& rt, const engine::PreferenceSt
                                               {"shooting", shooting(rt)}}
                              : nlohmann::json(nullptr)},
     };
-    return indented ? state.dump(2) + "\n" : state.dump();
+    return indented ? JsonText::dump(state, "the run's state", 2) + "\n" : JsonText::dump(state, "the run's state");
 }
 
 std::string RunState::hash(const std::string& text) {

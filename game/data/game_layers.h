@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 
 /// The physics layers the game's scenes and rules agree on. The scenes put objects on them;
 /// the firing rules, the use input, the camera and the bot read them.
@@ -17,4 +18,8 @@ struct GameLayers {
     /// The leaning player's upper body: NPCs see and shoot at it, while the player's own
     /// movement, casts and orbiting camera pass through it.
     static constexpr int kPlayerLean = 11;
+    /// The layer mask of every ray the player casts (the firing ray, bullets, use, crosshair,
+    /// pickups): what the default casts meet (all but the crowns) but his own leaning upper
+    /// body, which the camera trails into while he walks.
+    static constexpr uint32_t kPlayerRays = ~((uint32_t{1} << kCrown) | (uint32_t{1} << kPlayerLean));
 };

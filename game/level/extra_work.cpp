@@ -4,11 +4,11 @@
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/selected_level.h"
 #include "game/level/time_script.h"
 #include "game/menu/main_menue.h"
-#include "game/player/fps_player.h"
 
 ExtraWork* ExtraWork::running(engine::Runtime& rt) {
     engine::Entity* manager = rt.findWithTag("ScriptManager");

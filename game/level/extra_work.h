@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "game/data/level_catalogue.h"
 
-class FPSPlayer;
+class HuntStanding;
 
 /// The level set-up on the "ScriptManager" object: turns the gameplay scene into the level the
 /// player chose (its level object, start marker, mission text and level number for the level
@@ -26,7 +26,7 @@ class ExtraWork : public engine::Behavior {
     /// The running level's number for the level rules (the firing rules lower it to 1 once a
     /// once-per-level rule has fired).
     int LevelNo = kLevelNoBeforeStart;
-    engine::Handle<FPSPlayer> FPSPlayerInstance;
+    engine::Handle<HuntStanding> FPSPlayerInstance;
     /// The second briefing panel.
     engine::Handle<engine::Entity> MissionPanel;
     /// Set to 1 when the level is set up.

@@ -6,10 +6,10 @@
 #include "engine/core/math/mathf.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/selected_level.h"
 #include "game/menu/main_menue.h"
-#include "game/player/fps_player.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string TimeScript::clockForm(float seconds) {
 }
 
 void TimeScript::onStart() {
-    if (engine::Entity* player = runtime().find("FPS Player")) FP = player->getComponent<FPSPlayer>();
+    if (engine::Entity* player = runtime().find("FPS Player")) FP = player->getComponent<HuntStanding>();
     totalTime = initailtime;
     timeByLevel();
 }
@@ -67,7 +67,7 @@ void TimeScript::Execution() {
     if (FP) figures(*FP, MainMenue::LevelNo);
 }
 
-void TimeScript::figures(FPSPlayer& p, int level) {
+void TimeScript::figures(HuntStanding& p, int level) {
     const int* target = entry(p.currentEnemies, level);
     const int* remaining = entry(p.TotalEnemies, level);
     if (target && remaining) Result = *target - *remaining;

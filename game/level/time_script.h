@@ -6,7 +6,7 @@
 #include "engine/core/operation_table.h"
 #include "engine/ui/text.h"
 
-class FPSPlayer;
+class HuntStanding;
 
 /// The level's countdown on the "ScriptManager" object: counts the time limit down in game
 /// time, shows it as minutes and seconds, loses the level when it runs out, and keeps the
@@ -27,7 +27,7 @@ public:
     std::array<engine::Handle<engine::Text>, 3> ShowTime;
     std::array<engine::Handle<engine::Text>, 3> Killed;
     /// The player on "FPS Player", found at start: it lives as long as the level.
-    engine::Handle<FPSPlayer> FP;
+    engine::Handle<HuntStanding> FP;
 
     static void describe(engine::OperationTable& ops);
     void onStart() override;
@@ -45,5 +45,5 @@ public:
     static std::string clockForm(float seconds);
 
 private:
-    void figures(FPSPlayer& p, int level);
+    void figures(HuntStanding& p, int level);
 };

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "game/data/field_error.h"
+#include "game/data/field_reader.h"
 #include "game/data/json_document.h"
 #include "game/data/level_catalogue.h"
 #include "game/map/scenery_model.h"
@@ -33,72 +34,38 @@ constexpr std::size_t kMaxExclusions = 256;
 
 constexpr auto& join = FieldError::join;
 constexpr auto& at = FieldError::at;
-constexpr auto& range = FieldError::range;
+
+using R = FieldReader;
 
 /// An object whose keys are all among `known` (so a misspelt optional key is caught).
-const json& object(const json& v, const std::string& field, std::initializer_list<const char*> known) {
-    if (!v.is_object()) throw FieldError(field.empty() ? "(file)" : field, "expected an object");
-    for (const auto& [key, value] : v.items()) {
-        bool ok = false;
-        for (const char* k : known) ok = ok || key == k;
-        if (!ok) throw FieldError(join(field, JsonDocument::shown(key)), "not a field of the map");
-    }
-    return v;
+const json& object(const json& v, const std::string& field, std::initializer_list<std::string_view> known) {
+    return R::object(v, field, known, "the map");
 }
 
 const json& member(const json& o, const std::string& parent, const char* key) {
-    auto it = o.find(key);
-    if (it == o.end()) throw FieldError(join(parent, key), "missing");
-    return *it;
+    return R::member(o, parent, key);
 }
 
 float numberIn(const json& v, const std::string& field, float min, float max) {
-    if (!v.is_number()) throw FieldError(field, "expected a number");
-    const double d = v.get<double>();
-    if (!std::isfinite(d) || d < min || d > max) throw FieldError(field, "must lie in " + range(min, max));
-    return static_cast<float>(d);
+    return R::number(v, field, min, max);
 }
 
 float field(const json& o, const std::string& parent, const char* key, float min, float max) {
-    return numberIn(member(o, parent, key), join(parent, key), min, max);
+    return R::number(o, parent, key, min, max);
 }
 
 long long whole(const json& o, const std::string& parent, const char* key, long long min, long long max) {
-    const json& v = member(o, parent, key);
-    if (!v.is_number_integer() || v.get<long long>() < min || v.get<long long>() > max) {
-        throw FieldError(join(parent, key),
-                         "expected a whole number in " + std::to_string(min) + ".." + std::to_string(max));
-    }
-    return v.get<long long>();
-}
-
-std::string text(const json& o, const std::string& parent, const char* key) {
-    const json& v = member(o, parent, key);
-    if (!v.is_string() || v.get<std::string>().empty())
-        throw FieldError(join(parent, key), "expected a non-empty string");
-    return v.get<std::string>();
+    return R::whole(o, parent, key, min, max);
 }
 
 const json& list(const json& o, const std::string& parent, const char* key, std::size_t maxItems) {
-    const json& v = member(o, parent, key);
-    if (!v.is_array()) throw FieldError(join(parent, key), "expected a list");
-    if (v.size() > maxItems) {
-        throw FieldError(join(parent, key),
-                         "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
-    }
-    return v;
+    return R::list(member(o, parent, key), join(parent, key), maxItems);
 }
 
 /// One of a fixed set of names.
 template <size_t N>
 std::string oneOf(const json& o, const std::string& parent, const char* key, const std::string_view (&names)[N]) {
-    const json& v = member(o, parent, key);
-    for (std::string_view n : names) {
-        if (v.is_string() && v.get<std::string>() == n) return std::string(n);
-    }
-    std::string list;
-    for (std::string_view n : names) list += (list.empty() ? "\"" : ", \"") + std::string(n) + "\"";
-    throw FieldError(join(parent, key), "must be one of " + list);
+    return R::oneOf(member(o, parent, key), join(parent, key), names);
 }
 
 /// A fixed-length list of numbers, each in min..max.
@@ -309,10 +276,7 @@ MapData readMap(const json& root) {
            {"name", "size", "resolution", "seed", "hills", "areas", "paths", "lake", "forest", "rocks",
             "bushes", "exclusions", "navigation"});
     MapData m;
-    m.name = text(root, "", "name");
-    if (m.name.size() > kMaxNameBytes)
-        throw FieldError("name", "is " + std::to_string(m.name.size()) + " bytes long; at most " +
-                                     std::to_string(kMaxNameBytes));
+    m.name = R::name(root, "", "name", kMaxNameBytes);
     const auto size = numbers<2>(member(root, "", "size"), "size", kMinMapSize, kMaxMapSize);
     m.size = {size[0], size[1]};
     m.resolution = field(root, "", "resolution", 0.25f, 16);

@@ -5,6 +5,7 @@
 
 #include "engine/audio/audio_clip.h"
 #include "engine/audio/audio_source.h"
+#include "engine/core/async_operation.h"
 #include "engine/core/component.h"
 #include "engine/core/math/color.h"
 #include "engine/core/math/vector3.h"
@@ -76,6 +77,8 @@ class MainMenue : public engine::Behavior {
     // --- levels and loading --------------------------------------------------------------
     /// The lock cover over each level's button, by level index.
     std::vector<Object> LevelLocks;
+    /// Per level, why its file cannot be played; empty for a level that can.
+    std::vector<std::string> LevelErrors;
     Ref<engine::Slider> Sliderbar;
     Ref<engine::Text> LoadingText;
     /// Shown on the loading screen, hidden until a load fails: why, and the way back.
@@ -127,6 +130,8 @@ class MainMenue : public engine::Behavior {
     /// Loads the scene of that build index in the background while the loading screen follows;
     /// a load that fails leaves the menu showing why, with the way back.
     engine::Routine AsynchronousLoad(int scene);
+    /// The load the loading screen follows; none before one starts.
+    std::shared_ptr<engine::AsyncOperation> loading;
     /// The loading screen's back button after a failed load: back to the level selection.
     void LoadingBackFunc();
 

@@ -48,6 +48,11 @@ void MainMenue::LevelsFunc(int level) {
         engine::Log::error("MainMenue: there is no level " + std::to_string(level));
         return;
     }
+    if (const size_t l = static_cast<size_t>(level); l < LevelErrors.size() && !LevelErrors[l].empty()) {
+        // An unavailable level is not chosen: the play button would start another.
+        show(PlayButton, false);
+        return;
+    }
     Prefs::setInt("SelectLevel", level);
     show(PlayButton, true);
 }
@@ -72,7 +77,8 @@ void MainMenue::startLevel() {
 
 engine::Routine MainMenue::AsynchronousLoad(int scene) {
     co_await engine::NextFrame{};
-    const auto load = runtime().loadSceneAsync(scene);
+    loading = runtime().loadSceneAsync(scene);
+    const std::shared_ptr<engine::AsyncOperation> load = loading;
     // Once the load is done the new scene has replaced this one, and this routine with it.
     while (!load->isDone()) {
         if (load->failed()) {

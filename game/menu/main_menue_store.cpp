@@ -10,7 +10,7 @@
 #include "game/data/coin_balance.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/menu/main_menue.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 
 using engine::Prefs;
 

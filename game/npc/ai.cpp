@@ -8,10 +8,10 @@
 #include "framework/npc/npc_attack.h"
 #include "framework/npc/npc_registry.h"
 #include "framework/npc/waypoint_group.h"
+#include "framework/player/camera_control_base.h"
 #include "framework/player/fps_walker.h"
-#include "game/level/character_damage.h"
-#include "game/player/camera_control.h"
 #include "game/weapons/player_weapons.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 /// Layers 0, 10, 11, 13 and 20: ground and scenery, the player, NPCs and their body parts.
@@ -118,7 +118,7 @@ void AI::setUpAnimation() {
 }
 
 void AI::findPlayer() {
-    auto* camera = runtime().findObjectOfType<CameraControl>();
+    auto* camera = runtime().findObjectOfType<fw::CameraControlBase>();
     if (!camera) {
         engine::Log::error("AI on '" + entity().name() +
                            "': the scene has no camera control on its main camera");

@@ -34,11 +34,6 @@ class CameraControl : public fw::CameraControlBase {
   public:
     /// A scene reference the camera itself never reads.
     engine::Handle<engine::Entity> gun;
-    /// The player object; set in the scene.
-    engine::Handle<engine::Entity> playerObj;
-    /// The weapon object the camera carries (the weapon inventory sits on it); the player's
-    /// own reference wins at start when it has one.
-    engine::Handle<engine::Entity> weaponObj;
     engine::Handle<fw::FPSWalker> FPSWalkerComponent;
     engine::Handle<fw::MouseLook> MouseLookComponent;
     engine::Handle<fw::VisibleBody> VisibleBodyComponent;

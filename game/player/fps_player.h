@@ -22,6 +22,8 @@
 #include "framework/hud/thirst_readout.h"
 #include "framework/player/fps_player_base.h"
 #include "game/data/coin_balance.h"
+#include "game/data/game_layers.h"
+#include "game/data/hunt_standing.h"
 
 namespace fw {
 class FPSWalker;
@@ -43,16 +45,12 @@ class WeaponBehavior;
 /// The player on "FPS Player": the running level's status and outcome (targets, remaining
 /// counts, coins, the end and pause panels), the player's vitals (hit points, hunger, thirst,
 /// regeneration, bullet time) and its frame (settings panel, zoom, crosshair, hit marker).
-/// One header; the status half is in game/level, the vitals and frame halves in game/player,
-/// the weapons half (in-game vault, automatic-firing toggle) in game/weapons.
-class FPSPlayer : public fw::FPSPlayerBase {
+/// One header and one source per concern, all in game/player: status, vitals, use, weapons
+/// (in-game vault, automatic-firing toggle). The counts, coins, pause flag and equip buttons the
+/// folders below read live in its base, `HuntStanding`.
+class FPSPlayer : public HuntStanding {
   public:
     // --- level status and outcome ----------------------------------------------------------
-    /// Remaining count by level index; the running level's entry starts as its target.
-    std::vector<int> TotalEnemies;
-    /// Target by level index: counted kills that complete the level.
-    std::vector<int> currentEnemies;
-    int PlayerCoins = 0;
     engine::Handle<engine::Text> PlayerCoinsText;
     engine::Handle<engine::Entity> GameOverPanelInstace;
     engine::Handle<engine::Entity> MissionCompletePanel;
@@ -73,7 +71,6 @@ class FPSPlayer : public fw::FPSPlayerBase {
     /// Back key: 0 = the next press pauses, 1 = it resumes.
     int counter = 0;
     bool menuDisplayed = false;
-    bool paused = false;
     float menuTime = 1;
     float pauseTime = 1;
     engine::Handle<fw::PauseMenu> MainMenuComponent;
@@ -191,8 +188,6 @@ class FPSPlayer : public fw::FPSPlayerBase {
     engine::Handle<engine::Entity> VaultPanel;
     /// Shown for a weapon not owned: back to the vault, or on to the menu's store.
     engine::Handle<engine::Entity> UnEquipedPanel;
-    /// The vault's equip buttons by weapon slot; their image colour marks the chosen weapon.
-    std::vector<engine::Handle<engine::Entity>> EquipeButtons;
     /// The in-game automatic-firing switch.
     engine::Handle<engine::Toggle> AutomaticFiringToggle;
 
@@ -207,7 +202,7 @@ class FPSPlayer : public fw::FPSPlayerBase {
     /// Metres the player reaches, extended by the walker's height mod.
     float reachDistance = 2.1f;
     /// Layers the crosshair, reach and command rays hit.
-    engine::LayerMask rayMask = engine::PhysicsWorld::kDefaultLayers;
+    engine::LayerMask rayMask = GameLayers::kPlayerRays;
     /// The reach ray's hit and the command ray's hit; a hit with no collider is a miss.
     engine::RaycastHit hit;
     engine::RaycastHit hit2;
@@ -227,8 +222,8 @@ class FPSPlayer : public fw::FPSPlayerBase {
     // --- level status and outcome ----------------------------------------------------------
     void enemiesByLevel();
     void CurrentStatusOfGame();
-    void MissionCompleteFunc();
-    void GameOverFunc();
+    void MissionCompleteFunc() override;
+    void GameOverFunc() override;
     void TimeStop();
     void PauseFunc();
     void ResumeFunc();

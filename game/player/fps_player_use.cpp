@@ -11,13 +11,13 @@
 #include "framework/player/fps_walker.h"
 #include "framework/player/ironsights.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/player_weapons.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 /// A use press and release closer together than this is a tap.

@@ -13,6 +13,7 @@
 #include "framework/player/fps_walker.h"
 #include "game/player/camera_control.h"
 #include "game/player/fps_player.h"
+#include "game/player/hud_readouts.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
 
@@ -21,13 +22,6 @@ namespace {
 /// Hit, hunger and thirst points are shown as whole numbers, halves to the even neighbour.
 int shown(float points) {
     return engine::Mathf::roundToInt(points);
-}
-
-/// Health warning colours: red at 25 and below, yellow at 40 and below.
-engine::Color healthColor(float hitPoints, engine::Color normal) {
-    if (hitPoints <= 25) return engine::Color::red();
-    if (hitPoints <= 40) return engine::Color::yellow();
-    return normal;
 }
 
 /// Hunger and thirst warning colours: yellow above 65, red above 85.
@@ -138,7 +132,7 @@ void FPSPlayer::showHealthValue() {
     if (PlayerHealth) {
         if (auto* text = PlayerHealth->getComponent<engine::Text>()) text->text = std::to_string(value);
     }
-    if (healthGuiText && HealthText) healthGuiText->color = healthColor(hitPoints, HealthText->textColor);
+    if (healthGuiText && HealthText) healthGuiText->color = HudReadouts::healthColor(hitPoints, HealthText->textColor);
 }
 
 void FPSPlayer::HealPlayer(float healAmt, bool isHungryThirsty) {

@@ -4,8 +4,8 @@
 #include "engine/core/runtime.h"
 #include "engine/physics/physics_world.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
 #include "game/scenes/shot_effects.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 

@@ -16,13 +16,13 @@
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/wildlife/animator_clip_sync.h"
+#include "game/wildlife/character_damage.h"
 #include "game/wildlife/dear_controller_script.h"
-#include "game/wildlife/deer_voice.h"
 #include "game/wildlife/deer_animation.h"
 #include "game/wildlife/deer_kick.h"
+#include "game/wildlife/deer_voice.h"
 #include "game/wildlife/wound_trail.h"
 
 using engine::Entity;

@@ -56,19 +56,25 @@ class GameplayScene {
     };
 
     /// The scene's build-list entry. prepare reads and checks the level files, generates the map
-    /// and loads its navmesh (worker thread; a faulty level file fails the load); build mends a saved level
-    /// outside the levels, then creates the scene and gives the navmesh to the runtime's NavWorld, if it has
-    /// one.
+    /// and loads its navmesh (worker thread; the load fails only when no level file is sound);
+    /// build mends a saved level outside the levels, or one whose file is faulty, to the nearest
+    /// sound one (firstAvailable), then creates the scene and gives the navmesh to the runtime's
+    /// NavWorld, if it has one.
     static engine::SceneBuilder builder(Settings settings);
-    /// Reads every level file, logging each fault with file, level and field; the first fault
-    /// also goes to `firstError` when given. `eachFile` hears the share of the files read so far.
-    static Levels readLevels(const std::string& folder, std::string* firstError = nullptr,
+    /// Each level's fault ("<file>: level <n>: <field>: <what is wrong>"), empty for a sound one.
+    using LevelErrors = std::array<std::string, kLevelCount>;
+    /// Reads every level file, logging each fault with file, level and field; the faults also go
+    /// to `errors` when given. `eachFile` hears the share of the files read so far.
+    static Levels readLevels(const std::string& folder, LevelErrors* errors = nullptr,
                              const engine::ProgressSink& eachFile = {});
+    /// The level to play for a chosen one: itself when it was read, else the first read level
+    /// after it, else the last one before it; -1 when none was read.
+    static int firstAvailable(const Levels& levels, int chosen);
     /// The level music and the click, from the build's sounds (SoundLibrary::shared).
     static Clips loadClips();
     /// Everything build needs that can be made off the game thread. A level file that is missing
-    /// or faulty throws (std::runtime_error, with its file, level and field), which fails the
-    /// scene's load. A map file that cannot be read is logged as an error and the scene stands on
+    /// or faulty leaves that level out (logged with its file, level and field); when every one
+    /// is, it throws (std::runtime_error, with the first fault), which fails the scene's load. A map file that cannot be read is logged as an error and the scene stands on
     /// GameMap::openField(). `progress` hears how far it is, 0..1, rising step by step: the level
     /// files one by one, then the map, its navmesh and the sounds.
     static Prepared prepare(const Settings& settings, const engine::ProgressSink& progress = {});

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <initializer_list>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "game/data/field_error.h"
+#include "game/data/field_reader.h"
 #include "game/data/game_layers.h"
 #include "game/data/json_document.h"
 #include "game/data/level_catalogue.h"
@@ -46,70 +48,36 @@ std::size_t maxItemsOf(std::string_view key) {
     return 0;
 }
 
-template <size_t N>
-bool isOneOf(const std::string& v, const std::string_view (&set)[N]) {
-    for (auto s : set) {
-        if (v == s) return true;
-    }
-    return false;
-}
-
-template <size_t N>
-std::string listOf(const std::string_view (&set)[N]) {
-    std::string out;
-    for (auto s : set) out += (out.empty() ? "\"" : ", \"") + std::string(s) + "\"";
-    return out;
-}
-
 constexpr auto& join = FieldError::join;
 constexpr auto& at = FieldError::at;
+using R = FieldReader;
 
 const json& member(const json& object, const std::string& parent, const std::string& key) {
-    if (!object.is_object()) throw FieldError(parent.empty() ? "(file)" : parent, "expected an object");
-    auto it = object.find(key);
-    if (it == object.end()) throw FieldError(join(parent, key), "missing");
-    return *it;
-}
-
-float number(const json& v, const std::string& field) {
-    if (!v.is_number()) throw FieldError(field, "expected a number");
-    const double d = v.get<double>();
-    if (!(std::abs(d) <= std::numeric_limits<float>::max())) throw FieldError(field, "expected a finite number");
-    return static_cast<float>(d);
+    return R::member(object, parent, key);
 }
 
 float numberIn(const json& v, const std::string& field, float min, float max) {
-    const float f = number(v, field);
-    if (f < min || f > max) throw FieldError(field, "must lie in " + FieldError::range(min, max));
-    return f;
-}
-
-std::string text(const json& v, const std::string& field) {
-    if (!v.is_string()) throw FieldError(field, "expected a string");
-    return v.get<std::string>();
+    return R::number(v, field, min, max);
 }
 
 /// A name of the level's own: not empty, and short enough to show in any message.
 std::string name(const json& v, const std::string& field) {
-    std::string n = text(v, field);
-    if (n.empty()) throw FieldError(field, "must not be empty");
-    if (n.size() > kMaxNameBytes)
-        throw FieldError(field, "is " + std::to_string(n.size()) + " bytes long; at most " +
-                                    std::to_string(kMaxNameBytes));
-    return n;
+    return R::name(v, field, kMaxNameBytes);
 }
 
 bool flag(const json& v, const std::string& field) {
-    if (!v.is_boolean()) throw FieldError(field, "expected true or false");
-    return v.get<bool>();
+    return R::flag(v, field);
 }
 
 const json& list(const json& v, const std::string& field, std::size_t maxItems) {
-    if (!v.is_array()) throw FieldError(field, "expected a list");
-    if (v.size() > maxItems) {
-        throw FieldError(field, "has " + std::to_string(v.size()) + " items; at most " + std::to_string(maxItems));
-    }
-    return v;
+    return R::list(v, field, maxItems);
+}
+
+/// Each object of a level names the keys it may hold: a misspelt optional key ("vitals") is a
+/// fault, not the usual value.
+const json& fields(const json& v, const std::string& field, std::initializer_list<std::string_view> known,
+                   std::string_view what) {
+    return R::object(v, field, known, what);
 }
 
 engine::Vector3 point(const json& v, const std::string& field) {
@@ -134,8 +102,7 @@ float multiplier(const json& parts, const std::string& parent, const std::string
 
 /// The optional members of an animal: absent means the usual value.
 const json* optional(const json& object, const std::string& key) {
-    auto it = object.find(key);
-    return it == object.end() ? nullptr : &*it;
+    return R::optional(object, key);
 }
 
 int bodyLayer(const json& v, const std::string& field) {
@@ -146,28 +113,28 @@ int bodyLayer(const json& v, const std::string& field) {
 }
 
 AnimalData animal(const json& v, const std::string& f) {
+    fields(v, f, {"name", "tag", "position", "heading", "hitPoints", "bodyParts", "paths", "flags", "bodyLayer", "arrow"},
+           "an animal");
     AnimalData a;
     a.name = name(member(v, f, "name"), join(f, "name"));
-    a.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(a.tag, kAnimalTags))
-        throw FieldError(join(f, "tag"), "must be one of " + listOf(kAnimalTags));
+    a.tag = R::oneOf(member(v, f, "tag"), join(f, "tag"), kAnimalTags);
     a.position = point(member(v, f, "position"), join(f, "position"));
     a.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     a.hitPoints = numberIn(member(v, f, "hitPoints"), join(f, "hitPoints"), 1, 100000);
     const std::string parts = join(f, "bodyParts");
-    const json& bp = member(v, f, "bodyParts");
+    const json& bp = fields(member(v, f, "bodyParts"), parts, {"head", "body", "legs", "vitals", "neck"}, "the body parts");
     a.headMultiplier = multiplier(bp, parts, "head");
     a.bodyMultiplier = multiplier(bp, parts, "body");
     a.legMultiplier = multiplier(bp, parts, "legs");
     a.vitalsMultiplier = optional(bp, "vitals") ? multiplier(bp, parts, "vitals") : a.bodyMultiplier;
     a.neckMultiplier = optional(bp, "neck") ? multiplier(bp, parts, "neck") : a.bodyMultiplier;
     const std::string paths = join(f, "paths");
-    const json& p = member(v, f, "paths");
+    const json& p = fields(member(v, f, "paths"), paths, {"walk", "startle", "hit"}, "an animal's paths");
     a.walkPath = path(member(p, paths, "walk"), join(paths, "walk"));
     a.startlePath = path(member(p, paths, "startle"), join(paths, "startle"));
     a.hitPath = path(member(p, paths, "hit"), join(paths, "hit"));
     const std::string flags = join(f, "flags");
-    const json& fl = member(v, f, "flags");
+    const json& fl = fields(member(v, f, "flags"), flags, {"idle", "walk", "run"}, "an animal's flags");
     a.idle = flag(member(fl, flags, "idle"), join(flags, "idle"));
     a.walk = flag(member(fl, flags, "walk"), join(flags, "walk"));
     a.run = flag(member(fl, flags, "run"), join(flags, "run"));
@@ -177,19 +144,17 @@ AnimalData animal(const json& v, const std::string& f) {
 }
 
 MarkerData marker(const json& v, const std::string& f) {
+    fields(v, f, {"tag", "position"}, "a marker");
     MarkerData m;
-    m.tag = text(member(v, f, "tag"), join(f, "tag"));
-    if (!isOneOf(m.tag, kMarkerTags))
-        throw FieldError(join(f, "tag"), "must be one of " + listOf(kMarkerTags));
+    m.tag = R::oneOf(member(v, f, "tag"), join(f, "tag"), kMarkerTags);
     m.position = point(member(v, f, "position"), join(f, "position"));
     return m;
 }
 
 PropData prop(const json& v, const std::string& f) {
+    fields(v, f, {"kind", "position", "heading", "scale"}, "a prop");
     PropData p;
-    p.kind = text(member(v, f, "kind"), join(f, "kind"));
-    if (!isOneOf(p.kind, kPropKinds))
-        throw FieldError(join(f, "kind"), "must be one of " + listOf(kPropKinds));
+    p.kind = R::oneOf(member(v, f, "kind"), join(f, "kind"), kPropKinds);
     p.position = point(member(v, f, "position"), join(f, "position"));
     p.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     p.scale = numberIn(member(v, f, "scale"), join(f, "scale"), 0.05f, 20);
@@ -197,15 +162,11 @@ PropData prop(const json& v, const std::string& f) {
 }
 
 int wholeIn(const json& v, const std::string& field, int min, int max) {
-    if (!v.is_number_integer()) throw FieldError(field, "expected a whole number");
-    const long long n = v.get<long long>();
-    if (n < min || n > max) {
-        throw FieldError(field, "must lie in " + std::to_string(min) + ".." + std::to_string(max));
-    }
-    return static_cast<int>(n);
+    return static_cast<int>(R::whole(v, field, min, max));
 }
 
 WaypointGroupData waypointGroup(const json& v, const std::string& f) {
+    fields(v, f, {"name", "points"}, "a waypoint group");
     WaypointGroupData g;
     g.name = name(member(v, f, "name"), join(f, "name"));
     const std::string points = join(f, "points");
@@ -216,6 +177,7 @@ WaypointGroupData waypointGroup(const json& v, const std::string& f) {
 }
 
 NpcAttackData npcAttack(const json& v, const std::string& f) {
+    fields(v, f, {"damage", "fireRate", "inaccuracy", "shootRange", "attackRange", "listenRange"}, "an attack");
     NpcAttackData a;
     a.damage = numberIn(member(v, f, "damage"), join(f, "damage"), 0, 1000);
     a.fireRate = numberIn(member(v, f, "fireRate"), join(f, "fireRate"), 0.05f, 60);
@@ -227,11 +189,13 @@ NpcAttackData npcAttack(const json& v, const std::string& f) {
 }
 
 NpcData npc(const json& v, const std::string& f) {
+    fields(v, f,
+           {"name", "model", "position", "heading", "faction", "hitPoints", "followOnUse", "standWatch",
+            "waypointGroup", "firstWaypoint", "attack"},
+           "an NPC");
     NpcData n;
     n.name = name(member(v, f, "name"), join(f, "name"));
-    n.model = text(member(v, f, "model"), join(f, "model"));
-    if (!isOneOf(n.model, kNpcModels))
-        throw FieldError(join(f, "model"), "must be one of " + listOf(kNpcModels));
+    n.model = R::oneOf(member(v, f, "model"), join(f, "model"), kNpcModels);
     n.position = point(member(v, f, "position"), join(f, "position"));
     n.heading = numberIn(member(v, f, "heading"), join(f, "heading"), -360, 360);
     n.faction = wholeIn(member(v, f, "faction"), join(f, "faction"), 1, 3);
@@ -278,18 +242,20 @@ std::vector<T> optionalEach(const json& root, const std::string& key, F read) {
 }
 
 LevelData readLevel(const json& root, int expected) {
+    fields(root, "", {"level", "start", "animals", "markers", "barrels", "props", "waypointGroups", "npcs"}, "a level");
     LevelData d;
     const json& n = member(root, "", "level");
     if (!n.is_number_integer() || n.get<long long>() != expected) {
         throw FieldError("level", "expected " + std::to_string(expected) + ", the level of this file");
     }
     d.level = expected;
-    d.startPosition = point(member(member(root, "", "start"), "start", "position"), "start.position");
+    const json& start = fields(member(root, "", "start"), "start", {"position"}, "the start");
+    d.startPosition = point(member(start, "start", "position"), "start.position");
     d.animals = each<AnimalData>(root, "animals", animal);
     if (d.animals.empty()) throw FieldError("animals", "a level needs at least one animal");
     d.markers = each<MarkerData>(root, "markers", marker);
     d.barrels = each<engine::Vector3>(root, "barrels", [](const json& v, const std::string& f) {
-        return point(member(v, f, "position"), join(f, "position"));
+        return point(member(fields(v, f, {"position"}, "a barrel"), f, "position"), join(f, "position"));
     });
     d.props = each<PropData>(root, "props", prop);
     d.waypointGroups = optionalEach<WaypointGroupData>(root, "waypointGroups", waypointGroup);

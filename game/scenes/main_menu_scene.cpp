@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "engine/audio/audio_source.h"
-#include "game/audio/sound_library.h"
 #include "engine/core/entity.h"
 #include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
@@ -20,6 +19,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "game/ads/ads_manager.h"
+#include "game/audio/sound_library.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/device/tilt_aiming_setting.h"
@@ -27,8 +27,10 @@
 #include "game/menu/main_menue.h"
 #include "game/menu/purchase_notice.h"
 #include "game/menu/quality_button.h"
+#include "game/menu/weapons_rotation.h"
+#include "game/scenes/gameplay_scene.h"
+#include "game/scenes/ui_builder.h"
 #include "game/weapons/weapon_tile_status.h"
-#include "game/wildlife/weapons_rotation.h"
 
 using engine::Color;
 using engine::Entity;
@@ -42,13 +44,21 @@ struct MenuSounds {
     std::shared_ptr<const engine::AudioClip> click;
 };
 
+/// What the menu's preparation hands to its build.
+struct MenuPrepared {
+    MenuSounds sounds;
+    GameplayScene::LevelErrors levelErrors;
+};
+
 // Loaded off the game thread while the menu's scene is prepared.
-MenuSounds loadSounds(engine::ProgressSink progress) {
+MenuPrepared prepareMenu(const MainMenuScene::Settings& settings, const engine::ProgressSink& progress) {
     const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    progress(0.3f);
+    MenuPrepared p{{library->clip("Menu Music"), library->clip("Button Click")}, {}};
     progress(0.5f);
-    MenuSounds sounds{library->clip("Menu Music"), library->clip("Button Click")};
+    GameplayScene::readLevels(settings.levelFolder, &p.levelErrors);
     progress(1.0f);
-    return sounds;
+    return p;
 }
 
 // Colours of the menu's look: dark forest greens with a warm accent.
@@ -59,7 +69,6 @@ constexpr Color kButton{0.22f, 0.34f, 0.18f, 1};
 constexpr Color kAccent{0.85f, 0.55f, 0.15f, 1};
 constexpr Color kCover{0.05f, 0.05f, 0.05f, 0.8f};
 constexpr Color kLockedLevel{0.13f, 0.17f, 0.12f, 1};
-constexpr Color kText = Color::white();
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
@@ -67,8 +76,8 @@ constexpr Vector2 kCentre{0.5f, 0.5f};
 // middle of the 1280 x 720 reference screen.
 class MenuBuilder {
   public:
-    MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuSounds& sounds)
-        : rt_(rt), settings_(settings), sounds_(sounds) {}
+    MenuBuilder(Runtime& rt, const MainMenuScene::Settings& settings, const MenuPrepared& prepared)
+        : rt_(rt), ui_(rt), settings_(settings), sounds_(prepared.sounds), levelErrors_(prepared.levelErrors) {}
 
     void build() {
         Entity& manager = rt_.createEntity("Menu Manager");
@@ -102,19 +111,13 @@ class MenuBuilder {
   private:
     // --- building blocks -------------------------------------------------------------------
 
+    // The menu's blocks are the shared builder's, hung from the middle; its labels let touches
+    // through to the buttons and covers under them.
     Entity& element(const std::string& name, Entity& parent, Vector2 position, Vector2 size) {
-        Entity& e = rt_.createEntity(name, &parent.transform());
-        e.addComponentWith<engine::RectTransform>([&](engine::RectTransform& r) {
-            r.anchorMin = r.anchorMax = kCentre;
-            r.anchoredPosition = position;
-            r.sizeDelta = size;
-        });
-        return e;
+        return ui_.element(name, parent, {position, kCentre, size});
     }
 
-    engine::Image& image(Entity& e, Color color) {
-        return e.addComponentWith<engine::Image>([&](engine::Image& i) { i.color = color; });
-    }
+    engine::Image& image(Entity& e, Color color) { return ui_.image(e, color); }
 
     // The padlock over something not yet bought or unlocked; the cover under it catches the press.
     void lockIcon(Entity& cover, Vector2 position, float size) {
@@ -127,39 +130,19 @@ class MenuBuilder {
 
     engine::Text& label(const std::string& name, Entity& parent, Vector2 position, Vector2 size,
                         const std::string& text, int fontSize = 28) {
-        Entity& e = element(name, parent, position, size);
-        return e.addComponentWith<engine::Text>([&](engine::Text& t) {
-            t.text = text;
-            t.fontSize = fontSize;
-            t.color = kText;
-            t.alignment = engine::TextAlignment::MiddleCenter;
-            t.raycastTarget = false;
-        });
+        return ui_.label(name, parent, {position, kCentre, size}, text, {fontSize, false});
     }
 
     // A full-screen panel; only the main panel is shown when the scene starts.
     Entity& panel(const std::string& name, Color background, bool shownAtStart = false) {
-        Entity& e = rt_.createEntity(name, &canvas_->transform());
-        e.addComponentWith<engine::RectTransform>([](engine::RectTransform& r) {
-            r.anchorMin = {0, 0};
-            r.anchorMax = {1, 1};
-            r.sizeDelta = {0, 0};
-        });
-        image(e, background);
-        e.setActive(shownAtStart);
-        return e;
+        return ui_.panel(name, *canvas_, background, shownAtStart);
     }
 
     engine::Button& button(const std::string& text, Entity& parent, Vector2 position,
                            const std::string& operation, engine::Arg argument = {}, Vector2 size = {240, 72},
                            Color color = kButton) {
-        Entity& e = element(text + " Button", parent, position, size);
-        image(e, color);
-        auto& b = e.addComponentWith<engine::Button>([&](engine::Button& btn) {
-            btn.onClick.push_back({menu_, operation, std::move(argument)});
-        });
-        label(text + " Label", e, {0, 0}, size, text, 26);
-        return b;
+        return ui_.button(parent, text, {position, kCentre, size}, color, *menu_, operation, std::move(argument),
+                          {26, false});
     }
 
     engine::Slider& slider(const std::string& name, Entity& parent, Vector2 position, float min, float max) {
@@ -243,9 +226,8 @@ class MenuBuilder {
                 });
             }
             equip.addComponentWith<WeaponTileStatus>([&](WeaponTileStatus& t) {
-                t.tile = equip.getComponent<engine::Image>();
                 t.cover = &cover;
-                t.highlight = MainMenue::kEquipHighlight;
+                t.weapon = name;
                 t.status = &status;
                 t.lockedText = engine::NumberFormat::integer(w.store.price) + " coins";
             });
@@ -317,8 +299,12 @@ class MenuBuilder {
             Entity& lock = element("Level Lock " + number, b, {0, 0}, {170, 120});
             image(lock, kLockedLevel);
             lockIcon(lock, {0, 14}, 56);
-            // The number is drawn over the lock, so a locked level still reads.
-            label("Level " + number + " Label", b, {0, -38}, {160, 34}, "Level " + number, 24);
+            // The number is drawn over the lock, so a locked level still reads; a level whose file
+            // is faulty says it cannot be played.
+            const std::string& fault = levelErrors_[static_cast<size_t>(level)];
+            label("Level " + number + " Label", b, {0, -38}, {160, 34},
+                  fault.empty() ? "Level " + number : std::string("Unavailable"), 24);
+            menu_->LevelErrors.push_back(fault);
             lock.addComponentWith<engine::Button>([&](engine::Button& l) {
                 l.onClick.push_back({menu_, "LevelLockFunc", {}});
             });
@@ -475,8 +461,10 @@ class MenuBuilder {
     }
 
     Runtime& rt_;
+    UiBuilder ui_;
     const MainMenuScene::Settings& settings_;
     const MenuSounds& sounds_;
+    const GameplayScene::LevelErrors& levelErrors_;
     MainMenue* menu_ = nullptr;
     Entity* canvas_ = nullptr;
 };
@@ -487,11 +475,10 @@ engine::SceneBuilder MainMenuScene::builder(Settings settings) {
     auto shared = std::make_shared<const Settings>(std::move(settings));
     return {
         std::string(kName),
-        [](engine::ProgressSink progress) { return std::any(loadSounds(std::move(progress))); },
+        [shared](engine::ProgressSink progress) { return std::any(prepareMenu(*shared, progress)); },
         [shared](Runtime& rt, std::any& prepared) {
-            const auto* sounds = std::any_cast<MenuSounds>(&prepared);
-            const MenuSounds none;
-            MenuBuilder(rt, *shared, sounds ? *sounds : none).build();
+            const auto* ready = std::any_cast<MenuPrepared>(&prepared);
+            MenuBuilder(rt, *shared, ready ? *ready : prepareMenu(*shared, {})).build();
         },
     };
 }

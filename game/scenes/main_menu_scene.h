@@ -1,4 +1,5 @@
 #pragma once
+#include <algorithm>
 #include <functional>
 #include <string_view>
 
@@ -20,9 +21,10 @@ class MainMenuScene {
   public:
     static constexpr std::string_view kName = "Main Menue";
     /// The store's damage read-out: the hit points one shot takes as the weapon deals them, every
-    /// pellet landing (the pistol's 34).
+    /// pellet landing (the pistol's 34); a thrown grenade fires no pellets, its one blast takes
+    /// its damage (200).
     static float shownDamage(const WeaponEntry& w) {
-        return w.combat.damage * static_cast<float>(w.combat.projectileCount);
+        return w.combat.damage * static_cast<float>(std::max(w.combat.projectileCount, 1));
     }
 
 
@@ -35,9 +37,12 @@ class MainMenuScene {
         /// Adds what the scene is seen through (camera, light) at the end of its build; the
         /// window plugs in MenuDressing::dress. None headless.
         std::function<void(engine::Runtime&)> dress;
+        /// The folder of the level files the level select checks; empty: the game's own.
+        std::string levelFolder;
     };
 
-    /// The scene's build-list entry: prepare synthesises the menu's music and click (worker
-    /// thread), build creates the scene.
+    /// The scene's build-list entry: prepare synthesises the menu's music and click and reads
+    /// the level files (worker thread), build creates the scene, its level select marking each
+    /// level whose file is faulty as unavailable.
     static engine::SceneBuilder builder(Settings settings);
 };

@@ -14,9 +14,9 @@
 #include "framework/npc/waypoint_group.h"
 #include "game/audio/sound_library.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/npc/npc_appearance.h"
+#include "game/wildlife/character_damage.h"
 
 using engine::Entity;
 

@@ -9,7 +9,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "engine/ui/image.h"
-#include "game/player/fps_player.h"
+#include "game/data/hunt_standing.h"
 #include "game/weapons/input_control.h"
 #include "game/weapons/weapon_behavior.h"
 #include "game/weapons/weapon_table.h"
@@ -66,7 +66,7 @@ void PlayerWeapons::WeaponSelectionFunc() {
 }
 
 void PlayerWeapons::ChangeEquipeButtonColor(int Index) {
-    auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get());
+    auto* player = dynamic_cast<HuntStanding*>(FPSPlayerComponent.get());
     if (!player || Index < 0 || Index >= static_cast<int>(player->EquipeButtons.size())) return;
     const engine::Handle<engine::Entity>& button = player->EquipeButtons[static_cast<size_t>(Index)];
     if (auto* image = button ? button->getComponent<engine::Image>() : nullptr) image->color = kEquipHighlight;
@@ -142,10 +142,6 @@ void PlayerWeapons::GiveAllWeaponsAndAmmo() {
         weapon->ammo = weapon->maxAmmo;
     }
     countWeapons();
-}
-
-bool PlayerWeapons::hasWeaponInHand() const {
-    return CurrentWeaponBehaviorComponent && !CurrentWeaponBehaviorComponent->unarmed;
 }
 
 void PlayerWeapons::countWeapons() {

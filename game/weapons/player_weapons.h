@@ -92,8 +92,6 @@ class PlayerWeapons : public engine::Behavior, public fw::WeaponInventory {
     engine::Routine SelectWeapon(int slot, bool isOffhandThrow, bool endOffhandThrow);
     /// Every weapon carried, every reserve full.
     void GiveAllWeaponsAndAmmo();
-    /// The player holds a weapon that is not bare hands.
-    bool hasWeaponInHand() const;
     /// Counts the carried weapons into `totalWeapons`.
     void countWeapons();
     bool giveWeapon(int slot) override;

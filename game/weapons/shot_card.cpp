@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/entity.h"
+#include "engine/core/number_format.h"
 #include "engine/core/runtime.h"
 #include "engine/ui/text.h"
 
@@ -37,9 +38,11 @@ std::string ShotCard::describe(const ShotReport& shot) {
 void ShotCard::report(const ShotReport& shot) {
     if (card) card->text = describe(shot);
     show(card, true);
-    show(reward, true);
     cardLeft_ = cardSeconds;
-    rewardLeft_ = rewardSeconds;
+    const bool paid = shot.coins > 0;
+    if (paid && reward) reward->text = "+" + engine::NumberFormat::integer(shot.coins);
+    show(reward, paid);
+    rewardLeft_ = paid ? rewardSeconds : 0;
 }
 
 void ShotCard::onFrame() {

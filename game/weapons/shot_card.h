@@ -19,10 +19,13 @@ struct ShotReport {
     float distance = 0;  ///< metres from the eye to the hit
     ShotZone zone = ShotZone::Body;
     std::string weapon;
+    /// Coins the kill paid: an animal the level forbids, or a person, pays none.
+    int coins = 0;
 };
 
 /// After each kill a short card in the corner: where the shot struck, how far it flew and with
-/// which weapon, and "+10" by the reticle for the coins. It hides itself again after a few
+/// which weapon, and by the reticle the coins it paid ("+10"; nothing for a kill that paid none).
+/// It hides itself again after a few
 /// seconds of real time and never touches the time scale.
 class ShotCard : public engine::Behavior {
   public:

@@ -8,6 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "framework/hud/screen_overlay.h"
+#include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/hunt_tally.h"
 #include "game/weapons/firing_rules.h"
@@ -26,6 +27,13 @@ constexpr float kForbiddenAimLoseDelay = 2.0f;
 
 void setOverlayEnabled(const engine::Handle<engine::Entity>& e, bool on) {
     if (auto* overlay = e ? e->getComponent<fw::ScreenOverlay>() : nullptr) overlay->setEnabled(on);
+}
+
+// A killed deer keeps its "Flesh" tag until it is removed seconds later; holding fire on it would
+// empty the magazine into the carcass.
+bool isCarcass(const engine::Entity& root) {
+    const auto* damage = root.getComponent<CharacterDamage>();
+    return damage && damage->hitPoints <= 0;
 }
 
 }  // namespace
@@ -90,14 +98,14 @@ void WeaponBehavior::WeaponAutomaticallyFiringRaycast() {
     const engine::Entity* start = InputComponent->AutomaticFiringRaycastStartPoint.get();
     const engine::Vector3 from = start ? start->transform().position() : origin();
     const engine::Vector3 along = start ? start->transform().forward() : weaponLookDirection;
-    const auto hit = physics->raycast(from, along, range);
+    const auto hit = physics->raycast(from, along, range, bulletMask);
     engine::Entity* struck = hit ? hit->entity() : nullptr;
     if (!struck) {
         aimAtNothing();
         return;
     }
     const engine::Entity& root = struck->transform().root().entity();
-    if (root.compareTag("Flesh") || struck->name() == "ExplosiveBarrel") {
+    if ((root.compareTag("Flesh") && !isCarcass(root)) || struck->name() == "ExplosiveBarrel") {
         aimAtTarget();
     } else if (root.compareTag("Not Flesh") && levelRules(runningLevelNo(runtime())).loseOnForbiddenAim) {
         showHitMarker(true);

@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "framework/damage/damage.h"
 #include "framework/player/fps_player_base.h"
+#include "game/data/game_layers.h"
 #include "game/weapons/impact_sounds.h"
 
 class InputControl;
@@ -73,7 +74,7 @@ class WeaponBehavior : public engine::Behavior {
     /// Half-angle in degrees of the cone bullets leave in.
     float shotSpread = 0.0f;
     /// Layers a bullet can strike.
-    engine::LayerMask bulletMask = engine::PhysicsWorld::kDefaultLayers;
+    engine::LayerMask bulletMask = GameLayers::kPlayerRays;
     /// A silenced weapon: its shots are not heard.
     bool silentShots = false;
     /// The trigger is pulled and the weapon is firing.
@@ -167,8 +168,9 @@ class WeaponBehavior : public engine::Behavior {
     void onFrame() override;
     void onDisable() override;
 
-    /// The aim ray of automatic firing: holds fire while it meets a deer (a root tagged
-    /// "Flesh") or an "ExplosiveBarrel" within `range`, and lets go on anything else. Does
+    /// The aim ray of automatic firing, on the bullets' layers: holds fire while it meets a
+    /// living deer (a root tagged "Flesh" whose hit points are above 0) or an "ExplosiveBarrel"
+    /// within `range`, and lets go on anything else, a carcass too. Does
     /// nothing with automatic firing off, or for the bow and the grenade.
     void WeaponAutomaticallyFiringRaycast();
 
@@ -214,7 +216,8 @@ class WeaponBehavior : public engine::Behavior {
     void placeImpactEffect(const engine::RaycastHit& hit);
     void noteAnimalHit(engine::Entity& struck, const engine::RaycastHit& hit);
     HuntTally* huntTally() const;
-    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck);
+    /// The kill's card, with the coins the kill paid.
+    void reportKill(const engine::RaycastHit& hit, const engine::Entity& struck, int coinsPaid);
     void finishReloadStep();
     void throwGrenade();
     void playSound(const std::shared_ptr<const engine::AudioClip>& clip, float delaySeconds = 0);

@@ -10,13 +10,14 @@
 #include "framework/damage/explosive_barrel.h"
 #include "framework/damage/hit_zone.h"
 #include "framework/weapons/thrown_grenade.h"
+#include "game/data/coin_balance.h"
 #include "game/data/game_layers.h"
-#include "game/level/character_damage.h"
+#include "game/data/hunt_standing.h"
 #include "game/level/hunt_tally.h"
-#include "game/player/fps_player.h"
 #include "game/weapons/firing_rules.h"
 #include "game/weapons/shot_card.h"
 #include "game/weapons/weapon_behavior.h"
+#include "game/wildlife/character_damage.h"
 #include "game/wildlife/wound_trail.h"
 
 namespace {
@@ -57,10 +58,11 @@ void WeaponBehavior::HitObject(const engine::RaycastHit& hit, engine::Vector3 di
         body->addImpulse(directionArg.normalized() * force);
     const auto* animal = struck->getComponentInParent<CharacterDamage>();
     const bool aliveBefore = animal && animal->hitPoints > 0;
+    const int coinsBefore = aliveBefore ? CoinBalance::stored() : 0;
     applyHitDamage(*struck, directionArg);
     applyHitRules(*struck, directionArg);
     noteAnimalHit(*struck, hit);
-    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck);
+    if (aliveBefore && animal->hitPoints <= 0) reportKill(hit, *struck, CoinBalance::stored() - coinsBefore);
     if (!isSecondCast) {
         placeImpactEffect(hit);
         impactSounds.play(runtime(), hit);
@@ -75,7 +77,7 @@ void WeaponBehavior::applyHitRules(engine::Entity& struck, engine::Vector3 direc
 
 void WeaponBehavior::loseOnAnimalLayerHit(engine::Entity&, engine::Vector3) {
     if (!levelRules(runningLevelNo(runtime())).loseOnAnimalLayerHit) return;
-    if (auto* player = dynamic_cast<FPSPlayer*>(FPSPlayerComponent.get())) player->GameOverFunc();
+    if (auto* player = dynamic_cast<HuntStanding*>(FPSPlayerComponent.get())) player->GameOverFunc();
 }
 
 fw::Damage WeaponBehavior::bulletBlow(engine::Vector3 direction, engine::Component* body) const {
@@ -143,12 +145,13 @@ HuntTally* WeaponBehavior::huntTally() const {
     return FPSPlayerComponent ? FPSPlayerComponent->entity().getComponent<HuntTally>() : nullptr;
 }
 
-void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck) {
+void WeaponBehavior::reportKill(const engine::RaycastHit& hit, const engine::Entity& struck, int coinsPaid) {
     if (!shotCard) return;
     ShotReport shot;
     shot.distance = (hit.point - origin()).magnitude();
     shot.zone = ShotCard::zoneOf(struck, hit.point);
     shot.weapon = entity().name();
+    shot.coins = coinsPaid;
     shotCard->report(shot);
 }
 

@@ -7,10 +7,10 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/ui/image.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
-#include "game/level/character_damage.h"
 #include "game/level/extra_work.h"
-#include "game/player/fps_player.h"
+#include "game/wildlife/character_damage.h"
 
 namespace {
 
@@ -171,7 +171,7 @@ void DearControllerScript::ExecuteNormalBehaviour() {
     if (!NormalBehaviour) return;
     if (d <= kStartleDistance && ijazat) {
         if (levelRules(levelNo()).closeWarning) {
-            if (FPSPlayer* p = player()) p->GameOverFunc();
+            if (HuntStanding* p = player()) p->GameOverFunc();
         }
         allow = false;
         changeSpeed(deerRunSpeed);
@@ -228,7 +228,7 @@ void DearControllerScript::dieing() {
 }
 
 void DearControllerScript::DecreasePlayerHealthFunc() {
-    if (FPSPlayer* p = player()) p->ApplyDamage(PlayerDamage, &transform(), false);
+    if (HuntStanding* p = player()) p->ApplyDamage(PlayerDamage, &transform(), false);
 }
 
 float DearControllerScript::distanceToPlayer() const {
@@ -269,10 +269,10 @@ ExtraWork* DearControllerScript::levelSetup() const {
     return levelSetup_.get();
 }
 
-FPSPlayer* DearControllerScript::player() const {
+HuntStanding* DearControllerScript::player() const {
     if (!player_) {
         engine::Entity* p = runtime().find("FPS Player");
-        player_ = p ? p->getComponent<FPSPlayer>() : nullptr;
+        player_ = p ? p->getComponent<HuntStanding>() : nullptr;
     }
     return player_.get();
 }

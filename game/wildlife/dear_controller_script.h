@@ -12,7 +12,7 @@
 #include "framework/navigation/waypoint_path.h"
 
 class ExtraWork;
-class FPSPlayer;
+class HuntStanding;
 
 /// A deer's behaviour: each frame it measures how far the player is and idles, walks or runs
 /// along one of its three paths, startles when the player comes within 25 m, reacts to hits and
@@ -135,9 +135,9 @@ class DearControllerScript : public engine::Behavior {
     int levelNo() const;
     /// The level set-up and the player, found once (again only when the handle reads as none).
     ExtraWork* levelSetup() const;
-    FPSPlayer* player() const;
+    HuntStanding* player() const;
 
     engine::Handle<fw::PathMover> mover_;
     mutable engine::Handle<ExtraWork> levelSetup_;
-    mutable engine::Handle<FPSPlayer> player_;
+    mutable engine::Handle<HuntStanding> player_;
 };

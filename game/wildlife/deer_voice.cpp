@@ -1,7 +1,7 @@
 #include "game/wildlife/deer_voice.h"
 
 #include "engine/core/entity.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/wildlife/dear_controller_script.h"
 
 void DeerVoice::onStart() {

@@ -5,7 +5,7 @@ file(MAKE_DIRECTORY ${WORK})
 file(WRITE "${WORK}/walk.json" [=[
 {"antler-ridge-inputs": 1, "start": {"offline": true}, "frames": 600, "events": [
   {"time": 0.3, "press": "MainPanel/Settings Button"},
-  {"time": 0.6, "press": "SettingPanel/Settings Box/Reset Button"},
+  {"time": 0.6, "press": "SettingPanel/Settings Box/Default Button"},
   {"time": 0.9, "press": "SettingPanel/Settings Box/Back Button"},
   {"time": 1.2, "press": "MainPanel/Play Button"},
   {"time": 1.5, "press": "VaultPanel/Play Button"},

@@ -1,5 +1,6 @@
 # Bakes over a copy of the build's sounds twice: as it is (nothing to make), then with one
-# clip's manifest entry spoiled (that clip alone is made again).
+# clip's manifest entry spoiled (that clip alone is made again). Unless asked for more, each bake
+# says one summary line.
 file(REMOVE_RECURSE ${WORK})
 file(COPY ${FROM}/ DESTINATION ${WORK})
 execute_process(COMMAND ${BAKE} --out ${WORK} RESULT_VARIABLE rc)
@@ -9,7 +10,13 @@ endif()
 file(READ ${WORK}/sounds.manifest manifest)
 string(REGEX REPLACE "[0-9a-f]+ deer_grunt.wav" "0000000000000000 deer_grunt.wav" manifest "${manifest}")
 file(WRITE ${WORK}/sounds.manifest "${manifest}")
-execute_process(COMMAND ${BAKE} --out ${WORK} RESULT_VARIABLE rc)
+execute_process(COMMAND ${BAKE} --out ${WORK} RESULT_VARIABLE rc OUTPUT_VARIABLE out)
+message(STATUS "${out}")
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "antler-sound-bake failed: ${rc}")
+endif()
+string(REGEX MATCHALL "\n" lines "${out}")
+list(LENGTH lines count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "antler-sound-bake said ${count} lines, not its one summary line")
 endif()

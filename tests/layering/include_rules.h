@@ -19,7 +19,11 @@ struct IncludeFault {
 ///   folder's files may include besides their own folder (a listed folder covers its
 ///   subfolders); each listed one exists and is not of a higher layer; backticked names outside
 ///   the tree's layers (`sqlite3.h`) are libraries and not checked;
-/// - a `*_internal.h` header is included only from its own folder.
+/// - a `*_internal.h` header is included only from its own folder;
+/// - a folder whose README.md has a "Folder order:" line (backticked subfolders, lowest first,
+///   steps split by an arrow, several folders at one step split by commas) places every
+///   subfolder, and no file in a subfolder includes one of a subfolder at a higher step;
+/// - no folders include each other, in a circle of any length, anywhere in the checked layers.
 /// Only quoted includes of the tree's own folders count; system headers are not checked.
 std::vector<IncludeFault> checkIncludeRules(const std::filesystem::path& root);
 

@@ -100,4 +100,83 @@ TEST_P(IncludeRuleCaseTest, FindsTheFaultWhereItIs) {
 INSTANTIATE_TEST_SUITE_P(Cases, IncludeRuleCaseTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// An ordered game/ of three steps (npc and wildlife share the middle one) whose READMEs list
+// each other, so only the order and the cycle rules can object; each case adds up to two files.
+struct OrderCase {
+    const char* name;
+    const char* file;
+    const char* text;
+    const char* secondFile;  ///< "" when the case adds one file
+    const char* secondText;
+    const char* fault;  ///< "" when the tree must stay clean
+    const char* where;
+};
+
+const OrderCase kOrderCases[] = {
+    {"down_the_order", "game/player/q.cpp", "#include \"game/wildlife/w.h\"\n#include \"game/data/d.h\"\n", "", "", "",
+     ""},
+    {"back_include", "game/wildlife/x.cpp", "int x;\n#include \"game/player/p.h\"\n", "", "",
+     "game/player stands above game/wildlife", "game/wildlife/x.cpp:2"},
+    {"back_include_from_a_subfolder", "game/data/deep/y.cpp", "#include \"game/npc/n.h\"\n", "game/data/deep/README.md",
+     "May include: `game/npc`\n", "game/npc stands above game/data", "game/data/deep/y.cpp:1"},
+    {"one_step_may_share_without_a_circle", "game/npc/z.cpp", "#include \"game/wildlife/w.h\"\n", "", "", "", ""},
+    {"cycle_within_one_step", "game/npc/z.cpp", "#include \"game/wildlife/w.h\"\n", "game/wildlife/v.cpp",
+     "#include \"game/npc/n.h\"\n", "folder cycle (2 folders)", "game/npc/z.cpp:1"},
+    {"cycle_of_three_in_an_unordered_layer", "engine/core/c.cpp", "#include \"engine/physics/b.h\"\n", "engine/audio/a.cpp",
+     "#include \"engine/core/c.h\"\n", "folder cycle (3 folders)", "engine/audio/a.cpp:1"},
+    {"subfolder_without_a_place", "game/ads/README.md", "May include: nothing.\n", "", "",
+     "has no place for game/ads", "game/README.md"},
+    {"order_names_no_subfolder", "game/README.md", "Folder order: `game/data` \u2192 `game/npc`, `game/npx`, `game/wildlife` -> `game/player`\n", "", "",
+     "`game/npx`, which is no subfolder of game", "game/README.md:1"},
+};
+
+class FolderOrderCaseTest : public ::testing::TestWithParam<OrderCase> {
+  protected:
+    fs::path root_ = fs::path(::testing::TempDir()) / ("folder_order_" + std::string(GetParam().name));
+
+    void write(const std::string& path, const std::string& text) {
+        fs::create_directories((root_ / path).parent_path());
+        std::ofstream(root_ / path) << text;
+    }
+
+    void SetUp() override {
+        fs::remove_all(root_);
+        write("engine/core/README.md", "May include: `engine/physics`, `engine/audio`.\n");
+        write("engine/core/c.h", "#pragma once\n");
+        write("engine/physics/README.md", "May include: `engine/core`, `engine/audio`.\n");
+        write("engine/physics/b.h", "#include \"engine/audio/a.h\"\n");
+        write("engine/audio/README.md", "May include: `engine/core`.\n");
+        write("engine/audio/a.h", "#pragma once\n");
+        write("game/README.md", "# game\n\nFolder order (lowest first): `game/data` \u2192 `game/npc`, `game/wildlife` -> "
+                                "`game/player`\n");
+        write("game/data/README.md", "May include: `engine/core`.\n");
+        write("game/data/d.h", "#include \"engine/core/c.h\"\n");
+        for (const char* folder : {"npc", "wildlife", "player"}) {
+            write(std::string("game/") + folder + "/README.md",
+                  "May include: `game/data`, `game/npc`, `game/wildlife`, `game/player`.\n");
+        }
+        write("game/npc/n.h", "#include \"game/data/d.h\"\n");
+        write("game/wildlife/w.h", "#include \"game/data/d.h\"\n");
+        write("game/player/p.h", "#include \"game/data/d.h\"\n");
+    }
+    void TearDown() override { fs::remove_all(root_); }
+};
+
+TEST_P(FolderOrderCaseTest, FindsTheFaultWhereItIs) {
+    const OrderCase& c = GetParam();
+    write(c.file, c.text);
+    if (*c.secondFile) write(c.secondFile, c.secondText);
+    const auto faults = checkIncludeRules(root_);
+    if (!*c.fault) {
+        EXPECT_TRUE(faults.empty()) << describe(faults);
+        return;
+    }
+    ASSERT_EQ(faults.size(), 1u) << describe(faults);
+    EXPECT_EQ(faults[0].where, c.where);
+    EXPECT_NE(faults[0].what.find(c.fault), std::string::npos) << faults[0].what;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FolderOrderCaseTest, ::testing::ValuesIn(kOrderCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

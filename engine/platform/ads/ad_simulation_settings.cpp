@@ -36,10 +36,6 @@ std::string_view AdSimulationSettings::name(AdInventory i) {
     return kInventoryNames[static_cast<std::size_t>(i)];
 }
 
-std::optional<AdInventory> AdSimulationSettings::inventoryNamed(std::string_view name) {
-    return lookUp<AdInventory>(kInventoryNames, name);
-}
-
 std::string_view AdSimulationSettings::name(AdShowOutcome o) {
     return kOutcomeNames[static_cast<std::size_t>(o)];
 }

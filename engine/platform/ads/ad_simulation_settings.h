@@ -54,8 +54,6 @@ struct AdSimulationSettings {
 
     /// The name of a stock in settings files ("mobileBanner", "video", ...).
     static std::string_view name(AdInventory i);
-    /// The stock of that name, or none.
-    static std::optional<AdInventory> inventoryNamed(std::string_view name);
     /// The name of an outcome in settings files ("finished", "skipped", "failed").
     static std::string_view name(AdShowOutcome o);
     static std::optional<AdShowOutcome> outcomeNamed(std::string_view name);

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <chrono>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <thread>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/log.h"
@@ -400,4 +403,97 @@ TEST_F(LifecycleTest, LayerOutsideRangeIsRefused) {
     e.setLayer(32);
     EXPECT_EQ(e.layer(), 15);
     EXPECT_EQ(log.count(LogLevel::Error), 1);
+}
+
+namespace {
+
+// Its freed blocks stay mapped and filled with a pattern, so a later write into one shows.
+class Poisoned : public Behavior {
+  public:
+    static constexpr unsigned char kPoison = 0xA5;
+    struct Block {
+        void* at;
+        size_t size;
+    };
+    static std::vector<Block>& freed() {
+        static std::vector<Block> blocks;
+        return blocks;
+    }
+    static void* operator new(size_t size) { return ::operator new(size); }
+    static void operator delete(void* at, size_t size) {
+        std::memset(at, kPoison, size);
+        freed().push_back({at, size});
+    }
+    static bool anyFreedBlockWritten() {
+        for (const Block& b : freed()) {
+            const auto* bytes = static_cast<const unsigned char*>(b.at);
+            if (std::any_of(bytes, bytes + b.size, [](unsigned char x) { return x != kPoison; })) return true;
+        }
+        return false;
+    }
+    static void releaseFreed() {
+        for (const Block& b : freed()) ::operator delete(b.at);
+        freed().clear();
+    }
+    void onFixedStep() override {}
+    void onFrame() override {}
+    void onLateFrame() override {}
+};
+
+// Runs `act` once, in the hook named by `hook`.
+class OneHook : public Behavior {
+  public:
+    std::string hook;
+    std::function<void()> act;
+    void onStart() override { fire("start"); }
+    void onFixedStep() override { fire("fixed"); }
+    void onFrame() override {
+        fire("frame");
+        if (hook == "scheduled" && act) runtime().scheduler().after(0, control(), std::exchange(act, nullptr));
+    }
+    void onLateFrame() override { fire("late"); }
+
+  private:
+    void fire(const char* name) {
+        if (hook == name && act) std::exchange(act, nullptr)();
+    }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AComponentAddedAndDestroyedInOneFrameIsNeverTouchedAgain) {
+    for (const char* hook : {"start", "fixed", "frame", "late", "scheduled"}) {
+        SCOPED_TRACE(hook);
+        {
+            Runtime runtime;
+            runtime.time().fixedDeltaTime = 0.02f;
+            Entity& host = runtime.createEntity("host");
+            auto& driver = host.addComponent<OneHook>();
+            driver.hook = hook;
+            driver.act = [&runtime, &host] { runtime.destroy(host.addComponent<Poisoned>()); };
+            for (int frame = 0; frame < 3 && Poisoned::freed().empty(); ++frame) runtime.step(0.1f);
+            EXPECT_EQ(host.getComponent<Poisoned>(), nullptr);
+            ASSERT_EQ(Poisoned::freed().size(), 1u) << "added and destroyed";
+            runtime.step(0.1f);
+            runtime.step(0.1f);
+            EXPECT_FALSE(Poisoned::anyFreedBlockWritten());
+        }
+        Poisoned::releaseFreed();
+    }
+}
+
+TEST_F(LifecycleTest, RunStepsTheWholeFramesThatFitItsTime) {
+    struct Case {
+        float seconds, frame;
+        uint64_t frames;
+    };
+    // Long runs, where a float sum of frame lengths drifts by a frame either way.
+    for (const Case& c : {Case{2, 1.0f / 60, 120}, Case{40, 1.0f / 60, 2400}, Case{3, 0.02f, 150},
+                          Case{600, 1.0f / 60, 36000}, Case{0.45f, 1.0f / 60, 27}, Case{0.05f, 0.02f, 3},
+                          Case{0, 0.1f, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.frame);
+        Runtime runtime;
+        runtime.run(c.seconds, c.frame);
+        EXPECT_EQ(runtime.time().frameCount, c.frames);
+    }
 }

@@ -15,7 +15,7 @@
 #include "engine/render/render_queue.h"
 #include "game/art/npc_pose.h"
 #include "game/art/npc_poser.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 
 using engine::Vector3;
 

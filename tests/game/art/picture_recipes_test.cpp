@@ -25,9 +25,14 @@ std::string errorOf(const std::string& text) {
 
 TEST(PictureRecipes, AFaultyRecipeNamesTheFieldAndWhatIsWrong) {
     const std::pair<const char*, const char*> cases[] = {
-        {R"({"pictures": 3})", "pictures.json: pictures: expected a list of pictures"},
+        {R"({"pictures": 3})", "pictures.json: pictures: expected a list"},
+        {R"({"pictures": [], "picture": []})", "pictures.json: picture: not a field of the pictures file"},
+        {R"({"pictures": [{"name": "", "size": [8, 8], "draw": [{"fill": "#ffffff"}]}]})",
+         "pictures.json: pictures[0].name: must not be empty"},
         {R"({"pictures": [{"name": "a", "size": [0, 10], "draw": [{"fill": "#ffffff"}]}]})",
-         "pictures.json: pictures[0].size[0]: must be a number in 1..512"},
+         "pictures.json: pictures[0].size[0]: must lie in 1..512"},
+        {R"({"pictures": [{"name": "a", "size": [8, 1e39], "draw": [{"fill": "#ffffff"}]}]})",
+         "pictures.json: pictures[0].size[1]: expected a finite number"},
         {R"({"pictures": [{"name": "a", "size": [8, 8], "draw": []}]})",
          "pictures.json: pictures[0].draw: expected a list of drawing steps"},
         {R"({"pictures": [{"name": "a", "size": [8, 8], "draw": [{"disc": [1, 2]}]}]})",
@@ -49,7 +54,7 @@ TEST(PictureRecipes, AFaultyRecipeNamesTheFieldAndWhatIsWrong) {
          "pictures.json: pictures[1].name: \"a\" is named twice"},
     };
     for (const auto& [text, expected] : cases) EXPECT_EQ(errorOf(text), expected);
-    EXPECT_EQ(errorOf("{").rfind("pictures.json: not valid JSON", 0), 0u);
+    EXPECT_EQ(errorOf("{").rfind("pictures.json: (file): not valid JSON at byte", 0), 0u);
 }
 
 // Every picture the scenes ask for has a recipe, and each paints something with detail in it.

@@ -16,7 +16,7 @@
 #include "game/bot/input_driver.h"
 #include "game/bot/run_state.h"
 #include "game/gameplay_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/level_data_loader.h"
 

@@ -84,25 +84,32 @@ TEST(InputTimeline, FaultsNameTheEventAndTheField) {
         std::string text;
         std::string error;
     } cases[] = {
-        {"[1]", "the file must hold one JSON object"},
-        {R"({"events": []})", "\"antler-ridge-inputs\" must be 1"},
-        {head + R"("events": {}})", "events: must be a list"},
-        {head + R"("seed": -1, "events": []})", "seed: must be a whole number >= 0"},
+        {"[1]", "(file): expected an object"},
+        {R"({"events": []})", "antler-ridge-inputs: must be 1"},
+        {head + R"("events": {}})", "events: expected a list"},
+        {head + R"("seed": -1, "events": []})", "seed: expected a whole number >= 0"},
         {head + R"("frameSeconds": 0, "events": []})", "frameSeconds: must lie in (0, 1]"},
-        {head + R"("start": {"level": "five"}, "events": []})", "start: \"level\" must be a whole number in 0..16"},
+        {head + R"("start": {"level": "five"}, "events": []})", "start.level: expected a whole number in 0..16"},
         {head +
              R"("events": [{"frame": 1, "axis": "Vertical", "value": 1}, {"frame": 2, "axis": "Vertical"}]})",
-         "events[1]: \"value\" must be a number"},
+         "events[1].value: missing"},
         {head + R"("events": [{"button": "Use"}]})", "events[0]: needs \"frame\" or \"time\""},
         {head + R"("events": [{"frame": -2, "button": "Use"}]})",
-         "events[0]: \"frame\" must be a whole number in 0..99999999"},
-        {head + R"("events": [{"frame": 1, "button": ""}]})", "events[0]: \"button\" must be a name of 1..64 bytes"},
+         "events[0].frame: expected a whole number in 0..99999999"},
+        {head + R"("events": [{"frame": 1, "button": ""}]})", "events[0].button: must not be empty"},
         {head + R"("events": [{"frame": 1, "button": "Use", "held": 1}]})",
-         "events[0]: \"held\" must be true or false"},
+         "events[0].held: expected true or false"},
         {head + R"("events": [{"frame": 1, "look": {"yaw": 3}}]})",
-         "events[0].look: \"pitch\" must be a number"},
+         "events[0].look.pitch: missing"},
         {head + R"("events": [{"frame": 1, "kick": "Deer"}]})",
          "events[0]: needs one of \"button\", \"axis\", \"look\", \"press\", \"back\""},
+        // Misspelt keys are refused, not left unread.
+        {head + R"("events": [{"frame": 1, "button": "Use", "hold": false}]})",
+         "events[0].hold: not a field of a button event"},
+        {head + R"("start": {"levle": 3}, "events": []})", "start.levle: not a field of the start"},
+        {head + R"("seeds": 3, "events": []})", "seeds: not a field of a timeline"},
+        {head + R"("events": [{"frame": 1, "axis": "Vertical", "value": 1e39}]})",
+         "events[0].value: expected a finite number"},
     };
     for (const auto& c : cases) EXPECT_EQ(parseError(c.text), c.error) << c.text;
     EXPECT_NE(parseError("{\"antler-ridge-inputs\": 1,").find("not valid JSON at byte"), std::string::npos);
@@ -117,7 +124,7 @@ TEST(InputTimeline, FileFaultsNameTheFile) {
     const auto bad = dir / "antler-bad-timeline.json";
     std::ofstream(bad) << R"({"antler-ridge-inputs": 1, "events": [{"frame": 1, "press": 7}]})";
     EXPECT_FALSE(InputTimeline::load(bad, error));
-    EXPECT_EQ(error, bad.string() + ": events[0]: \"press\" must be a name of 1..64 bytes");
+    EXPECT_EQ(error, bad.string() + ": events[0].press: expected a string");
     std::filesystem::remove(bad);
 
     EXPECT_FALSE(everyKind().save(dir / "antler-no-such-folder" / "t.json", error));

@@ -113,7 +113,7 @@ TEST(LevelLoading, TheScreenFollowsTheLoadToHundredPercentAndTheGameplaySceneTak
     auto& probe = f.rt.addSystem(std::make_unique<LoadingProbe>());
     f.heldAt = 0.5f;  // the engine reports 0.45 while the preparation waits here
     f.holdLoad = true;
-    f.start();
+    MainMenue& m = f.start();
     f.showOnly({&MainMenue::LevelManagerPanel});
     f.rt.setTimeScale(0);
     EXPECT_EQ(f.clicksDuring([&] { ASSERT_TRUE(f.press("LevelManagerPanel/Play Button")); }), 1);
@@ -134,9 +134,10 @@ TEST(LevelLoading, TheScreenFollowsTheLoadToHundredPercentAndTheGameplaySceneTak
 
     probe.texts.clear();
     f.holdLoad = false;
-    // Let the preparation finish between frames, as a load that ends while a frame is drawn does.
-    while (!f.prepared) std::this_thread::yield();
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Let the preparation finish between frames, as a load that ends while a frame is drawn does:
+    // the load is ready once it reports 0.9, which comes after its preparation has returned.
+    ASSERT_TRUE(m.loading);
+    while (m.loading->progress() < 0.9f) std::this_thread::yield();
     f.step();
     ASSERT_EQ(f.rt.activeSceneName(), "Gameplay Stand-in");
     ASSERT_FALSE(probe.texts.empty());

@@ -11,7 +11,7 @@
 #include "engine/ui/text.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/menu/purchase_notice.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
 using engine::Prefs;
@@ -109,6 +109,8 @@ TEST_F(StoreTest, BuyingAnOwnedWeaponDoesNothingWhenCoveredAndShowsTheDialogWhen
 TEST_F(StoreTest, NextAndPreviousWrapRoundTheSevenModelsShowingOneAtATime) {
     MainMenue& m = open(200);
     EXPECT_FLOAT_EQ(MainMenuScene::shownDamage(WeaponCatalogue::at(0)), 34) << "the pistol deals 34 a shot";
+    EXPECT_FLOAT_EQ(MainMenuScene::shownDamage(WeaponCatalogue::at(WeaponCatalogue::kGrenadeSlot)), 200)
+        << "a grenade's blast takes 200";
     const int last = WeaponCatalogue::kCount - 1;
     m.StoreBuyingFunc(2);
     EXPECT_EQ(m.WeaponIndex, last);
@@ -136,6 +138,7 @@ TEST_F(StoreTest, TheDisplayShowsLockAndBuyOnlyForWeaponsNotOwnedAndTheFiguresOf
         EXPECT_EQ(m.Lock[static_cast<size_t>(slot)]->activeSelf(), !owned) << w.name;
         EXPECT_EQ(m.BuyButton->activeSelf(), !owned) << w.name;
         EXPECT_EQ(m.Damage->text, engine::NumberFormat::general(MainMenuScene::shownDamage(w)));
+        EXPECT_GT(MainMenuScene::shownDamage(w), 0) << w.name << ": every weapon does harm";
         EXPECT_EQ(m.Speed->text, engine::NumberFormat::general(w.store.speed));
         EXPECT_EQ(m.Accuracy->text, engine::NumberFormat::general(w.store.accuracy));
         const int magazine = std::stoi(m.Magazine->text);
@@ -276,6 +279,25 @@ TEST_F(StoreTest, TheVaultTilesSayPriceOwnedOrEquipped) {
     EXPECT_EQ(status(0), "Owned");
     EXPECT_EQ(status(2), "Equipped");
     EXPECT_EQ(status(1), engine::NumberFormat::integer(WeaponCatalogue::at(1).store.price) + " coins");
+}
+
+// What the menu starts with in hand reads Equipped from the first frame the vault shows.
+TEST_F(StoreTest, AtMenuStartTheSavedWeaponsTileReadsEquipped) {
+    Prefs::setInt("MP5", 1);
+    MainMenue& m = open(700);
+    m.VaultFunc();
+    f.step(1);
+    const auto status = [&](int slot) {
+        const std::string name(WeaponCatalogue::at(slot).name);
+        return m.EquipeButtons[static_cast<size_t>(slot)]->transform().find(name + " Status")->entity()
+            .getComponent<engine::Text>()->text;
+    };
+    EXPECT_EQ(status(0), "Equipped") << "a first start's pistol";
+    EXPECT_EQ(status(2), "Owned");
+    Prefs::setString("CurrentWeapon", "MP5");
+    f.step(1);
+    EXPECT_EQ(status(2), "Equipped") << "follows what is saved as in hand";
+    EXPECT_EQ(status(0), "Owned");
 }
 
 // The level the play button starts is the one lit.

@@ -45,7 +45,6 @@ class MenuFixture {
                      [this](engine::ProgressSink progress) {
                          progress(heldAt.load());
                          while (holdLoad.load()) std::this_thread::yield();
-                         prepared = true;
                          return std::any{};
                      },
                      [](engine::Runtime& r, std::any&) { r.createEntity("Stand-in Level"); }});
@@ -122,5 +121,4 @@ class MenuFixture {
     // The stand-in gameplay scene's preparation reports heldAt (0..1) and waits while holdLoad.
     std::atomic<float> heldAt{1.0f};
     std::atomic<bool> holdLoad{false};
-    std::atomic<bool> prepared{false};
 };

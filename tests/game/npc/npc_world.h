@@ -14,7 +14,7 @@
 #include "framework/npc/waypoint_group.h"
 #include "framework/player/fps_walker.h"
 #include "game/game_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/npc/ai.h"
 #include "game/player/fps_player.h"
 #include "game/player_panels.h"

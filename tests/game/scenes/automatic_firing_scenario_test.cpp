@@ -6,7 +6,7 @@
 #include "engine/ui/button.h"
 #include "game/game_world.h"
 #include "game/hunt_fixture.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/input_control.h"

@@ -8,6 +8,7 @@
 #include "engine/anim/animation_system.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
+#include "engine/prefs/prefs.h"
 #include "engine/render/particle_pool.h"
 #include "engine/ui/text.h"
 #include "engine/render/camera.h"
@@ -27,7 +28,7 @@
 #include "game/art/weapon_models.h"
 #include "game/art/weapon_view_model.h"
 #include "game/gameplay_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/map/scenery_model.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/npc/npc_appearance.h"
@@ -413,6 +414,22 @@ TEST_F(ShotFeedbackTest, AKillShowsTheShotsCardAndTheCoinsItPaid) {
     EXPECT_FLOAT_EQ(world.rt.time().timeScale, 1) << "the hunt goes on";
     world.seconds(3.5f);
     EXPECT_EQ(world.rt.find("Shot Card"), nullptr) << "gone a few seconds later";
+    EXPECT_EQ(world.rt.find("Kill Reward"), nullptr);
+}
+
+// A kill that pays nothing (an animal the level forbids, a person) shows its card but no coins.
+TEST_F(ShotFeedbackTest, AKillThatPaysNothingShowsNoCoins) {
+    pressPlay();
+    world.seconds(1);
+    Entity& stag = *world.rt.find("STAG 1");
+    stag.setTag("Not Flesh");
+    const int coins = engine::Prefs::getInt("PlayerCoins");
+    const engine::Vector3 head = stag.transform().find("Head")->position();
+    shoot(head + engine::Vector3{0, 0, -3}, {0, 0, 1});
+    shoot(head + engine::Vector3{0, 0, 3}, {0, 0, -1});
+    ASSERT_LE(stag.getComponent<CharacterDamage>()->hitPoints, 0);
+    EXPECT_EQ(engine::Prefs::getInt("PlayerCoins"), coins) << "nothing was paid";
+    EXPECT_NE(world.rt.find("Shot Card"), nullptr) << "the shot is still told";
     EXPECT_EQ(world.rt.find("Kill Reward"), nullptr);
 }
 

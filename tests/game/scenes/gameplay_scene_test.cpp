@@ -16,7 +16,7 @@
 #include "framework/damage/explosive_barrel.h"
 #include "framework/damage/hit_zone.h"
 #include "game/gameplay_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/time_script.h"
 #include "game/player/fps_player.h"

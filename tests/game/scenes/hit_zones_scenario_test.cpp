@@ -15,7 +15,7 @@
 #include "framework/navigation/path_mover.h"
 #include "framework/player/mouse_look.h"
 #include "game/game_world.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/hunt_tally.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"

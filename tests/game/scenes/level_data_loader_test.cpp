@@ -79,6 +79,13 @@ TEST(LevelDataLoader, NamesTheFileTheLevelAndTheFieldOfEachFault) {
         {"/animals/0/bodyLayer", 15,
          "level_03.json: level 3: animals[0].bodyLayer: must be 13 (bullets wound) or 0 (bullets pass)"},
         {"/animals/0/arrow", "yes", "level_03.json: level 3: animals[0].arrow: expected true or false"},
+        // A misspelt optional key is refused, not read as the usual value.
+        {"/animals/0/bodyParts/vital", 2,
+         "level_03.json: level 3: animals[0].bodyParts.vital: not a field of the body parts"},
+        {"/animals/0/arow", true, "level_03.json: level 3: animals[0].arow: not a field of an animal"},
+        {"/npc", json::array(), "level_03.json: level 3: npc: not a field of a level"},
+        {"/animals/0/name", "", "level_03.json: level 3: animals[0].name: must not be empty"},
+        {"/animals/0/heading", 1e39, "level_03.json: level 3: animals[0].heading: expected a finite number"},
     };
     for (const Case& c : cases) {
         json j = validLevel();

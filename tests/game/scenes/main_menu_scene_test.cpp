@@ -18,7 +18,7 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 #include "game/data/weapon_catalogue.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 #include "tests/game/menu/menu_fixture.h"
 
 namespace {

@@ -10,7 +10,8 @@
 
 #include "engine/core/log.h"
 #include "engine/ui/button.h"
-#include "game/level/character_damage.h"
+#include "engine/ui/text.h"
+#include "game/wildlife/character_damage.h"
 #include "game/menu/main_menue.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/level_data_loader.h"
@@ -150,8 +151,9 @@ TEST_F(MenuAndLevelScenario, TheInGameVaultsStoreButtonOpensTheMenuOnItsStoreOnc
 
 namespace {
 
-/// The game's level files copied to a folder of the test's own, one of them broken.
-std::filesystem::path levelsWithABrokenOne(int broken) {
+/// The game's level files copied to a folder of the test's own; each of `broken` made faulty:
+/// level 3 misses a field, the others are cut in half.
+std::filesystem::path levelsWithBroken(const std::vector<int>& broken) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "antler-broken-levels";
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
@@ -159,19 +161,74 @@ std::filesystem::path levelsWithABrokenOne(int broken) {
         std::filesystem::copy_file(LevelDataLoader::fileFor(LevelDataLoader::assetFolder(), i),
                                    LevelDataLoader::fileFor(dir, i));
     }
-    std::ofstream(LevelDataLoader::fileFor(dir, broken), std::ios::trunc)
-        << R"({"level": 3, "start": {"position": [0, 1, 0]}, "animals": [{"name": "STAG 1"}]})";
+    for (int level : broken) {
+        const std::filesystem::path file = LevelDataLoader::fileFor(dir, level);
+        if (level == 3) {
+            std::ofstream(file, std::ios::trunc)
+                << R"({"level": 3, "start": {"position": [0, 1, 0]}, "animals": [{"name": "STAG 1"}]})";
+            continue;
+        }
+        std::filesystem::resize_file(file, std::filesystem::file_size(file) / 2);
+    }
     return dir;
+}
+
+std::vector<int> everyLevel() {
+    std::vector<int> all;
+    for (int i = 0; i < kLevelCount; ++i) all.push_back(i);
+    return all;
 }
 
 }  // namespace
 
-// A faulty level file: the loading screen says which file, level and field, offers the way back,
-// the log has it, and the store is as it was before the load.
+// One faulty level file takes only its own level out: the others load and play, the level select
+// says it is unavailable and will not choose it, and a stale choice of it plays the next level.
+TEST(MenuAndBrokenLevel, OnlyTheFaultyLevelIsUnavailable) {
+    gametest::GameWorld world;
+    const std::string folder = levelsWithBroken({3}).string();
+    GameplayScene::Settings settings;
+    settings.levelFolder = folder;
+    MainMenuScene::Settings menuSettings;
+    menuSettings.levelFolder = folder;
+    world.rt.addScene(MainMenuScene::builder(menuSettings));
+    world.rt.addScene(GameplayScene::builder(settings));
+    engine::LogCapture log;
+    ASSERT_TRUE(world.rt.loadSceneNow(0));
+    world.frames(1);
+    MainMenue& menu = *MainMenue::instance();
+    const auto label = [&](int level) {
+        const std::string number = std::to_string(level + 1);
+        const engine::Transform* button = menu.LevelLocks[static_cast<size_t>(level)]->transform().parent();
+        const engine::Transform* text = button->find("Level " + number + " Label");
+        return text ? text->entity().getComponent<engine::Text>()->text : std::string("(none)");
+    };
+    EXPECT_EQ(label(3), "Unavailable");
+    EXPECT_EQ(label(2), "Level 3");
+    menu.LevelsFunc(2);
+    ASSERT_EQ(Prefs::getInt("SelectLevel"), 2);
+    menu.LevelsFunc(3);
+    EXPECT_EQ(Prefs::getInt("SelectLevel"), 2) << "not chosen";
+    EXPECT_FALSE(menu.PlayButton->activeSelf());
+    EXPECT_TRUE(log.containsFragment(engine::LogLevel::Error, "level_03.json: level 3: animals[0].tag: missing"));
+
+    for (const auto& [chosen, played] : {std::pair{0, 0}, std::pair{3, 4}}) {
+        Prefs::setInt("SelectLevel", chosen);
+        ASSERT_TRUE(world.rt.loadSceneNow(1)) << chosen;
+        world.frames(2);
+        EXPECT_EQ(Prefs::getInt("SelectLevel"), played);
+        const engine::Entity* level = world.rt.find("Level " + std::to_string(played));
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->activeSelf()) << "level " << played << " is played";
+        EXPECT_GT(world.rt.findObjectsOfType<CharacterDamage>().size(), 0u) << "with its deer";
+    }
+}
+
+// With no level file sound there is nothing to play: the loading screen says which file, level
+// and field, offers the way back, the log has it, and the store is as it was before the load.
 TEST(MenuAndBrokenLevel, TheLoadingScreenShowsTheFaultWithAWayBackAndNothingIsSaved) {
     gametest::GameWorld world;
     GameplayScene::Settings settings;
-    settings.levelFolder = levelsWithABrokenOne(3).string();
+    settings.levelFolder = levelsWithBroken(everyLevel()).string();
     world.rt.addScene(MainMenuScene::builder({}));
     world.rt.addScene(GameplayScene::builder(settings));
     ASSERT_TRUE(world.rt.loadSceneNow(0));
@@ -203,7 +260,7 @@ TEST(MenuAndBrokenLevel, TheLoadingScreenShowsTheFaultWithAWayBackAndNothingIsSa
     ASSERT_TRUE(menu.LoadingBackButton->activeSelf());
     ASSERT_TRUE(menu.LoadingErrorText->entity().activeSelf());
     const std::string shown = menu.LoadingErrorText->text;
-    EXPECT_NE(shown.find("level_03.json: level 3: animals[0].tag: missing"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("level_00.json: level 0: (file): not valid JSON at byte "), std::string::npos) << shown;
     EXPECT_TRUE(
         log.containsFragment(engine::LogLevel::Error, "level_03.json: level 3: animals[0].tag: missing"));
     for (size_t k = 0; k < std::size(kept); ++k) {

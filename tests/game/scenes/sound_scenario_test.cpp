@@ -16,7 +16,7 @@
 #include "game/data/weapon_catalogue.h"
 #include "game/game_world.h"
 #include "game/hunt_fixture.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/player/fps_player.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/weapons/input_control.h"

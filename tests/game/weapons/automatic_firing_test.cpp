@@ -12,7 +12,7 @@ class AutomaticFiringTest : public gametest::FiringFixture {};
 
 }  // namespace
 
-enum class Aim { DeerHead, DeerBody, Barrel, Rock, ForbiddenAnimal, DeerOutOfReach, Nothing };
+enum class Aim { DeerHead, DeerBody, DeadDeer, Barrel, Rock, ForbiddenAnimal, DeerOutOfReach, Nothing };
 struct AimCase {
     const char* what;
     Aim aim;
@@ -34,6 +34,9 @@ TEST_P(AimRayTest, HoldsFireOnADeerOrABarrelAndLetsGoOnAnythingElse) {
             break;
         case Aim::DeerBody:
             deer("STAG 1", 20);
+            break;
+        case Aim::DeadDeer:
+            deer("STAG 1", 20, "Flesh", 0);
             break;
         case Aim::Barrel:
             box("ExplosiveBarrel", 20);
@@ -63,6 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, AimRayTest,
     ::testing::Values(AimCase{"a deer's head box", Aim::DeerHead, true},
                       AimCase{"a deer's body", Aim::DeerBody, true},
+                      AimCase{"a killed deer, still tagged", Aim::DeadDeer, false},
                       AimCase{"an explosive barrel", Aim::Barrel, true}, AimCase{"a rock", Aim::Rock, false},
                       AimCase{"Not Flesh outside level 6", Aim::ForbiddenAnimal, false},
                       AimCase{"a deer past the pistol's 50 m", Aim::DeerOutOfReach, false},
@@ -78,6 +82,41 @@ TEST_F(AutomaticFiringTest, AimingAtADeerFiresThePistolWithoutAnyFireInput) {
     EXPECT_LT(inHand().bulletsLeft, clip);
     EXPECT_LE(stag.getComponent<CharacterDamage>()->hitPoints, 0);
     EXPECT_EQ(p->PlayerCoins, 10);
+}
+
+TEST_F(AutomaticFiringTest, FiringStopsAtTheKillAndSparesTheMagazine) {
+    start(0);
+    engine::Entity& stag = deer("STAG 1", 8, "Flesh", 100);
+    const auto& damage = *stag.getComponent<CharacterDamage>();
+    for (int frame = 0; frame < 120 && damage.hitPoints > 0; ++frame) world.frames(1);
+    ASSERT_LE(damage.hitPoints, 0);
+    world.frames(1);  // the shot of the killing frame's trigger
+    const int afterKill = inHand().bulletsLeft;
+    world.seconds(2);
+    EXPECT_EQ(inHand().bulletsLeft, afterKill) << "no more shots into the carcass";
+    EXPECT_FALSE(input->fireHold);
+    EXPECT_TRUE(stag.activeInHierarchy()) << "the carcass is still there to be shot";
+}
+
+TEST_F(AutomaticFiringTest, AShotFiredWhileWalkingForwardHitsTheDeerAhead) {
+    start(0, "M1911", 0);
+    // Walking, the camera trails the body, and the lean ball under the eye sits across its rays.
+    world.input->virtualInput().setAxis("Vertical", 1);
+    world.seconds(0.5f);
+    // The stag's body 20 m out along the view as it is now.
+    engine::Entity& stag = deer("STAG 1", 20);
+    const engine::Transform& cam = rig.camera->transform();
+    stag.transform().setPosition(cam.position() + cam.forward() * 20 - engine::Vector3{0, 1.1f, 0});
+    const auto& damage = *stag.getComponent<CharacterDamage>();
+    const float full = damage.hitPoints;
+    const int clip = inHand().bulletsLeft;
+    holdFire(true);
+    world.frames(2);
+    holdFire(false);
+    world.frames(2);
+    world.input->virtualInput().setAxis("Vertical", 0);
+    ASSERT_LT(inHand().bulletsLeft, clip) << "a shot left";
+    EXPECT_LT(damage.hitPoints, full) << "it reached the deer";
 }
 
 TEST_F(AutomaticFiringTest, TheSniperReachesFarther) {

@@ -8,7 +8,7 @@
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
 #include "framework/hud/screen_overlay.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/player_fixture.h"
 #include "game/weapons/input_control.h"

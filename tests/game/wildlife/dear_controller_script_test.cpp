@@ -8,7 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/nav/nav_agent.h"
 #include "framework/navigation/path_mover.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/scenes/deer_rig.h"
 #include "game/wildlife/deer_world.h"
 

@@ -13,7 +13,7 @@
 #include "game/wildlife/testanimator.h"
 #include "game/wildlife/walkable.h"
 #include "game/wildlife/way_points.h"
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 
 using engine::Vector3;
 

@@ -4,7 +4,7 @@
 #include "framework/damage/damage_receiver.h"
 
 class DearControllerScript;
-class FPSPlayer;
+class HuntStanding;
 
 /// An animal's hit points, and where the hunt is accounted: the death blow of an animal not
 /// tagged "Not Flesh" lowers the level's remaining count, pays the kill coins and, once the count
@@ -19,7 +19,7 @@ class CharacterDamage : public fw::DamageReceiver {
     /// The hit points when the animal was enabled.
     float initialHitPoints = 0;
     engine::Transform* myTransform = nullptr;
-    engine::Handle<FPSPlayer> FPSPlayerInstance;
+    engine::Handle<HuntStanding> FPSPlayerInstance;
     /// Carries the on-screen remaining count.
     engine::Handle<engine::Entity> TotalEnemiesTextInstance;
     /// Coins one counted kill pays; the start sets it to 10.

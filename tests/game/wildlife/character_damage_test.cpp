@@ -1,4 +1,4 @@
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/wildlife/weapons_rotation.h"
+#include "game/menu/weapons_rotation.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 
 #include <string>
 
@@ -9,9 +9,9 @@
 #include "framework/npc/npc_brain_base.h"
 #include "game/data/coin_balance.h"
 #include "game/data/coin_figures.h"
+#include "game/data/hunt_standing.h"
 #include "game/data/level_catalogue.h"
 #include "game/data/selected_level.h"
-#include "game/player/fps_player.h"
 #include "game/wildlife/dear_controller_script.h"
 
 void CharacterDamage::describe(engine::OperationTable& ops) {
@@ -28,7 +28,7 @@ void CharacterDamage::onEnable() {
 void CharacterDamage::onStart() {
     CoinsPerHead = CoinFigures::kKill;
     if (engine::Entity* player = runtime().find("FPS Player"))
-        FPSPlayerInstance = player->getComponent<FPSPlayer>();
+        FPSPlayerInstance = player->getComponent<HuntStanding>();
     TotalEnemiesTextInstance = runtime().findWithTag("TotalEnemies");
     showRemaining();
 }
@@ -74,7 +74,7 @@ void CharacterDamage::startDeath(DearControllerScript* deer) {
 }
 
 void CharacterDamage::countedKill(DearControllerScript* deer) {
-    FPSPlayer* p = FPSPlayerInstance.get();
+    HuntStanding* p = FPSPlayerInstance.get();
     const int l = level();
     if (p) {
         --p->TotalEnemies.at(l);
@@ -94,7 +94,7 @@ void CharacterDamage::uncountedKill(DearControllerScript* deer) {
     removeMarker("Head");
     if (!levelRules(level()).loseOnForbiddenKill) return;
     if (engine::Entity* player = runtime().find("FPS Player")) {
-        if (auto* p = player->getComponent<FPSPlayer>()) p->invoke("GameOverFunc", 2.5f);
+        if (auto* p = player->getComponent<HuntStanding>()) p->invoke("GameOverFunc", 2.5f);
     }
 }
 
@@ -103,7 +103,7 @@ void CharacterDamage::hitWhileDead() {
     removeMarker("arrow");
     if (!levelRules(level()).loseOnForbiddenCorpseHit || !entity().compareTag("Not Flesh")) return;
     if (engine::Entity* player = runtime().find("FPS Player")) {
-        if (auto* p = player->getComponent<FPSPlayer>()) p->GameOverFunc();
+        if (auto* p = player->getComponent<HuntStanding>()) p->GameOverFunc();
     }
 }
 

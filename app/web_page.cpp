@@ -17,12 +17,15 @@
 #include <variant>
 
 #include "app/window_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/sliced_work.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/sound_library.h"
 
 namespace {
 
@@ -31,6 +34,14 @@ constexpr const char* kSaveFolder = "/save";
 
 std::unique_ptr<WindowRunner> gRunner;
 bool gSyncWanted = false;
+
+/// Start-up's leftovers, done a slice after each frame from the first one on: decoding the
+/// sounds not heard yet, which in one piece would hold a phone's first picture back by a good
+/// part of a second (a sound played before its turn is decoded as it starts, AudioClip says).
+engine::SlicedWork gLeftovers;
+/// A slice's budget: a frame's work and the slice stay well within a browser's 50 ms "long
+/// task" on a slow phone; a clip's decoding, started in the budget, runs to its end.
+constexpr double kSliceSeconds = 0.006;
 
 bool online() {
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
@@ -43,6 +54,7 @@ void sync() {
 
 void frame() {
     const WindowRunner::FrameOutcome outcome = gRunner->frame();
+    gLeftovers.runSlice(kSliceSeconds);
     // The page's tests wait for the first frame; its time is the start-up's measure.
     EM_ASM({
         window.antlerFrames = (window.antlerFrames || 0) + 1;
@@ -251,6 +263,19 @@ EMSCRIPTEN_KEEPALIVE const char* antler_button_rect(const char* path) {
     return text.c_str();
 }
 
+/// The sounds as JSON: {"clips": in the library, "waiting": not decoded yet, "voices": playing
+/// in the mix} (the page's tests see a sound played before the slices reach it heard).
+EMSCRIPTEN_KEEPALIVE const char* antler_sounds_json() {
+    static std::string text;
+    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+    auto* audio = gRunner ? gRunner->runtime().getSystem<engine::AudioSystem>() : nullptr;
+    text = nlohmann::json{{"clips", library->size()},
+                          {"waiting", library->undecoded().size()},
+                          {"voices", audio ? audio->mixer().activeVoiceCount() : 0}}
+               .dump();
+    return text.c_str();
+}
+
 /// Every preference as JSON (the page's tests read the coins and the unlocked levels here).
 EMSCRIPTEN_KEEPALIVE const char* antler_prefs_json() {
     static std::string text;
@@ -285,6 +310,8 @@ int WebPage::run(AppOptions options) {
         std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
         return *code;
     }
+    for (std::shared_ptr<const engine::AudioClip> clip : SoundLibrary::shared()->undecoded())
+        gLeftovers.add([clip] { clip->decode(); });
     gRunner->showTouchControls();
     gRunner->platform().setDeviceServices(pageDevice());
     applyPause();

@@ -32,6 +32,9 @@ namespace {
 /// Where the page mounts its persistent storage (IndexedDB) before the game starts.
 constexpr const char* kSaveFolder = "/save";
 
+/// The runner while its start-up's steps run, one an animation frame (no task of the page
+/// holds the screen for all of them), then the started one: the page's calls reach gRunner only.
+std::unique_ptr<WindowRunner> gStarting;
 std::unique_ptr<WindowRunner> gRunner;
 bool gSyncWanted = false;
 
@@ -52,14 +55,39 @@ void sync() {
     EM_ASM({ Module.antlerSync(); });
 }
 
+void started();
+
+// The next step of start-up; once the last is done, the game runs from the next frame on.
+void startStep() {
+    std::optional<int> code;
+    if (gStarting->startStep(code)) return;
+    if (!code && !gStarting->started()) code = 1;  // no window: WebGL 2 refused
+    if (code) {
+        std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
+        emscripten_cancel_main_loop();
+        gStarting.reset();
+        return;
+    }
+    gRunner = std::move(gStarting);
+    started();
+}
+
 void frame() {
+    if (gStarting) {
+        startStep();
+        return;
+    }
     const WindowRunner::FrameOutcome outcome = gRunner->frame();
-    gLeftovers.runSlice(kSliceSeconds);
-    // The page's tests wait for the first frame; its time is the start-up's measure.
+    // The page's tests wait for the first frame; its time is the start-up's measure. The page
+    // shows the game from its first picture on.
     EM_ASM({
         window.antlerFrames = (window.antlerFrames || 0) + 1;
-        if (window.antlerFrames === 1) window.antlerFirstFrameMs = performance.now();
+        if (window.antlerFrames === 1) {
+            window.antlerFirstFrameMs = performance.now();
+            Module.antlerShown();
+        }
     });
+    gLeftovers.runSlice(kSliceSeconds);
     if (gSyncWanted) sync();
     if (outcome != WindowRunner::FrameOutcome::Over) return;
     emscripten_cancel_main_loop();
@@ -264,15 +292,19 @@ EMSCRIPTEN_KEEPALIVE const char* antler_button_rect(const char* path) {
 }
 
 /// The sounds as JSON: {"clips": in the library, "waiting": not decoded yet, "voices": playing
-/// in the mix} (the page's tests see a sound played before the slices reach it heard).
+/// in the mix}, {} before the game has started (the page's tests see a sound played before the
+/// slices reach it heard).
 EMSCRIPTEN_KEEPALIVE const char* antler_sounds_json() {
     static std::string text;
-    const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
-    auto* audio = gRunner ? gRunner->runtime().getSystem<engine::AudioSystem>() : nullptr;
-    text = nlohmann::json{{"clips", library->size()},
-                          {"waiting", library->undecoded().size()},
-                          {"voices", audio ? audio->mixer().activeVoiceCount() : 0}}
-               .dump();
+    nlohmann::json state = nlohmann::json::object();
+    if (gRunner) {
+        const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+        auto* audio = gRunner->runtime().getSystem<engine::AudioSystem>();
+        state = {{"clips", library->size()},
+                 {"waiting", library->undecoded().size()},
+                 {"voices", audio ? audio->mixer().activeVoiceCount() : 0}};
+    }
+    text = state.dump();
     return text.c_str();
 }
 
@@ -296,9 +328,9 @@ int WebPage::run(AppOptions options) {
     if (!online()) options.offline = true;
     options.width = EM_ASM_INT({ return window.innerWidth; });
     options.height = EM_ASM_INT({ return window.innerHeight; });
-    gRunner = std::make_unique<WindowRunner>(options);
-    gRunner->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
-    gRunner->setStoreOpened([](engine::PreferenceStore& store) {
+    gStarting = std::make_unique<WindowRunner>(options);
+    gStarting->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
+    gStarting->setStoreOpened([](engine::PreferenceStore& store) {
         store.setWriteListener(journalWrite);
         replayJournal(store);
         store.setCommitListener([](std::uint64_t covered) {
@@ -306,16 +338,19 @@ int WebPage::run(AppOptions options) {
             gSyncWanted = true;
         });
     });
-    if (auto code = gRunner->start()) {
-        std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
-        return *code;
-    }
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
+
+namespace {
+
+void started() {
     for (std::shared_ptr<const engine::AudioClip> clip : SoundLibrary::shared()->undecoded())
         gLeftovers.add([clip] { clip->decode(); });
     gRunner->showTouchControls();
     gRunner->platform().setDeviceServices(pageDevice());
     applyPause();
     antler_set_online(online() ? 1 : 0);
-    emscripten_set_main_loop(frame, 0, false);
-    return 0;
 }
+
+}  // namespace

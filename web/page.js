@@ -383,8 +383,12 @@ var Module = {
   printErr: printedError,
   preRun: [mountStorage],
   onRuntimeInitialized() {
-    document.getElementById('loading').style.display = 'none';
+    showStatus('(1/1)');
     showUpright();
+  },
+  antlerShown() {
+    document.getElementById('loading').style.display = 'none';
+    window.antlerSoundsAtFirstFrame = window.antlerSounds();  // for the page's tests
   },
   antlerSync: syncStorage,
   antlerCommitted: committed,
@@ -413,7 +417,20 @@ function startGame() {
     navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));
   }
 }
-// A frame's callback runs before its paint; a task queued from it runs after. A page opened
-// behind another tab paints nothing yet, and starts at once.
+// The page's first paint is reported once it is on the screen (a browser that does not report
+// paints starts the game after its first animation frame). A page opened behind another tab
+// paints nothing yet, and starts at once.
+function afterFirstPaint(then) {
+  if (!window.PerformanceObserver || !(PerformanceObserver.supportedEntryTypes || []).includes('paint')) {
+    requestAnimationFrame(() => setTimeout(then, 0));
+    return;
+  }
+  const watch = new PerformanceObserver((list) => {
+    if (!list.getEntries().some((e) => e.name === 'first-contentful-paint')) return;
+    watch.disconnect();
+    setTimeout(then, 0);
+  });
+  watch.observe({ type: 'paint', buffered: true });
+}
 if (document.hidden) startGame();
-else requestAnimationFrame(() => setTimeout(startGame, 0));
+else afterFirstPaint(startGame);

@@ -38,13 +38,28 @@ std::unique_ptr<WindowRunner> gStarting;
 std::unique_ptr<WindowRunner> gRunner;
 bool gSyncWanted = false;
 
-/// Start-up's leftovers, done a slice after each frame from the first one on: decoding the
-/// sounds not heard yet, which in one piece would hold a phone's first picture back by a good
-/// part of a second (a sound played before its turn is decoded as it starts, AudioClip says).
+/// Start-up's leftovers, done a slice at a time in tasks of their own between the frames, from
+/// the first frame on: decoding the sounds not heard yet, which in one piece would hold a
+/// phone's first picture back by a good part of a second (a sound played before its turn is
+/// decoded as it starts, AudioClip says).
 engine::SlicedWork gLeftovers;
-/// A slice's budget: a frame's work and the slice stay well within a browser's 50 ms "long
-/// task" on a slow phone; a clip's decoding, started in the budget, runs to its end.
-constexpr double kSliceSeconds = 0.006;
+/// A slice's budget: a slow phone's processor takes several times as long, and a task of the
+/// page should stay well within a browser's 50 ms "long task" there. A clip's decoding, started
+/// in the budget, runs to its end.
+constexpr double kSliceSeconds = 0.003;
+bool gSliceQueued = false;
+
+void slice(void*) {
+    gSliceQueued = false;
+    gLeftovers.runSlice(kSliceSeconds);
+}
+
+// A slice in a task of its own after this frame's: the frame's task stays as short as it was.
+void queueSlice() {
+    if (gSliceQueued || gLeftovers.pending() == 0) return;
+    gSliceQueued = true;
+    emscripten_async_call(slice, nullptr, 0);
+}
 
 bool online() {
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
@@ -87,7 +102,7 @@ void frame() {
             Module.antlerShown();
         }
     });
-    gLeftovers.runSlice(kSliceSeconds);
+    queueSlice();
     if (gSyncWanted) sync();
     if (outcome != WindowRunner::FrameOutcome::Over) return;
     emscripten_cancel_main_loop();

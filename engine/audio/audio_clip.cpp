@@ -17,7 +17,8 @@ AudioClip::AudioClip(std::string name, int sampleRate, int channels, std::vector
 }
 
 AudioClip::AudioClip(std::string name, ClipLayout layout, Decoder decoder) : name_(std::move(name)) {
-    if (!accept(layout.sampleRate, layout.channels, layout.frames * static_cast<size_t>(std::max(layout.channels, 1)))) return;
+    const size_t count = layout.frames * static_cast<size_t>(std::max(layout.channels, 1));
+    if (!accept(layout.sampleRate, layout.channels, count)) return;
     decoder_ = std::move(decoder);
     decoded_.store(false, std::memory_order_release);
 }

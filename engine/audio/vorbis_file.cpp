@@ -41,7 +41,8 @@ constexpr size_t kPageHeader = 27;
 constexpr unsigned char kCapture[] = {'O', 'g', 'g', 'S'};
 
 bool pageAt(const Bytes& bytes, size_t at) {
-    return at + kPageHeader <= bytes.size() && std::equal(std::begin(kCapture), std::end(kCapture), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return at + kPageHeader <= bytes.size() &&
+           std::equal(std::begin(kCapture), std::end(kCapture), bytes.begin() + static_cast<std::ptrdiff_t>(at));
 }
 
 uint64_t littleEndian(const Bytes& bytes, size_t at, int size) {
@@ -57,8 +58,8 @@ std::optional<ClipLayout> probe(const Bytes& bytes) {
     if (!pageAt(bytes, 0)) return std::nullopt;
     const size_t packet = kPageHeader + bytes[26];
     static constexpr unsigned char kIdentification[] = {1, 'v', 'o', 'r', 'b', 'i', 's'};
-    if (packet + 16 > bytes.size() ||
-        !std::equal(std::begin(kIdentification), std::end(kIdentification), bytes.begin() + static_cast<std::ptrdiff_t>(packet)))
+    if (packet + 16 > bytes.size() || !std::equal(std::begin(kIdentification), std::end(kIdentification),
+                                                  bytes.begin() + static_cast<std::ptrdiff_t>(packet)))
         return std::nullopt;
     ClipLayout layout;
     layout.channels = bytes[packet + 11];
@@ -71,7 +72,8 @@ std::optional<ClipLayout> probe(const Bytes& bytes) {
         layout.frames = static_cast<size_t>(granule);
         break;
     }
-    if (layout.frames == 0 || (layout.channels != 1 && layout.channels != 2) || layout.sampleRate <= 0) return std::nullopt;
+    if (layout.frames == 0 || (layout.channels != 1 && layout.channels != 2) || layout.sampleRate <= 0)
+        return std::nullopt;
     return layout;
 }
 
@@ -80,7 +82,8 @@ struct Decoded {
     std::vector<int16_t> pcm;
 };
 
-std::optional<Decoded> decodeAll(const Bytes& bytes, const std::filesystem::path& file, std::string& error) {    int vorbisError = 0;
+std::optional<Decoded> decodeAll(const Bytes& bytes, const std::filesystem::path& file, std::string& error) {
+    int vorbisError = 0;
     stb_vorbis* v = stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &vorbisError, nullptr);
     if (!v) {
         error = file.string() + ": not an Ogg Vorbis file (stb_vorbis error " + std::to_string(vorbisError) + ")";

@@ -27,7 +27,8 @@ std::vector<int16_t> ramp(size_t count) {
 }
 
 // A deferred clip of that layout whose decoder counts its runs and gives `decoded` samples.
-std::shared_ptr<const AudioClip> deferred(ClipLayout layout, std::vector<int16_t> decoded, std::atomic<int>& runs) {
+std::shared_ptr<const AudioClip> deferred(ClipLayout layout, std::vector<int16_t> decoded,
+                                          std::atomic<int>& runs) {
     return std::make_shared<const AudioClip>("deferred", layout, [decoded, &runs] {
         ++runs;
         return decoded;
@@ -55,7 +56,8 @@ TEST(AudioClipTest, ADeferredClipDecodesOnceAtItsFirstVoiceAndMixesAsTheSameClip
         EXPECT_EQ(clip->channels(), channels);
         EXPECT_EQ(runs, 0) << "nothing decoded until a need";
 
-        const auto eager = std::make_shared<const AudioClip>("eager", kRate, channels, ramp(frames * channels));
+        const auto eager =
+            std::make_shared<const AudioClip>("eager", kRate, channels, ramp(frames * channels));
         EXPECT_EQ(mix(clip, 400), mix(eager, 400)) << channels << " channels: heard from its first sample";
         EXPECT_TRUE(clip->decoded());
         mix(clip, 10);
@@ -71,8 +73,10 @@ TEST(AudioClipTest, ADeferredClipKeepsItsLayoutsLengthWhateverItsDecoderGives) {
         size_t decodedFrames;
         bool warned;
     };
-    const std::vector<Case> cases = {{"all of it", 200, false}, {"too few: silence after", 120, true},
-                                     {"too many: the rest left out", 260, true}, {"nothing (damaged)", 0, true}};
+    const std::vector<Case> cases = {{"all of it", 200, false},
+                                     {"too few: silence after", 120, true},
+                                     {"too many: the rest left out", 260, true},
+                                     {"nothing (damaged)", 0, true}};
     for (const Case& c : cases) {
         LogCapture log;
         std::atomic<int> runs = 0;
@@ -97,7 +101,8 @@ TEST(AudioClipTest, ClipsAskedForOnManyThreadsAtOnceAreDecodedOnceAndWholeForEac
     for (int t = 0; t < 8; ++t) {
         threads.emplace_back([&] {
             clip->decode();
-            if (clip->decoded() && clip->sample(4999, 0) == static_cast<float>(ramp(5000)[4999]) / 32767.0f) ++whole;
+            if (clip->decoded() && clip->sample(4999, 0) == static_cast<float>(ramp(5000)[4999]) / 32767.0f)
+                ++whole;
         });
     }
     for (std::thread& t : threads) t.join();

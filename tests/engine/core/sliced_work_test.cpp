@@ -1,11 +1,11 @@
 // Start-up's leftovers done a slice at a time: each slice stops starting jobs once its budget
 // is spent (on the given clock, here one the jobs move), but always does one; order is kept.
+#include "engine/core/sliced_work.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
-
-#include "engine/core/sliced_work.h"
 
 using engine::SlicedWork;
 
@@ -65,6 +65,7 @@ TEST(SlicedWork, JobsRunInTheirOrderAndOnesAddedByAJobComeAfterTheWaitingOnes) {
     for (const char* name : {"x", "y", "z"}) g.add(name, 1.0);
     g.work.add([&g] { g.add("late", 1.0); });
     g.work.finish();
-    EXPECT_EQ(g.ran, (std::vector<std::string>{"x", "y", "z", "late"})) << "finish ignores the budget and runs what jobs add";
+    EXPECT_EQ(g.ran, (std::vector<std::string>{"x", "y", "z", "late"}))
+        << "finish ignores the budget and runs what jobs add";
     EXPECT_EQ(g.work.pending(), 0u);
 }

@@ -231,8 +231,9 @@ extern "C" {
 /// The page was hidden or shown again: the game pauses, and before the page may be closed every
 /// acknowledged write is committed and synced.
 EMSCRIPTEN_KEEPALIVE void antler_page_hidden(int hidden) {
-    if (!gRunner) return;
+    // Kept for a game still starting: it starts paused when the page was hidden meanwhile.
     gHidden = hidden != 0;
+    if (!gRunner) return;
     applyPause();
     if (hidden) {
         gRunner->store().flush();

@@ -17,12 +17,15 @@
 #include <variant>
 
 #include "app/window_runner.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
+#include "engine/core/sliced_work.h"
 #include "engine/input/input_system.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
 #include "engine/ui/rect_transform.h"
+#include "game/audio/sound_library.h"
 #include "game/data/json_text.h"
 
 namespace {
@@ -30,8 +33,34 @@ namespace {
 /// Where the page mounts its persistent storage (IndexedDB) before the game starts.
 constexpr const char* kSaveFolder = "/save";
 
+/// The runner while its start-up's steps run, one an animation frame (no task of the page
+/// holds the screen for all of them), then the started one: the page's calls reach gRunner only.
+std::unique_ptr<WindowRunner> gStarting;
 std::unique_ptr<WindowRunner> gRunner;
 bool gSyncWanted = false;
+
+/// Start-up's leftovers, done a slice at a time in tasks of their own between the frames, from
+/// the first frame on: decoding the sounds not heard yet, which in one piece would hold a
+/// phone's first picture back by a good part of a second (a sound played before its turn is
+/// decoded as it starts, AudioClip says).
+engine::SlicedWork gLeftovers;
+/// A slice's budget: a slow phone's processor takes several times as long, and a task of the
+/// page should stay well within a browser's 50 ms "long task" there. A clip's decoding, started
+/// in the budget, runs to its end.
+constexpr double kSliceSeconds = 0.003;
+bool gSliceQueued = false;
+
+void slice(void*) {
+    gSliceQueued = false;
+    gLeftovers.runSlice(kSliceSeconds);
+}
+
+// A slice in a task of its own after this frame's: the frame's task stays as short as it was.
+void queueSlice() {
+    if (gSliceQueued || gLeftovers.pending() == 0) return;
+    gSliceQueued = true;
+    emscripten_async_call(slice, nullptr, 0);
+}
 
 bool online() {
     return EM_ASM_INT({ return navigator.onLine ? 1 : 0; }) != 0;
@@ -42,13 +71,39 @@ void sync() {
     EM_ASM({ Module.antlerSync(); });
 }
 
+void started();
+
+// The next step of start-up; once the last is done, the game runs from the next frame on.
+void startStep() {
+    std::optional<int> code;
+    if (gStarting->startStep(code)) return;
+    if (!code && !gStarting->started()) code = 1;  // no window: WebGL 2 refused
+    if (code) {
+        std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
+        emscripten_cancel_main_loop();
+        gStarting.reset();
+        return;
+    }
+    gRunner = std::move(gStarting);
+    started();
+}
+
 void frame() {
+    if (gStarting) {
+        startStep();
+        return;
+    }
     const WindowRunner::FrameOutcome outcome = gRunner->frame();
-    // The page's tests wait for the first frame; its time is the start-up's measure.
+    // The page's tests wait for the first frame; its time is the start-up's measure. The page
+    // shows the game from its first picture on.
     EM_ASM({
         window.antlerFrames = (window.antlerFrames || 0) + 1;
-        if (window.antlerFrames === 1) window.antlerFirstFrameMs = performance.now();
+        if (window.antlerFrames === 1) {
+            window.antlerFirstFrameMs = performance.now();
+            Module.antlerShown();
+        }
     });
+    queueSlice();
     if (gSyncWanted) sync();
     if (outcome != WindowRunner::FrameOutcome::Over) return;
     emscripten_cancel_main_loop();
@@ -177,8 +232,9 @@ extern "C" {
 /// The page was hidden or shown again: the game pauses, and before the page may be closed every
 /// acknowledged write is committed and synced.
 EMSCRIPTEN_KEEPALIVE void antler_page_hidden(int hidden) {
-    if (!gRunner) return;
+    // Kept for a game still starting: it starts paused when the page was hidden meanwhile.
     gHidden = hidden != 0;
+    if (!gRunner) return;
     applyPause();
     if (hidden) {
         gRunner->store().flush();
@@ -252,6 +308,23 @@ EMSCRIPTEN_KEEPALIVE const char* antler_button_rect(const char* path) {
     return text.c_str();
 }
 
+/// The sounds as JSON: {"clips": in the library, "waiting": not decoded yet, "voices": playing
+/// in the mix}, {} before the game has started (the page's tests see a sound played before the
+/// slices reach it heard).
+EMSCRIPTEN_KEEPALIVE const char* antler_sounds_json() {
+    static std::string text;
+    nlohmann::json state = nlohmann::json::object();
+    if (gRunner) {
+        const std::shared_ptr<const SoundLibrary> library = SoundLibrary::shared();
+        auto* audio = gRunner->runtime().getSystem<engine::AudioSystem>();
+        state = {{"clips", library->size()},
+                 {"waiting", library->undecoded().size()},
+                 {"voices", audio ? audio->mixer().activeVoiceCount() : 0}};
+    }
+    text = state.dump();
+    return text.c_str();
+}
+
 /// Every preference as JSON (the page's tests read the coins and the unlocked levels here).
 EMSCRIPTEN_KEEPALIVE const char* antler_prefs_json() {
     static std::string text;
@@ -272,9 +345,9 @@ int WebPage::run(AppOptions options) {
     if (!online()) options.offline = true;
     options.width = EM_ASM_INT({ return window.innerWidth; });
     options.height = EM_ASM_INT({ return window.innerHeight; });
-    gRunner = std::make_unique<WindowRunner>(options);
-    gRunner->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
-    gRunner->setStoreOpened([](engine::PreferenceStore& store) {
+    gStarting = std::make_unique<WindowRunner>(options);
+    gStarting->setEndsAtOutcome(!options.autoplay.empty() || !options.replay.empty());
+    gStarting->setStoreOpened([](engine::PreferenceStore& store) {
         store.setWriteListener(journalWrite);
         replayJournal(store);
         store.setCommitListener([](std::uint64_t covered) {
@@ -282,14 +355,19 @@ int WebPage::run(AppOptions options) {
             gSyncWanted = true;
         });
     });
-    if (auto code = gRunner->start()) {
-        std::fprintf(stderr, "the game could not start (exit code %d)\n", *code);
-        return *code;
-    }
+    emscripten_set_main_loop(frame, 0, false);
+    return 0;
+}
+
+namespace {
+
+void started() {
+    for (std::shared_ptr<const engine::AudioClip> clip : SoundLibrary::shared()->undecoded())
+        gLeftovers.add([clip] { clip->decode(); });
     gRunner->showTouchControls();
     gRunner->platform().setDeviceServices(pageDevice());
     applyPause();
     antler_set_online(online() ? 1 : 0);
-    emscripten_set_main_loop(frame, 0, false);
-    return 0;
 }
+
+}  // namespace

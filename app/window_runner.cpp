@@ -467,14 +467,39 @@ std::optional<int> WindowRunner::run() {
 }
 
 std::optional<int> WindowRunner::start() {
+    std::optional<int> code;
+    while (startStep(code)) {
+    }
+    return code;
+}
+
+const WindowRunner::StartStep WindowRunner::kStartSteps[] = {
+    &WindowRunner::openWindow,   &WindowRunner::openStore,  &WindowRunner::readFont,
+    &WindowRunner::readPictures, &WindowRunner::addRuntime, &WindowRunner::startFirstScene,
+};
+
+bool WindowRunner::startStep(std::optional<int>& code) {
+    constexpr size_t kSteps = std::size(kStartSteps);
+    if (nextStep_ >= kSteps) return false;
+    code = (this->*kStartSteps[nextStep_++])();
+    // Ended: started (the last step hands the run over), a fault's code, or no window.
+    if (code || !starting_) {
+        starting_.reset();
+        nextStep_ = kSteps;
+    }
+    return nextStep_ < kSteps;
+}
+
+// The steps share the run being started under the names one function once gave them.
+std::optional<int> WindowRunner::openWindow() {
     std::string error;
-    auto state = std::make_unique<State>();
+    std::unique_ptr<State>& state = starting_;
+    state = std::make_unique<State>();
     state->play = PlaySession::open(options_, error);
     if (!state->play) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    PlaySession* play = state->play.get();
     Session& s = state->s;
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
@@ -486,17 +511,36 @@ std::optional<int> WindowRunner::start() {
     // Measured and captured frames must not wait for the display.
     windowOptions.vsync = !timed;
     s.window = engine::Window::open(windowOptions);
-    if (!s.window) return std::nullopt;
+    if (!s.window) state.reset();
+    return std::nullopt;
+}
 
+std::optional<int> WindowRunner::openStore() {
+    Session& s = starting_->s;
     s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db",
                                             options_.noThreads ? engine::PreferenceStore::Writer::Caller
                                                                : engine::PreferenceStore::Writer::Thread);
     if (storeOpened_) storeOpened_(*s.store);
     engine::Prefs::install(s.store.get());
+    return std::nullopt;
+}
 
+std::optional<int> WindowRunner::readFont() {
     engine::AssetReader::setRoot(assetRoot());
-    s.font = loadFont();
-    s.pictures = loadPictures();
+    starting_->s.font = loadFont();
+    return std::nullopt;
+}
+
+std::optional<int> WindowRunner::readPictures() {
+    starting_->s.pictures = loadPictures();
+    return std::nullopt;
+}
+
+std::optional<int> WindowRunner::addRuntime() {
+    std::unique_ptr<State>& state = starting_;
+    Session& s = state->s;
+    PlaySession* play = state->play.get();
+    const bool timed = state->timed;
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->setWorkerThreads(!options_.noThreads);
     s.runtime->random().reseed(play->seed());
@@ -568,6 +612,14 @@ std::optional<int> WindowRunner::start() {
             s.window->setRelativeMouse(false);
     });
 
+    return std::nullopt;
+}
+
+std::optional<int> WindowRunner::startFirstScene() {
+    std::string error;
+    std::unique_ptr<State>& state = starting_;
+    Session& s = state->s;
+    PlaySession* play = state->play.get();
     GameBuildList::add(*s.runtime, options_, play->adSettings(), true);
     // The benchmark times the gameplay scene unless told otherwise.
     if (!play->start(*s.runtime, error, options_.benchRender ? GameBuildList::kGameplayIndex : 0)) {

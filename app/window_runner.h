@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,13 @@ class WindowRunner {
     /// window could be opened: then no frame may be stepped), else the exit code of a run that
     /// cannot start (its reason printed).
     std::optional<int> start();
+    /// start() a step at a time, for a caller that spreads it over frames so that no one task
+    /// holds the screen long (a browser's page): each call runs the next step (opening the
+    /// window, the store, reading the font, the pictures, making the runtime, the first scene).
+    /// True while steps are left; false once started, or ended: `code` then as start() says.
+    bool startStep(std::optional<int>& code);
+    /// start() has made the run: frames may be stepped.
+    bool started() const { return state_ != nullptr; }
     /// One frame: events, the game's step, the picture. Paused: the application is in the
     /// background and nothing was stepped; Over: the run has ended (call finish).
     FrameOutcome frame();
@@ -53,10 +61,21 @@ class WindowRunner {
 
   private:
     struct State;
+    using StartStep = std::optional<int> (WindowRunner::*)();
+    static const StartStep kStartSteps[];
+    std::optional<int> openWindow();
+    std::optional<int> openStore();
+    std::optional<int> readFont();
+    std::optional<int> readPictures();
+    std::optional<int> addRuntime();
+    std::optional<int> startFirstScene();
     void drawAtQuality(State& st, float frameSeconds);
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::function<void(engine::PreferenceStore&)> storeOpened_;
     bool held_ = false;
     std::unique_ptr<State> state_;
+    // The run while start-up's steps make it, and the next step.
+    std::unique_ptr<State> starting_;
+    size_t nextStep_ = 0;
 };

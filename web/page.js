@@ -346,6 +346,8 @@ document.addEventListener('visibilitychange', () => { if (!document.hidden) hold
 
 window.antlerDevice = () => JSON.parse(UTF8ToString(Module._antler_device_json()));
 
+window.antlerSounds = () => JSON.parse(UTF8ToString(Module._antler_sounds_json()));
+
 window.antlerPrefs = () => JSON.parse(UTF8ToString(Module._antler_prefs_json()));
 
 function printed(text) {
@@ -362,15 +364,31 @@ function printedError(text) {
   else console.log(text);
 }
 
+// The loading screen's bar follows the download of the game's data (the packed assets; the
+// program's own download is not reported by the loader).
+function showStatus(text) {
+  const part = /\((\d+)\/(\d+)\)/.exec(text);
+  if (!part) return;
+  const percent = Math.round(100 * Number(part[1]) / Math.max(1, Number(part[2])));
+  document.getElementById('loading-bar').style.width = percent + '%';
+  document.getElementById('loading-track').setAttribute('aria-valuenow', String(percent));
+  if (percent >= 100) document.getElementById('loading-text').textContent = 'Starting…';
+}
+
 var Module = {
   arguments: gameArguments(location.search),
+  setStatus: showStatus,
   canvas: document.getElementById('canvas'),
   print: printed,
   printErr: printedError,
   preRun: [mountStorage],
   onRuntimeInitialized() {
-    document.getElementById('loading').style.display = 'none';
+    showStatus('(1/1)');
     showUpright();
+  },
+  antlerShown() {
+    document.getElementById('loading').style.display = 'none';
+    window.antlerSoundsAtFirstFrame = window.antlerSounds();  // for the page's tests
   },
   antlerSync: syncStorage,
   antlerCommitted: committed,
@@ -382,6 +400,37 @@ var Module = {
   antlerAskTilt: askTiltPermission,
 };
 
-if ('serviceWorker' in navigator) {
-  navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));
+// The game's program and data (megabytes) are asked for only once the page's first picture is
+// on the screen: on a slow network the page shows itself (the title and the download's bar, or
+// the "turn your phone" card) without waiting behind them. The offline copy's download waits
+// as long, for the same reason.
+let gameStarted = false;
+function startGame() {
+  if (gameStarted) return;
+  gameStarted = true;
+  for (const inert of document.getElementById('game-script').content.querySelectorAll('script')) {
+    const script = document.createElement('script');
+    script.src = inert.getAttribute('src');
+    document.body.appendChild(script);
+  }
+  if ('serviceWorker' in navigator) {
+    navigator.serviceWorker.register('sw.js').catch((e) => console.warn('no offline copy: ' + e));
+  }
 }
+// The page's first paint is reported once it is on the screen (a browser that does not report
+// paints starts the game after its first animation frame). A page opened behind another tab
+// paints nothing yet, and starts at once.
+function afterFirstPaint(then) {
+  if (!window.PerformanceObserver || !(PerformanceObserver.supportedEntryTypes || []).includes('paint')) {
+    requestAnimationFrame(() => setTimeout(then, 0));
+    return;
+  }
+  const watch = new PerformanceObserver((list) => {
+    if (!list.getEntries().some((e) => e.name === 'first-contentful-paint')) return;
+    watch.disconnect();
+    setTimeout(then, 0);
+  });
+  watch.observe({ type: 'paint', buffered: true });
+}
+if (document.hidden) startGame();
+else afterFirstPaint(startGame);

@@ -44,6 +44,9 @@ Mixer::VoiceId Mixer::start(std::shared_ptr<const AudioClip> clip, const VoiceSe
     const double frame = std::max(0.0, startSeconds) * clip->sampleRate();
     if (frame >= static_cast<double>(clip->frameCount())) return 0;
     const double wait = std::max(0.0, -startSeconds) * sampleRate_;
+    // A deferred clip is decoded before its voice exists, outside the lock the device's thread
+    // trades on: the voice plays from its first sample, as an eagerly read clip's does.
+    clip->decode();
     std::lock_guard lock(mutex_);
     if (voices_.size() >= maxVoices_) {
         auto quietest = std::min_element(voices_.begin(), voices_.end(), [](const Voice& a, const Voice& b) {

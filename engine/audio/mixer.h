@@ -51,6 +51,7 @@ class Mixer {
     /// Starts the clip at startSeconds into it; a negative start waits that long in silence
     /// first (sound on its way from afar). Returns the voice's id, or 0 (no voice) for a missing
     /// or empty clip, a start at or past its end, or a voice quieter than all of a full mixer's.
+    /// A deferred clip not yet decoded is decoded here, first (AudioClip::decode).
     VoiceId start(std::shared_ptr<const AudioClip> clip, const VoiceSettings& settings,
                   double startSeconds = 0);
     /// Changes a voice's settings; an ended or unknown voice is ignored.

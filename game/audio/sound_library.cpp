@@ -18,8 +18,10 @@ struct ClipFormat {
 };
 
 // What a sound folder may hold, by the extension its manifest names: WAV as the desktop build
-// bakes them, Ogg Vorbis as antler-sound-pack packs them for the web build.
-constexpr ClipFormat kFormats[] = {{".wav", &engine::WavFile::read}, {".ogg", &engine::VorbisFile::read}};
+// bakes them, Ogg Vorbis as antler-sound-pack packs them for the web build. Vorbis clips are
+// decoded at their first need (or by decodeAll), not all at load: decoding them is most of a
+// phone's start-up.
+constexpr ClipFormat kFormats[] = {{".wav", &engine::WavFile::read}, {".ogg", &engine::VorbisFile::readDeferred}};
 
 }  // namespace
 
@@ -87,6 +89,14 @@ std::shared_ptr<const SoundLibrary> SoundLibrary::shared() {
     std::lock_guard lock(mutex);
     if (!library) library = load(builtFolder());
     return library;
+}
+
+std::vector<std::shared_ptr<const engine::AudioClip>> SoundLibrary::undecoded() const {
+    std::vector<std::shared_ptr<const engine::AudioClip>> waiting;
+    for (const auto& [name, clip] : clips_) {
+        if (!clip->decoded()) waiting.push_back(clip);
+    }
+    return waiting;
 }
 
 std::shared_ptr<const engine::AudioClip> SoundLibrary::clip(std::string_view name) const {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/audio/audio_clip.h"
 
@@ -13,7 +14,8 @@
 /// assets, or the Ogg Vorbis files `antler-sound-pack` makes of them for the web build (beside
 /// them, `sounds.manifest` names each file's recipe fingerprint). A file that is
 /// missing, faulty or made from an older recipe is rendered in memory instead, with a warning
-/// naming it, so a stale build still sounds right, only slower to load.
+/// naming it, so a stale build still sounds right, only slower to load. Ogg Vorbis clips are
+/// decoded at their first need (engine::AudioClip's deferred form).
 class SoundLibrary {
   public:
     /// The manifest's file name in the sound folder.
@@ -32,6 +34,8 @@ class SoundLibrary {
 
     /// The clip of that name; null, with an error logged, for a name the catalogue lacks.
     std::shared_ptr<const engine::AudioClip> clip(std::string_view name) const;
+    /// The clips not decoded yet (for a program that decodes them a slice at a time).
+    std::vector<std::shared_ptr<const engine::AudioClip>> undecoded() const;
     /// How many clips had to be rendered at load (0 on a good build).
     size_t renderedAtLoad() const { return renderedAtLoad_; }
     /// Bytes of the clips' files on disk.

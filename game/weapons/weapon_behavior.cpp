@@ -8,7 +8,7 @@
 #include "engine/core/runtime.h"
 #include "engine/prefs/prefs.h"
 #include "framework/hud/screen_overlay.h"
-#include "game/level/character_damage.h"
+#include "game/wildlife/character_damage.h"
 #include "game/level/extra_work.h"
 #include "game/level/hunt_tally.h"
 #include "game/weapons/firing_rules.h"

@@ -9,6 +9,7 @@
 #include "engine/audio/audio_measure.h"
 #include "engine/audio/vorbis_encoder.h"
 #include "engine/audio/wav_file.h"
+#include "engine/core/log.h"
 
 using namespace engine;
 
@@ -71,6 +72,62 @@ TEST(VorbisFileTest, AnEncodedClipDecodesToTheSameSoundAtAnEighthOfItsSize) {
             EXPECT_NEAR(AudioMeasure::amplitudeAt(right, c.rate, 700), 0.5f, 0.03f);
             EXPECT_LT(AudioMeasure::amplitudeAt(right, c.rate, 440), 0.02f);
         }
+    }
+}
+
+TEST(VorbisFileTest, AClipReadDeferredHasTheLayoutAndInTheEndTheSamplesOfOneReadWhole) {
+    const std::vector<std::pair<int, int>> layouts = {{22050, 1}, {32000, 2}, {44100, 1}};
+    for (const auto& [rate, channels] : layouts) {
+        const auto file = scratch("deferred.ogg");
+        std::string error;
+        ASSERT_TRUE(VorbisEncoder::write(file, rate, channels, chord(rate, channels), 0.3f, error)) << error;
+        const auto whole = VorbisFile::read(file, "chord", error);
+        const auto deferred = VorbisFile::readDeferred(file, "chord", error);
+        ASSERT_TRUE(whole && deferred) << error;
+        std::filesystem::remove(file);  // its bytes were read at once: nothing reads the file again
+        EXPECT_FALSE(deferred->decoded());
+        EXPECT_EQ(deferred->name(), "chord");
+        EXPECT_EQ(deferred->sampleRate(), rate);
+        EXPECT_EQ(deferred->channels(), channels);
+        EXPECT_EQ(deferred->frameCount(), whole->frameCount()) << rate << " Hz: its last page's count is the decoded one";
+        EXPECT_EQ(deferred->samples(), whole->samples()) << rate << " Hz";
+    }
+}
+
+TEST(VorbisFileTest, ADeferredFileIsRefusedWhereItsPagesAreNoVorbisStreamAndSilentWhereDamagedInside) {
+    std::string error;
+    const auto good = scratch("good.ogg");
+    ASSERT_TRUE(VorbisEncoder::write(good, 22050, 1, chord(22050, 1), 0.3f, error)) << error;
+    const size_t frames = VorbisFile::read(good, "good", error)->frameCount();
+    std::ifstream in(good, std::ios::binary);
+    const std::string bytes(std::istreambuf_iterator<char>(in), {});
+    std::string inside = bytes;
+    for (size_t i = bytes.size() / 3; i < bytes.size() / 3 + 64; ++i) inside[i] = static_cast<char>(inside[i] ^ 0x5a);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        bool refused;
+    };
+    const std::vector<Case> cases = {
+        {"empty", "", true},
+        {"a WAV file", "RIFF\x24\0\0\0WAVEfmt ", true},
+        {"only its first page", bytes.substr(0, 58), true},
+        {"damaged inside", inside, false},
+    };
+    for (const Case& c : cases) {
+        const auto file = scratch("bad.ogg");
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        LogCapture log;
+        const auto clip = VorbisFile::readDeferred(file, "bad", error);
+        EXPECT_EQ(!clip, c.refused) << c.what;
+        if (!clip) {
+            EXPECT_NE(error.find(file.string() + ": not an Ogg Vorbis file"), std::string::npos) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_EQ(clip->frameCount(), frames) << c.what;
+        const std::vector<float> s = clip->samples();
+        EXPECT_EQ(s.size(), frames) << c.what << ": the length holds";
+        EXPECT_TRUE(log.containsFragment(LogLevel::Warning, file.string())) << c.what << ": the file named";
     }
 }
 

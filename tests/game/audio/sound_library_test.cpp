@@ -36,7 +36,8 @@ TEST(SoundLibraryTest, TheWebBuildsPackedClipsMeasureAsTheBakedOnes) {
     const auto packed = SoundLibrary::load(ANTLER_WEB_SOUND_DIR);
     const auto baked = SoundLibrary::load(SoundLibrary::builtFolder());
     EXPECT_EQ(packed->renderedAtLoad(), 0u) << "every clip read from its .ogg file";
-    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0);
+    EXPECT_EQ(packed->undecoded().size(), packed->size()) << "none decoded at load";
+    EXPECT_TRUE(baked->undecoded().empty()) << "the desktop's WAV files are read whole";
     EXPECT_LT(packed->bytesOnDisk() * 5, baked->bytesOnDisk()) << "a fifth of the WAV files or less";
     for (const SoundCatalogue::Clip& c : SoundCatalogue::clips()) {
         const auto ogg = packed->clip(c.name), wav = baked->clip(c.name);
@@ -54,6 +55,8 @@ TEST(SoundLibraryTest, TheWebBuildsPackedClipsMeasureAsTheBakedOnes) {
         EXPECT_NEAR(engine::AudioMeasure::ringSeconds(a, ogg->sampleRate()), ring, 0.1f * ring + 0.03f)
             << c.name << " rings as long";
     }
+    EXPECT_TRUE(packed->undecoded().empty());
+    EXPECT_EQ(log.count(engine::LogLevel::Warning), 0) << "each decoded whole, as long as its first and last page said";
 }
 
 TEST(SoundLibraryTest, AClipFromAnOlderRecipeIsRenderedAgainAndNamed) {

@@ -142,7 +142,9 @@ void PhysicsWorldImpl::insert(ColliderState& s) {
     btRigidBody& b = *s.body;
     b.setInterpolationWorldTransform(b.getWorldTransform());
     int flags = (s.owner->isTrigger() ? detail::kTriggerFlag : 0) |
-                (s.kind == BodyKind::Static ? detail::kStaticFlag : 0);
+                (s.kind == BodyKind::Static ? detail::kStaticFlag : 0) |
+                (s.owner->isQueryOnly() ? detail::kQueryOnlyFlag : 0) |
+                (s.kind == BodyKind::Dynamic ? detail::kDynamicFlag : 0);
     const int group = static_cast<int>(uint32_t{1} << s.layer);
     if (s.kind != BodyKind::Static) {
         world.addRigidBody(&b, group, flags);

@@ -174,6 +174,8 @@ struct PhysicsWorldImpl final : TransformListener {
     // Bullet membership without events: layer, flag and matrix changes re-enter the broadphase
     // so its pairs are filtered afresh.
     void insert(detail::ColliderState& s);
+    /// Static and moving query-only colliders stay out of the dynamics world's list.
+    static bool livesInBroadphaseOnly(const detail::ColliderState& s);
     void extract(detail::ColliderState& s);
     void reinsert(detail::ColliderState& s);
 

@@ -318,7 +318,13 @@ TEST_P(QueryOnlyMeetings, OnlyDynamicBodiesTouchAQueryOnlyCollider) {
         frames(1);
     }
     EXPECT_EQ(changes(), GetParam().want);
-    EXPECT_EQ(physicsWorldImpl(physics).world.getPairCache()->getNumOverlappingPairs(), GetParam().pairs);
+    PhysicsWorldImpl& impl = physicsWorldImpl(physics);
+    EXPECT_EQ(impl.world.getPairCache()->getNumOverlappingPairs(), GetParam().pairs);
+    // Moved by script it is kinematic; query-only, Bullet's step never walks it.
+    const btCollisionObjectArray& stepped = impl.world.getCollisionObjectArray();
+    bool inStep = false;
+    for (int i = 0; i < stepped.size(); ++i) inStep = inStep || detail::stateOf(stepped[i])->owner == &zone;
+    EXPECT_EQ(inStep, !GetParam().queryOnly);
     EXPECT_EQ(firstHit({0, 0, -5}, {0, 0, 1}, 10, PhysicsWorld::kDefaultLayers, false), "zone");
 }
 

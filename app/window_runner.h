@@ -54,6 +54,12 @@ class WindowRunner {
   private:
     struct State;
     void drawAtQuality(State& st, float frameSeconds);
+    // start()'s parts, one for each thing it opens.
+    bool openWindow(State& st);
+    void openGame(State& st);
+    static void addPainters(State& st);
+    static void handleWindowEvents(State& st);
+    std::optional<int> startPlay(State& st);
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::function<void(engine::PreferenceStore&)> storeOpened_;

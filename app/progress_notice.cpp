@@ -1,0 +1,56 @@
+#include "app/progress_notice.h"
+
+#include "engine/render/painter_2d.h"
+
+namespace {
+
+struct Wording {
+    engine::SaveProblem problem;
+    const char* text;
+};
+constexpr Wording kWordings[] = {
+    {engine::SaveProblem::Unreadable, "Progress can't be read: the data folder can't be read. Nothing is saved over it"},
+    {engine::SaveProblem::NotWritable, "Progress can't be saved: the data folder can't be written"},
+    {engine::SaveProblem::ReadOnly, "Progress can't be saved: the disk is read-only"},
+    {engine::SaveProblem::DiskFull, "Progress can't be saved: the disk is full"},
+    {engine::SaveProblem::Locked, "Progress can't be saved: Antler Ridge is already running"},
+    {engine::SaveProblem::Failed, "Progress can't be saved: the disk refused it"},
+};
+
+// In the 720-pixel-high reference layout: small, along the top edge, clear of the HUD's
+// corners.
+constexpr float kReferenceHeight = 720;
+constexpr float kTextSize = 20;
+constexpr float kBandHeight = 32;
+constexpr float kTopGap = 6;
+
+}  // namespace
+
+std::string ProgressNotice::textFor(engine::SaveProblem problem) {
+    for (const Wording& w : kWordings) {
+        if (w.problem == problem) return w.text;
+    }
+    return {};
+}
+
+bool ProgressNotice::changed(engine::SaveProblem problem) {
+    if (problem == problem_) return false;
+    problem_ = problem;
+    return true;
+}
+
+void ProgressNotice::paint(engine::Painter2D& painter, engine::SaveProblem problem) {
+    const std::string text = textFor(problem);
+    if (text.empty()) return;
+    const float scale = painter.height() / kReferenceHeight;
+    const float w = painter.width();
+    engine::TextStyle style;
+    style.size = kTextSize * scale;
+    style.color = {1.0f, 0.93f, 0.75f, 1.0f};
+    style.alignH = engine::TextAlignH::Center;
+    style.alignV = engine::TextAlignV::Middle;
+    style.wrap = false;
+    const engine::PixelRect band{w * 0.15f, kTopGap * scale, w * 0.7f, kBandHeight * scale};
+    painter.rect(band, {0.35f, 0.05f, 0.02f, 0.85f}, 8 * scale);
+    painter.text(band, text, style);
+}

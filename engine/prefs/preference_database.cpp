@@ -500,7 +500,14 @@ std::optional<PreferenceDatabase::Failure> PreferenceDatabase::queryInt(const ch
 }
 
 PreferenceDatabase::Failure PreferenceDatabase::failure(int code) const {
-    return Failure{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), fileAtFault(code), kindOfSqlite(code)};
+    return Failure{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), fileAtFault(code), kindOf(code)};
+}
+
+// SQLite calls a full disk an I/O error where the write itself failed; the system's error says more.
+SaveProblem PreferenceDatabase::kindOf(int code) const {
+    const SaveProblem kind = kindOfSqlite(code);
+    if (kind != SaveProblem::Failed || !db_) return kind;
+    return kindOfErrno(sqlite3_system_errno(db_));
 }
 
 PreferenceDatabase::Failure PreferenceDatabase::machineFault(const std::string& what) {
@@ -523,7 +530,7 @@ bool PreferenceDatabase::exec(const char* sql, std::string& error) {
 bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error, SaveProblem& kind) {
     kind = SaveProblem::None;
     if (!exec("BEGIN IMMEDIATE", error)) {
-        kind = kindOfSqlite(sqlite3_extended_errcode(db_));
+        kind = kindOf(sqlite3_extended_errcode(db_));
         return false;
     }
     const bool written = std::all_of(batch.begin(), batch.end(),
@@ -533,7 +540,7 @@ bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error, Sa
         return true;
     }
     if (!written) error = sqlite3_errmsg(db_);
-    kind = kindOfSqlite(sqlite3_extended_errcode(db_));
+    kind = kindOf(sqlite3_extended_errcode(db_));
     std::string ignored;
     exec("ROLLBACK", ignored);
     return false;

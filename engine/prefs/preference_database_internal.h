@@ -87,6 +87,7 @@ class PreferenceDatabase {
     std::optional<Failure> load(PreferenceMap& values);
     std::optional<Failure> queryInt(const char* sql, int& out);
     Failure failure(int code) const;
+    SaveProblem kindOf(int code) const;
     /// A fault of the machine (errno set by the call that failed): the file is kept.
     static Failure machineFault(const std::string& what);
     Statement prepare(const char* sql, int& code);

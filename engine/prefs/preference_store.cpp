@@ -152,7 +152,11 @@ void PreferenceStore::set(std::string_view key, PreferenceValue value) {
         std::lock_guard lock(mutex_);
         ++writeCount_;
         if (writeListener_) writeListener_(writeCount_, key, value);
-        if (std::find(urgentKeys_.begin(), urgentKeys_.end(), key) != urgentKeys_.end()) urgentWrite_ = writeCount_;
+        // A key written again with the value it holds shows the player nothing new.
+        if (std::find(urgentKeys_.begin(), urgentKeys_.end(), key) != urgentKeys_.end()) {
+            const auto held = values_.find(key);
+            if (held == values_.end() || held->second != value) urgentWrite_ = writeCount_;
+        }
         if (!file_.empty()) {
             wakeWriter = pending_.empty();
             if (wakeWriter) pendingSince_ = std::chrono::steady_clock::now();

@@ -53,6 +53,10 @@ class PreferenceDatabase {
     /// and its kind in `kind`, when the transaction was rolled back.
     bool save(const PreferenceMap& batch, std::string& error, SaveProblem& kind);
 
+    /// Folds the write-ahead log into the file, syncing the log first and the file after: every
+    /// commit so far survives a power cut. Waits for no reader. False when SQLite refused.
+    bool checkpoint();
+
     /// True when the write-ahead log this connection writes to was deleted or replaced since the
     /// last commit: what it held is no longer safe on disk and must be written again.
     bool journalVanished() const;

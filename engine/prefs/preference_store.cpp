@@ -203,12 +203,26 @@ void PreferenceStore::requestFlush() {
 }
 
 bool PreferenceStore::commitNow() {
+    return commitOnCaller(false);
+}
+
+bool PreferenceStore::commitDurably() {
+    return commitOnCaller(true);
+}
+
+bool PreferenceStore::commitOnCaller(bool durable) {
     std::lock_guard commit(commitMutex_);
     std::unique_lock lock(mutex_);
     if (file_.empty()) return false;
     const std::uint64_t target = writeCount_;
     commitPending(lock, false);
-    return committedCount_ >= target;
+    const bool saved = committedCount_ >= target;
+    lock.unlock();
+    // The database is the commit lock's holder's alone, so it can be used here unlocked.
+    if (saved && durable && database_ && !database_->checkpoint()) {
+        Log::warning("Preference store \"" + file_.string() + "\": the checkpoint was refused; the log keeps the commits");
+    }
+    return saved;
 }
 
 void PreferenceStore::setUrgentKeys(std::vector<std::string> keys) {

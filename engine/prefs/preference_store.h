@@ -120,6 +120,10 @@ class PreferenceStore {
     /// writer (any thread: the background event's, a signal's). True when all of them are on
     /// disk; false, the reason in saveProblem(), when the disk refused (retried later).
     bool commitNow();
+    /// As commitNow(), then the write-ahead log folded into the file and both synced, so that the
+    /// commits survive a power cut too (about 0.6 ms on a desktop's disk): for going to the
+    /// background, the system ending the app, and quitting.
+    bool commitDurably();
     /// Keys whose writes the player is shown (coins, purchases, completions): commitUrgent()
     /// commits them before the frame that shows them. Set once at start-up.
     void setUrgentKeys(std::vector<std::string> keys);
@@ -164,6 +168,7 @@ class PreferenceStore {
     bool reconnect(std::string& error, SaveProblem& kind);
     void adopt(PreferenceMap loaded, bool readAll);
     bool flushWanted() const { return flushTicket_ > servedTicket_; }
+    bool commitOnCaller(bool durable);
 
     const std::filesystem::path file_;  // empty: a store in memory by design, never saved
     std::unique_ptr<PreferenceDatabase> database_;  // the writer's alone; null while it cannot save

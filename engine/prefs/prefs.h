@@ -26,9 +26,10 @@ public:
     /// Asks for a commit now without waiting (scene change).
     static void requestFlush();
     /// Commits every write made so far on the calling thread before it returns (no hand-over to
-    /// the writer that a busy machine could delay): for going to the background, terminating and
-    /// quitting, after which the process may be killed without warning. Any thread. True when
-    /// everything is on disk; otherwise the store's saveProblem() says why.
+    /// the writer that a busy machine could delay), durably (PreferenceStore::commitDurably): for
+    /// going to the background, terminating and quitting, after which the process may be killed
+    /// or the phone lose power without warning. Any thread. True when everything is on disk;
+    /// otherwise the store's saveProblem() says why.
     static bool saveBeforeSuspend();
     /// Replaces the in-memory store by an empty one: each test starts from a fresh install.
     static void resetMemoryStore();

@@ -175,10 +175,7 @@ int PlaySession::finish(const engine::Runtime& runtime, const engine::Preference
                         long long frames, bool saved) {
     int code = 0;
     const std::string state = RunState::hash(RunState::json(runtime, store, frames, false));
-    if (!saved) {
-        std::fprintf(stderr, "progress: not saved (%s)\n", ProgressNotice::textFor(store.saveProblem()).c_str());
-        code = 1;
-    }
+    if (!saved) code = ProgressNotice::reportUnsaved(store.saveProblem());
     if (!options_.dumpState.empty() &&
         !writeText(options_.dumpState, withSaved(RunState::json(runtime, store, frames, true), saved))) {
         std::fprintf(stderr, "--dump-state: %s cannot be written\n", options_.dumpState.string().c_str());

@@ -1,5 +1,7 @@
 #include "app/progress_notice.h"
 
+#include <cstdio>
+
 #include "engine/render/painter_2d.h"
 
 namespace {
@@ -9,7 +11,7 @@ struct Wording {
     const char* text;
 };
 constexpr Wording kWordings[] = {
-    {engine::SaveProblem::Unreadable, "Progress can't be read: the data folder can't be read. Nothing is saved over it"},
+    {engine::SaveProblem::Unreadable, "Progress can't be read from the data folder; nothing is saved over it"},
     {engine::SaveProblem::NotWritable, "Progress can't be saved: the data folder can't be written"},
     {engine::SaveProblem::ReadOnly, "Progress can't be saved: the disk is read-only"},
     {engine::SaveProblem::DiskFull, "Progress can't be saved: the disk is full"},
@@ -17,12 +19,13 @@ constexpr Wording kWordings[] = {
     {engine::SaveProblem::Failed, "Progress can't be saved: the disk refused it"},
 };
 
-// In the 720-pixel-high reference layout: small, along the top edge, clear of the HUD's
-// corners.
+// In the 720-pixel-high reference layout: a thin band along the top edge, above the HUD's clock
+// and the menu's title, clear of the corners' read-outs.
 constexpr float kReferenceHeight = 720;
-constexpr float kTextSize = 20;
-constexpr float kBandHeight = 32;
-constexpr float kTopGap = 6;
+constexpr float kTextSize = 17;
+constexpr float kBandHeight = 24;
+constexpr float kTopGap = 2;
+constexpr float kBandShare = 0.56f;  // of the screen's width
 
 }  // namespace
 
@@ -31,6 +34,11 @@ std::string ProgressNotice::textFor(engine::SaveProblem problem) {
         if (w.problem == problem) return w.text;
     }
     return {};
+}
+
+int ProgressNotice::reportUnsaved(engine::SaveProblem problem) {
+    std::fprintf(stderr, "progress: not saved (%s)\n", textFor(problem).c_str());
+    return problem == engine::SaveProblem::Locked ? 0 : 1;
 }
 
 bool ProgressNotice::changed(engine::SaveProblem problem) {
@@ -50,7 +58,7 @@ void ProgressNotice::paint(engine::Painter2D& painter, engine::SaveProblem probl
     style.alignH = engine::TextAlignH::Center;
     style.alignV = engine::TextAlignV::Middle;
     style.wrap = false;
-    const engine::PixelRect band{w * 0.15f, kTopGap * scale, w * 0.7f, kBandHeight * scale};
+    const engine::PixelRect band{w * (1 - kBandShare) / 2, kTopGap * scale, w * kBandShare, kBandHeight * scale};
     painter.rect(band, {0.35f, 0.05f, 0.02f, 0.85f}, 8 * scale);
     painter.text(band, text, style);
 }

@@ -14,6 +14,9 @@ class ProgressNotice {
   public:
     /// The player's words for `problem`; empty for None.
     static std::string textFor(engine::SaveProblem problem);
+    /// Says on stderr that the final save failed and why; the exit code that follows: 1, or 0 for
+    /// a run that played with saving off because another copy owns the folder (as it was asked to).
+    static int reportUnsaved(engine::SaveProblem problem);
     /// True when `problem` differs from the one seen last (the first call: when it is not None).
     bool changed(engine::SaveProblem problem);
     /// The words for the problem seen last.

@@ -741,8 +741,8 @@ int WindowRunner::finish() {
         const int played = st.play->finish(*s.runtime, s.store->store(), st.stepped, saved);
         exitCode = exitCode ? exitCode : played;
     } else if (!saved) {
-        std::fprintf(stderr, "progress: not saved (%s)\n", ProgressNotice::textFor(s.store->store().saveProblem()).c_str());
-        exitCode = exitCode ? exitCode : 1;
+        const int unsaved = ProgressNotice::reportUnsaved(s.store->store().saveProblem());
+        exitCode = exitCode ? exitCode : unsaved;
     }
     return exitCode;
 }

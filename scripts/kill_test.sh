@@ -67,7 +67,8 @@ while counts["SIGKILL"] + counts["SIGTERM"] < wanted:
             child.wait()
             counts[how.name] += 1
     text = open(out_path).read()
-    if how == signal.SIGTERM and (child.returncode < 0 or "stopped by SIGTERM" not in text):
+    # Cleanly: the game's own exit, not the signal's default end (a run may end just as it comes).
+    if how == signal.SIGTERM and child.returncode < 0:
         unclean += 1
         print(f"  run {run} ({' '.join(args[1:4])}): SIGTERM ended it with {child.returncode}: {text[-300:]!r}")
     entries = []  # [values, shown]

@@ -13,6 +13,8 @@ std::atomic<int> gReceived{0};
 std::mutex gSaverMutex;
 std::function<void()> gSaver;
 
+// A browser page gets no signals.
+#ifndef __EMSCRIPTEN__
 sigset_t exitSignals() {
     sigset_t set;
     sigemptyset(&set);
@@ -32,6 +34,7 @@ void waitForSignals() {
         if (gSaver) gSaver();
     }
 }
+#endif
 
 }  // namespace
 

@@ -680,7 +680,9 @@ constexpr Region kNoticeBand{0.3f, 0.008f, 0.7f, 0.03f};
 // flock(1) for as long as the game runs.
 std::string folderLockedBy(const std::string& name) {
     const std::filesystem::path data = kShots / (std::filesystem::path(name).stem().string() + "-data");
-    return "mkdir -p '" + data.string() + "' && xvfb-run -a -s '-screen 0 1280x720x24' flock '" + data.string() + "'";
+    // The sanitizer's setting that shoot() puts first must reach the game, past the mkdir.
+    return "mkdir -p '" + data.string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' flock '" +
+           data.string() + "'";
 }
 
 }  // namespace

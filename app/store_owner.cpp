@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 #include <variant>
 #include <vector>
@@ -60,7 +59,8 @@ StoreOwner::StoreOwner(const AppOptions& options, const std::filesystem::path& f
     store_->setUrgentKeys(urgentKeys());
     if (opened) opened(*store_);
     engine::Prefs::install(store_.get());
-    ExitSignals::setSaver([store = store_.get()] { store->commitNow(); });
+    // A SIGTERM may come from a system shutting down: the commit must outlive the power.
+    ExitSignals::setSaver([store = store_.get()] { store->commitDurably(); });
     if (!options.savedLog.empty()) {
         logFd_ = ::open(options.savedLog.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
         if (logFd_ < 0) std::fprintf(stderr, "--saved-log: %s cannot be written\n", options.savedLog.c_str());
@@ -105,5 +105,5 @@ void StoreOwner::shown() {
 }
 
 bool StoreOwner::saveAll() {
-    return store_->flush();
+    return store_->commitDurably();
 }

@@ -177,28 +177,32 @@ std::string pauseKey(int run, int i) {
 }
 
 // Keeps cores busy while it lives, as other apps do on a phone that sends a game away: four
-// threads (a phone's big cores), or ANTLER_LOAD_THREADS of them (the figures in the README used
-// one per core).
+// processes that spin (a phone's big cores), or ANTLER_LOAD_THREADS of them (the figures in the
+// README used one per core). Processes, not threads: the game's children are forked from a
+// parent that must have one thread.
 class CpuLoad {
   public:
     explicit CpuLoad(bool on) {
         const char* asked = std::getenv("ANTLER_LOAD_THREADS");
-        const unsigned n = !on ? 0 : asked ? static_cast<unsigned>(std::atoi(asked)) : 4u;
-        for (unsigned i = 0; i < n; ++i) {
-            threads_.emplace_back([this] {
+        const int n = !on ? 0 : asked ? std::atoi(asked) : 4;
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
                 volatile unsigned spin = 0;
-                while (!stop_) spin = spin + 1;
-            });
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) spinners_.push_back(pid);
         }
     }
     ~CpuLoad() {
-        stop_ = true;
-        for (std::thread& t : threads_) t.join();
+        for (const pid_t pid : spinners_) kill(pid, SIGKILL);
+        for (const pid_t pid : spinners_) waitpid(pid, nullptr, 0);
     }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
 
   private:
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> threads_;
+    std::vector<pid_t> spinners_;
 };
 
 class PauseKillTest : public prefs_test::PrefsTest, public ::testing::WithParamInterface<bool> {};

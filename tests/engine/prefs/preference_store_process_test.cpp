@@ -177,13 +177,13 @@ std::string pauseKey(int run, int i) {
 }
 
 // Keeps cores busy while it lives, as other apps do on a phone that sends a game away: four
-// processes that spin (a phone's big cores), or ANTLER_LOAD_THREADS of them (the figures in the
+// processes that spin (a phone's big cores), or ANTLER_LOAD_PROCESSES of them (the figures in the
 // README used one per core). Processes, not threads: the game's children are forked from a
 // parent that must have one thread.
 class CpuLoad {
   public:
     explicit CpuLoad(bool on) {
-        const char* asked = std::getenv("ANTLER_LOAD_THREADS");
+        const char* asked = std::getenv("ANTLER_LOAD_PROCESSES");
         const int n = !on ? 0 : asked ? std::atoi(asked) : 4;
         for (int i = 0; i < n; ++i) {
             const pid_t pid = fork();

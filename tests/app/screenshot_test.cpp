@@ -667,3 +667,43 @@ TEST(OffscreenDriver, HoldsItsMemoryHoweverManyFramesItDraws) {
 }
 
 }  // namespace
+
+namespace {
+
+// The progress notice's band along the top edge: a dark brick red.
+bool noticeRed(Color c) {
+    return c.r > c.g + 0.15f && c.r > c.b + 0.15f && brightness(c) < 0.4f;
+}
+constexpr Region kNoticeBand{0.3f, 0.008f, 0.7f, 0.03f};
+
+// The lock another copy of the game would hold on the folder `shoot` gives `name`, held by
+// flock(1) for as long as the game runs.
+std::string folderLockedBy(const std::string& name) {
+    const std::filesystem::path data = kShots / (std::filesystem::path(name).stem().string() + "-data");
+    // The sanitizer's setting that shoot() puts first must reach the game, past the mkdir.
+    return "mkdir -p '" + data.string() + "' && ASAN_OPTIONS=detect_leaks=0 xvfb-run -a -s '-screen 0 1280x720x24' flock '" +
+           data.string() + "'";
+}
+
+}  // namespace
+
+TEST_F(Screenshots, WhileProgressCannotBeSavedTheMenuAndTheHudSaySo) {
+    const PixelImage plain = shot("--scene 'Main Menue' --ads=off --frames 10", "menu-saving.png");
+    EXPECT_LT(share(plain, kNoticeBand, noticeRed), 0.05f) << "no notice while the store saves";
+    struct Case {
+        const char* name;
+        const char* arguments;
+    };
+    for (const Case& c : {Case{"menu-locked.png", "--scene 'Main Menue' --ads=off --frames 10"},
+                          Case{"hud-locked.png", "--level 2 --ads=off --frames 150 --press 'Play Button'"}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = kShots / c.name;
+        ASSERT_EQ(shoot(folderLockedBy(c.name), c.arguments, file), 0) << "see " << file.string() << ".log";
+        const auto p = PixelImage::readPng(file);
+        ASSERT_TRUE(p);
+        const float band = share(*p, kNoticeBand, noticeRed);
+        EXPECT_GT(band, 0.5f) << "the notice's band over the top of the screen";
+        EXPECT_GT(share(*p, kNoticeBand, textWhite) + share(*p, kNoticeBand, straw), 0.01f) << "its words";
+        EXPECT_LT(band, 0.97f) << "words on the band, not a bare bar";
+    }
+}

@@ -644,7 +644,7 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
 
     if (warmUpDue_) {
         warmUpDue_ = false;
-        warmUp(renderers, camera.farClip);
+        warmUp(renderers, settings_.farPlane(camera.farClip));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         clearFor(camera);
     }

@@ -79,6 +79,10 @@ struct AppOptions {
     std::filesystem::path replay;
     /// Writes the end state (store, shown panels, the player's figures) here as JSON.
     std::filesystem::path dumpState;
+    /// Appends the progress values committed before each frame that shows a change of them
+    /// ("pending ..."), and "shown" once that frame is presented: the kill test's record of
+    /// what the player saw.
+    std::filesystem::path savedLog;
     /// No ad network ever fills (as --ads off).
     bool offline = false;
     /// Automatic firing off for the run, as the settings toggle saves it.

@@ -4,9 +4,11 @@
 #include <memory>
 
 #include "app/audio_out.h"
-#include "app/data_folder.h"
+#include "app/exit_signals.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
+#include "app/progress_notice.h"
+#include "app/store_owner.h"
 #include "engine/core/runtime.h"
 #include "engine/platform/platform.h"
 #include "engine/prefs/preference_store.h"
@@ -20,10 +22,12 @@ int HeadlessRunner::run() {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    auto store = engine::PreferenceStore::open(dataFolder(options_.dataDir) / "prefs.db",
-                                               options_.noThreads ? engine::PreferenceStore::Writer::Caller
-                                                                  : engine::PreferenceStore::Writer::Thread);
-    engine::Prefs::install(store.get());
+    StoreOwner owner(options_, StoreOwner::folderFor(options_));
+    if (owner.start() == StoreOwner::Start::AlreadyRunning) {
+        std::fprintf(stderr, "%s\n", StoreOwner::kAlreadyRunning);
+        return 1;
+    }
+    engine::PreferenceStore& store = owner.store();
     engine::Runtime runtime;
     runtime.setWorkerThreads(!options_.noThreads);
     runtime.random().reseed(session->seed());
@@ -38,27 +42,31 @@ int HeadlessRunner::run() {
     GameBuildList::add(runtime, options_, ads, false);
     if (!session->start(runtime, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        engine::Prefs::install(nullptr);
         return 2;
     }
     std::printf("headless: %s, seed %llu\n", runtime.activeSceneName().c_str(),
                 static_cast<unsigned long long>(session->seed()));
 
+    // Without a screen, the notice a player would see is printed whenever it changes.
+    ProgressNotice notice;
     long long frames = 0;
-    while (!session->done(runtime, frames) && !platform.quitRequested()) {
+    while (!session->done(runtime, frames) && !platform.quitRequested() && !ExitSignals::received()) {
         session->beforeFrame(frames);
         runtime.step(session->frameSeconds());
-        store->pump();
+        store.pump();
+        owner.beforeShown();
+        owner.shown();
+        if (notice.changed(store.saveProblem())) std::printf("notice: %s\n", notice.text().c_str());
         ++frames;
     }
     if (platform.quitRequested()) std::printf("quit from the menu\n");
+    if (ExitSignals::received()) std::printf("stopped by %s\n", ExitSignals::receivedName());
     std::printf("summary: frames=%lld time=%.3f\n", frames, runtime.time().time);
-    int code = session->finish(runtime, *store, frames);
+    const bool saved = owner.saveAll();
+    int code = session->finish(runtime, store, frames, saved);
     if (audioOut && !audioOut->finish(error)) {
         std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
         code = code == 0 ? 1 : code;
     }
-    store->flush();
-    engine::Prefs::install(nullptr);
     return code;
 }

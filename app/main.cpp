@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "app/app_options.h"
+#include "app/exit_signals.h"
 #include "app/headless_runner.h"
 #include "app/throwaway_folder.h"
 #include "app/window_runner.h"
@@ -63,6 +64,7 @@ constexpr int kUsageError = 2;
 }  // namespace
 
 int main(int argc, char** argv) {
+    ExitSignals::watch();
     AppOptions options;
     CLI::App cli{"Antler Ridge: a first-person deer hunt"};
     cli.add_flag("--headless", options.headless, "Run without window or sound on a fixed frame time");
@@ -136,6 +138,8 @@ int main(int argc, char** argv) {
     cli.add_option("--replay", options.replay, "Play the inputs of this file (JSON, see docs/replay.md)");
     cli.add_option("--dump-state", options.dumpState,
                    "At the end, write the store, shown panels and player figures here (JSON)");
+    cli.add_option("--saved-log", options.savedLog,
+                   "Append the progress committed before each frame that shows it (the kill test's record)");
     cli.add_flag("--offline", options.offline, "No ad network ever fills (as --ads off)");
     cli.add_flag("--manual-fire", options.manualFire,
                  "Automatic firing off for the run, as the settings toggle saves it");

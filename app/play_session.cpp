@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/game_build_list.h"
+#include "app/progress_notice.h"
 #include "game/ads/ads_manager.h"
 #include "engine/core/runtime.h"
 #include "engine/prefs/preference_store.h"
@@ -37,6 +38,13 @@ bool writeText(const std::filesystem::path& file, const std::string& text) {
     if (!out) return false;
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
+}
+
+// The dump with whether the final save put it on disk, as its first field.
+std::string withSaved(std::string dump, bool saved) {
+    const std::size_t open = dump.find('{');
+    if (open != std::string::npos) dump.insert(open + 1, std::string("\n  \"saved\": ") + (saved ? "true" : "false") + ",");
+    return dump;
 }
 
 }  // namespace
@@ -171,11 +179,12 @@ bool PlaySession::done(const engine::Runtime& runtime, long long frames) {
 }
 
 int PlaySession::finish(const engine::Runtime& runtime, const engine::PreferenceStore& store,
-                        long long frames) {
+                        long long frames, bool saved) {
     int code = 0;
     const std::string state = RunState::hash(RunState::json(runtime, store, frames, false));
+    if (!saved) code = ProgressNotice::reportUnsaved(store.saveProblem());
     if (!options_.dumpState.empty() &&
-        !writeText(options_.dumpState, RunState::json(runtime, store, frames, true))) {
+        !writeText(options_.dumpState, withSaved(RunState::json(runtime, store, frames, true), saved))) {
         std::fprintf(stderr, "--dump-state: %s cannot be written\n", options_.dumpState.string().c_str());
         code = 1;
     }
@@ -204,7 +213,8 @@ int PlaySession::finish(const engine::Runtime& runtime, const engine::Preference
                 "level %d holds %d countable animals for the %d still to hunt: it cannot be won yet\n",
                 figures.level, figures.countableLeft, figures.remaining);
         }
-        std::printf("%s state=%s\n", RunState::summaryLine(figures).c_str(), state.c_str());
+        std::printf("%s saved=%s state=%s\n", RunState::summaryLine(figures).c_str(), saved ? "yes" : "no",
+                    state.c_str());
         std::fflush(stdout);
     }
     return code;

@@ -53,9 +53,10 @@ class PlaySession {
     /// The frames a headless run lasts at most.
     long long frameLimit() const;
 
-    /// Prints the outcome line, writes the state dump and the recording. The exit code: 0, or
-    /// 1 when a file could not be written or a replay ended in another state than recorded.
-    int finish(const engine::Runtime& runtime, const engine::PreferenceStore& store, long long frames);
+    /// Prints the outcome line, writes the state dump and the recording, after the final save
+    /// (`saved`: it put every value on disk), which both tell. The exit code: 0, or 1 when the
+    /// save failed, a file could not be written or a replay ended in another state than recorded.
+    int finish(const engine::Runtime& runtime, const engine::PreferenceStore& store, long long frames, bool saved);
 
   private:
     /// A level run that does not name its own first scene (the bot's and a replay's always

@@ -20,9 +20,11 @@
 
 #include "app/audio_out.h"
 #include "app/camera_director.h"
-#include "app/data_folder.h"
+#include "app/exit_signals.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
+#include "app/progress_notice.h"
+#include "app/store_owner.h"
 #include "app/start_clock.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
@@ -82,12 +84,6 @@ struct FrameSpread {
 /// Metres from a framed object to the camera.
 constexpr float kFramingDistance = 7;
 
-std::filesystem::path storeFolder(const AppOptions& options) {
-    if (!options.dataDir.empty()) return options.dataDir;
-    const std::string sdlFolder = engine::Window::userDataFolder("", "antler-ridge");
-    return sdlFolder.empty() ? dataFolder({}) : std::filesystem::path(sdlFolder);
-}
-
 std::string assetRoot() {
     // Installed next to the program, or the source tree's own folder during development.
     if (char* base = SDL_GetBasePath()) {
@@ -132,7 +128,8 @@ std::unique_ptr<engine::PictureAtlas> loadPictures() {
 
 struct Session {
     std::unique_ptr<engine::Window> window;
-    std::unique_ptr<engine::PreferenceStore> store;
+    // Closed after the runtime, whose last writes it commits, and before the window.
+    std::unique_ptr<StoreOwner> store;
     std::unique_ptr<engine::Font> font;
     std::unique_ptr<engine::PictureAtlas> pictures;
     // The runtime and its renderer go before the GL context does, the sound device before
@@ -415,6 +412,17 @@ DeviceTraits deviceTraits() {
     return d;
 }
 
+// The read-out's key, and the pointer taken for mouse look and given back.
+void developerKeys(Session& s, const SDL_Event& e, bool timed) {
+    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
+    // Mouse look: a click into the world takes the pointer, Escape gives it back.
+    if (!timed && e.type == SDL_MOUSEBUTTONDOWN &&
+        !s.ui->raycast(engine::Vector2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
+        s.window->setRelativeMouse(true);
+    }
+    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) s.window->setRelativeMouse(false);
+}
+
 }  // namespace
 
 // Everything one run in the window holds between its frames.
@@ -453,9 +461,7 @@ void WindowRunner::drawAtQuality(State& st, float frameSeconds) {
 
 WindowRunner::WindowRunner(AppOptions options) : options_(std::move(options)) {}
 
-WindowRunner::~WindowRunner() {
-    if (state_) engine::Prefs::install(nullptr);
-}
+WindowRunner::~WindowRunner() = default;
 
 std::optional<int> WindowRunner::run() {
     if (auto code = start()) return code;
@@ -474,89 +480,84 @@ std::optional<int> WindowRunner::start() {
 }
 
 const WindowRunner::StartStep WindowRunner::kStartSteps[] = {
-    &WindowRunner::openWindow,   &WindowRunner::openStore,  &WindowRunner::readFont,
-    &WindowRunner::readPictures, &WindowRunner::addRuntime, &WindowRunner::startFirstScene,
+    &WindowRunner::openWindow,   &WindowRunner::openStore, &WindowRunner::readFont,
+    &WindowRunner::readPictures, &WindowRunner::openGame,  &WindowRunner::startPlay,
 };
 
 bool WindowRunner::startStep(std::optional<int>& code) {
     constexpr size_t kSteps = std::size(kStartSteps);
     if (nextStep_ >= kSteps) return false;
-    code = (this->*kStartSteps[nextStep_++])();
-    // Ended: started (the last step hands the run over), a fault's code, or no window.
-    if (code || !starting_) {
+    if (!starting_) starting_ = std::make_unique<State>();
+    code = (this->*kStartSteps[nextStep_++])(*starting_);
+    // Ended: a fault's code, no window (the caller then runs headless), or started: the last
+    // step hands the run over.
+    if (code || !starting_->s.window || nextStep_ == kSteps) {
+        if (!code && starting_->s.window) {
+            starting_->last = Clock::now();
+            state_ = std::move(starting_);
+        }
         starting_.reset();
         nextStep_ = kSteps;
     }
     return nextStep_ < kSteps;
 }
 
-// The steps share the run being started under the names one function once gave them.
-std::optional<int> WindowRunner::openWindow() {
+std::optional<int> WindowRunner::openWindow(State& st) {
     std::string error;
-    std::unique_ptr<State>& state = starting_;
-    state = std::make_unique<State>();
-    state->play = PlaySession::open(options_, error);
-    if (!state->play) {
+    st.play = PlaySession::open(options_, error);
+    if (!st.play) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 2;
     }
-    Session& s = state->s;
+    st.timed = !options_.screenshot.empty() || options_.benchRender;
+    // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
+    // frames, so a run watched here is the run a headless replay plays.
+    st.fixedStep = st.timed || st.play->piloted();
     engine::WindowOptions windowOptions;
     windowOptions.title = "Antler Ridge";
     windowOptions.width = options_.width;
     windowOptions.height = options_.height;
     windowOptions.fullscreen = options_.fullscreen;
-    const bool timed = !options_.screenshot.empty() || options_.benchRender;
-    state->timed = timed;
     // Measured and captured frames must not wait for the display.
-    windowOptions.vsync = !timed;
-    s.window = engine::Window::open(windowOptions);
-    if (!s.window) state.reset();
+    windowOptions.vsync = !st.timed;
+    st.s.window = engine::Window::open(windowOptions);
     return std::nullopt;
 }
 
-std::optional<int> WindowRunner::openStore() {
-    Session& s = starting_->s;
-    s.store = engine::PreferenceStore::open(storeFolder(options_) / "prefs.db",
-                                            options_.noThreads ? engine::PreferenceStore::Writer::Caller
-                                                               : engine::PreferenceStore::Writer::Thread);
-    if (storeOpened_) storeOpened_(*s.store);
-    engine::Prefs::install(s.store.get());
+std::optional<int> WindowRunner::openStore(State& st) {
+    st.s.store = std::make_unique<StoreOwner>(options_, StoreOwner::folderFor(options_), storeOpened_);
+    if (st.s.store->start() == StoreOwner::Start::AlreadyRunning) {
+        std::fprintf(stderr, "%s\n", StoreOwner::kAlreadyRunning);
+        return 1;
+    }
     return std::nullopt;
 }
 
-std::optional<int> WindowRunner::readFont() {
+std::optional<int> WindowRunner::readFont(State& st) {
     engine::AssetReader::setRoot(assetRoot());
-    starting_->s.font = loadFont();
+    st.s.font = loadFont();
     return std::nullopt;
 }
 
-std::optional<int> WindowRunner::readPictures() {
-    starting_->s.pictures = loadPictures();
+std::optional<int> WindowRunner::readPictures(State& st) {
+    st.s.pictures = loadPictures();
     return std::nullopt;
 }
 
-std::optional<int> WindowRunner::addRuntime() {
-    std::unique_ptr<State>& state = starting_;
-    Session& s = state->s;
-    PlaySession* play = state->play.get();
-    const bool timed = state->timed;
+std::optional<int> WindowRunner::openGame(State& st) {
+    Session& s = st.s;
     s.runtime = std::make_unique<engine::Runtime>();
     s.runtime->setWorkerThreads(!options_.noThreads);
-    s.runtime->random().reseed(play->seed());
-    // The bot and a replay step on the recorded frame time, with the ad clock stepped by the
-    // frames, so a run watched here is the run a headless replay plays.
-    const bool fixedStep = timed || play->piloted();
-    state->fixedStep = fixedStep;
+    s.runtime->random().reseed(st.play->seed());
     // Without threads the ad networks' events are stepped with the frames too.
-    addSystems(s, play->adSettings(), fixedStep, options_.noThreads, options_.audioOut);
+    addSystems(s, st.play->adSettings(), st.fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
-    s.runtime->setLoadsShowEveryStep(timed && !play->piloted());
+    s.runtime->setLoadsShowEveryStep(st.timed && !st.play->piloted());
     // A screenshot shows the game's whole look, whatever the machine that takes it.
     QualityChoice::setDeviceStart(options_.screenshot.empty() ? QualityCatalogue::forDevice(deviceTraits())
                                                               : Quality::High);
     if (const auto asked = QualityCatalogue::named(options_.quality)) QualityChoice::save(*asked);
-    drawAtQuality(*state, 0);
+    drawAtQuality(st, 0);
     s.renderer->setFont(s.font.get());
     // The texture has every level now; the glyphs stay for laying text out.
     if (s.font) s.font->dropPixels();
@@ -566,6 +567,13 @@ std::optional<int> WindowRunner::addRuntime() {
     s.overlay.setVisible(options_.debugOverlay || options_.npcGizmos);
     if (options_.touchControls) s.touch->setVisible(true);
     s.resized();
+    addPainters(st);
+    handleWindowEvents(st);
+    return std::nullopt;
+}
+
+void WindowRunner::addPainters(State& st) {
+    Session& s = st.s;
     s.renderer->addOverlay([&s](engine::Runtime& runtime, engine::Painter2D& painter) {
         if (!s.renderer->settings().drawScene) {
             // A full-screen ad covers the game: only it and the debug read-out are painted.
@@ -584,13 +592,19 @@ std::optional<int> WindowRunner::addRuntime() {
         // Crosshair, hit marker and fades last: a fade to black covers the UI too. A panel over
         // the view hides what aims into it.
         fw::ScreenOverlayPainter::paint(runtime, painter, viewShown);
+        // Over the menu and the HUD alike while progress cannot be saved.
+        ProgressNotice::paint(painter, s.store->store().saveProblem());
         // An ad the networks show lies over the whole game.
         engine::UiRenderer::paintAds(*s.ads, painter);
         s.overlay.paint(painter, s.renderer->stats());
     });
+}
 
-    // A phone may end a game in the background without warning: save on the way out, and wait
-    // (briefly) until it is on disk.
+void WindowRunner::handleWindowEvents(State& st) {
+    Session& s = st.s;
+    const bool timed = st.timed;
+    // A phone may end a game in the background without warning: the window's event watch says
+    // so on the thread that delivers the event, and the store commits there and then.
     s.platform->addPauseHandler([&s](bool paused) {
         if (paused) engine::Prefs::saveBeforeSuspend();
         s.systemPaused = paused;
@@ -601,52 +615,36 @@ std::optional<int> WindowRunner::addRuntime() {
     s.window->addEventListener([&s, timed](const SDL_Event& e) {
         if (adTakes(s, e)) return;
         s.events->handle(e);
-        if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
-        // Mouse look: a click into the world takes the pointer, Escape gives it back.
-        if (!timed && e.type == SDL_MOUSEBUTTONDOWN &&
-            !s.ui->raycast(engine::Vector2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
-            s.window->setRelativeMouse(true);
-        }
-        if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE)
-            s.window->setRelativeMouse(false);
+        developerKeys(s, e, timed);
     });
-
-    return std::nullopt;
 }
 
-std::optional<int> WindowRunner::startFirstScene() {
+std::optional<int> WindowRunner::startPlay(State& st) {
+    Session& s = st.s;
     std::string error;
-    std::unique_ptr<State>& state = starting_;
-    Session& s = state->s;
-    PlaySession* play = state->play.get();
-    GameBuildList::add(*s.runtime, options_, play->adSettings(), true);
+    GameBuildList::add(*s.runtime, options_, st.play->adSettings(), true);
     // The benchmark times the gameplay scene unless told otherwise.
-    if (!play->start(*s.runtime, error, options_.benchRender ? GameBuildList::kGameplayIndex : 0)) {
+    if (!st.play->start(*s.runtime, error, options_.benchRender ? GameBuildList::kGameplayIndex : 0)) {
         std::fprintf(stderr, "%s\n", error.c_str());
-        engine::Prefs::install(nullptr);
         return 2;
     }
     const int sceneIndex = s.runtime->activeSceneIndex();
     // The benchmark looks at the level as it is played, not at its briefing.
-    for (const std::string& p : options_.press) state->presses.push_back(timedOption(p));
-    if (options_.benchRender && state->presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
-        state->presses.push_back({"Play Button"});
+    for (const std::string& p : options_.press) st.presses.push_back(timedOption(p));
+    if (options_.benchRender && st.presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
+        st.presses.push_back({"Play Button"});
     for (const std::string& t : options_.tap) {
-        state->taps.push_back(timedOption(t));
-        if (!state->taps.back().at) {
+        st.taps.push_back(timedOption(t));
+        if (!st.taps.back().at) {
             std::fprintf(stderr, "--tap '%s': expected X,Y@SECONDS\n", t.c_str());
-            engine::Prefs::install(nullptr);
             return 2;
         }
     }
-
-    state->frameLimit = options_.frames                ? *options_.frames
-                        : !options_.screenshot.empty() ? kScreenshotFrames
-                        : options_.benchRender ? kBenchWarmupFrames + kBenchFrames + kBenchMostCoveredFrames
-                                               : -1;
-    state->last = Clock::now();
-    state_ = std::move(state);
+    st.frameLimit = options_.frames                ? *options_.frames
+                    : !options_.screenshot.empty() ? kScreenshotFrames
+                    : options_.benchRender         ? kBenchWarmupFrames + kBenchFrames + kBenchMostCoveredFrames
+                                                   : -1;
     return std::nullopt;
 }
 
@@ -658,7 +656,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     if (options_.benchRender && st.benchShown >= kBenchWarmupFrames + kBenchFrames) return FrameOutcome::Over;
     if (endsAtOutcome_ && play.done(*s.runtime, st.stepped)) return FrameOutcome::Over;
     s.window->pollEvents();
-    if (s.window->quitRequested()) s.platform->quit();
+    if (s.window->quitRequested() || ExitSignals::received()) s.platform->quit();
     if (s.platform->quitRequested()) return FrameOutcome::Over;
     if ((s.window->paused() || held_) && !st.timed) {
         st.last = Clock::now();
@@ -679,7 +677,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     drawAtQuality(st, real);
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
-    s.store->pump();
+    s.store->store().pump();
     const long long frame = st.frame++;
     // After the first frame every component has started: the level is set up, the player
     // stands at its start.
@@ -719,7 +717,9 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         st.exitCode = s.renderer->capture().writePng(options_.screenshot) ? 0 : 1;
         if (st.exitCode == 0) std::printf("screenshot: %s\n", options_.screenshot.string().c_str());
     }
+    s.store->beforeShown();
     s.window->swap();
+    s.store->shown();
     if (frame == 0) {
         // What a player waits for the first picture, counted from the process's start.
         std::printf("first frame: %.3f s after the process started\n", StartClock::secondsSinceStart());
@@ -767,11 +767,15 @@ int WindowRunner::finish() {
     }
     std::printf("summary: frames=%llu time=%.3f\n",
                 static_cast<unsigned long long>(s.runtime->time().frameCount), s.runtime->time().time);
+    if (ExitSignals::received()) std::printf("stopped by %s\n", ExitSignals::receivedName());
+    const bool saved = s.store->saveAll();
     if (st.play->piloted()) {
-        const int played = st.play->finish(*s.runtime, *s.store, st.stepped);
+        const int played = st.play->finish(*s.runtime, s.store->store(), st.stepped, saved);
         exitCode = exitCode ? exitCode : played;
+    } else if (!saved) {
+        const int unsaved = ProgressNotice::reportUnsaved(s.store->store().saveProblem());
+        exitCode = exitCode ? exitCode : unsaved;
     }
-    s.store->flush();
     return exitCode;
 }
 
@@ -780,7 +784,7 @@ engine::Runtime& WindowRunner::runtime() {
 }
 
 engine::PreferenceStore& WindowRunner::store() {
-    return *state_->s.store;
+    return state_->s.store->store();
 }
 
 engine::Platform& WindowRunner::platform() {

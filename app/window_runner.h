@@ -61,15 +61,18 @@ class WindowRunner {
 
   private:
     struct State;
-    using StartStep = std::optional<int> (WindowRunner::*)();
-    static const StartStep kStartSteps[];
-    std::optional<int> openWindow();
-    std::optional<int> openStore();
-    std::optional<int> readFont();
-    std::optional<int> readPictures();
-    std::optional<int> addRuntime();
-    std::optional<int> startFirstScene();
     void drawAtQuality(State& st, float frameSeconds);
+    // start()'s steps, one for each thing it opens, in the order of kStartSteps.
+    using StartStep = std::optional<int> (WindowRunner::*)(State&);
+    static const StartStep kStartSteps[];
+    std::optional<int> openWindow(State& st);
+    std::optional<int> openStore(State& st);
+    std::optional<int> readFont(State& st);
+    std::optional<int> readPictures(State& st);
+    std::optional<int> openGame(State& st);
+    static void addPainters(State& st);
+    static void handleWindowEvents(State& st);
+    std::optional<int> startPlay(State& st);
     AppOptions options_;
     bool endsAtOutcome_ = false;
     std::function<void(engine::PreferenceStore&)> storeOpened_;

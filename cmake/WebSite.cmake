@@ -18,7 +18,7 @@ endif()
 set(web "${PROJECT_SOURCE_DIR}/web")
 
 add_executable(antler-ridge main.cpp web_page.cpp audio_out.cpp headless_runner.cpp data_folder.cpp window_runner.cpp
-  game_build_list.cpp play_session.cpp camera_director.cpp start_clock.cpp)
+  game_build_list.cpp play_session.cpp camera_director.cpp start_clock.cpp store_owner.cpp exit_signals.cpp progress_notice.cpp)
 target_include_directories(antler-ridge PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(antler-ridge PRIVATE ANTLER_ASSET_DIR="${ANTLER_RUNTIME_ASSET_DIR}"
   ANTLER_PICTURE_DIR="${ANTLER_PICTURE_DIR}" ANTLER_GLYPH_DIR="${ANTLER_GLYPH_DIR}")

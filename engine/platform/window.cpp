@@ -97,11 +97,12 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER);
 }
 
-// Phones announce going to the background through a watch, which runs as the event is raised:
-// a queued event might only be read after the system has frozen the app.
+// Phones announce going to the background and the end of the app through a watch, which runs as
+// the event is raised: a queued event might only be read after the system has frozen or killed
+// the app. Ending pauses first, so what the pause handlers save is saved then too.
 int Window::watchBackground(void* self, SDL_Event* event) {
     auto* w = static_cast<Window*>(self);
-    if (event->type == SDL_APP_WILLENTERBACKGROUND) w->setPaused(true);
+    if (event->type == SDL_APP_WILLENTERBACKGROUND || event->type == SDL_APP_TERMINATING) w->setPaused(true);
     if (event->type == SDL_APP_DIDENTERFOREGROUND) w->setPaused(false);
     return 1;
 }

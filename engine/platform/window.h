@@ -61,8 +61,10 @@ public:
 
     /// Gets every event, after the window has handled its own part.
     void addEventListener(std::function<void(const SDL_Event&)> listener);
-    /// Called with true when the game goes to the background and false when it comes back;
-    /// on phones it may be killed while in the background, so save on true.
+    /// Called with true when the game goes to the background (also when the system is about to
+    /// end it) and false when it comes back; on phones it may be killed while in the background,
+    /// so save on true. A phone's background and end come from SDL's event watch, on the thread
+    /// that delivers them, as they happen.
     void addPauseHandler(std::function<void(bool paused)> handler);
 
     /// The folder where a user's saved data belongs on this device (SDL's per-user folder),

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,18 +68,71 @@ std::string systemError(const std::string& what) {
     return what + ": " + std::strerror(errno);
 }
 
+struct ErrnoKind {
+    int error;
+    SaveProblem kind;
+};
+constexpr ErrnoKind kErrnoKinds[] = {{EACCES, SaveProblem::NotWritable}, {EPERM, SaveProblem::NotWritable},
+                                     {EROFS, SaveProblem::ReadOnly},     {ENOSPC, SaveProblem::DiskFull},
+                                     {EDQUOT, SaveProblem::DiskFull},    {EFBIG, SaveProblem::DiskFull}};
+
+SaveProblem kindOfErrno(int error) {
+    for (const ErrnoKind& k : kErrnoKinds) {
+        if (k.error == error) return k.kind;
+    }
+    return SaveProblem::Failed;
+}
+
+struct SqliteKind {
+    int code;
+    SaveProblem kind;
+};
+constexpr SqliteKind kSqliteKinds[] = {{SQLITE_READONLY, SaveProblem::ReadOnly}, {SQLITE_FULL, SaveProblem::DiskFull},
+                                       {SQLITE_PERM, SaveProblem::NotWritable},  {SQLITE_CANTOPEN, SaveProblem::NotWritable},
+                                       {SQLITE_AUTH, SaveProblem::NotWritable}};
+
+SaveProblem kindOfSqlite(int code) {
+    for (const SqliteKind& k : kSqliteKinds) {
+        if (k.code == (code & 0xff)) return k.kind;
+    }
+    return SaveProblem::Failed;
+}
+
+// A new name in a folder reaches the disk only when the folder itself is synced: without it a
+// power cut can leave a file whose commits were synced under no name at all.
+void syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// True only when the file is known not to be there (not when it cannot be looked at).
+bool surelyAbsent(const fs::path& file) {
+    struct stat info {};
+    return ::lstat(file.c_str(), &info) != 0 && errno == ENOENT;
+}
+
 bool pathExists(const fs::path& path) {
     std::error_code ignored;
     return fs::exists(fs::symlink_status(path, ignored));
 }
 
-std::optional<std::string> createFolder(const fs::path& folder) {
+struct FolderFailure {
+    std::string reason;
+    SaveProblem kind;
+};
+
+std::optional<FolderFailure> createFolder(const fs::path& folder) {
     std::error_code ignored;
     if (folder.empty() || fs::is_directory(folder, ignored)) return std::nullopt;
     if (auto failure = createFolder(folder.parent_path())) return failure;
-    if (::mkdir(folder.c_str(), kFolderMode) != 0 && errno != EEXIST) {
-        return systemError("cannot create folder " + quoted(folder));
+    if (::mkdir(folder.c_str(), kFolderMode) != 0) {
+        if (errno == EEXIST) return std::nullopt;
+        const SaveProblem kind = kindOfErrno(errno);
+        return FolderFailure{systemError("cannot create folder " + quoted(folder)), kind};
     }
+    syncFolder(folder.parent_path());
     return std::nullopt;
 }
 
@@ -218,14 +272,15 @@ void PreferenceDatabase::StatementFinalizer::operator()(sqlite3_stmt* statement)
 
 PreferenceDatabase::Opened PreferenceDatabase::open(const fs::path& file, bool log) {
     Opened opened;
-    auto memoryOnly = [&](std::string problem) {
+    auto memoryOnly = [&](std::string problem, SaveProblem kind) {
         if (log) logMemoryOnly(file, problem);
         opened.problem = std::move(problem);
+        opened.kind = kind;
         return std::move(opened);
     };
     if (auto failure = createFolder(file.parent_path())) {
         opened.readAll = true;  // no folder, so no file to read
-        return memoryOnly(*failure);
+        return memoryOnly(failure->reason, failure->kind);
     }
     Failure failure;
     if ((opened.database = tryOpen(file, opened.values, failure))) {
@@ -235,22 +290,41 @@ PreferenceDatabase::Opened PreferenceDatabase::open(const fs::path& file, bool l
     if (!failure.fileAtFault) {
         // Kept where it is: the game reads what the file holds and saves into it once it can.
         opened.readAll = true;
-        if (!pathExists(file)) return memoryOnly(failure.reason);
+        if (surelyAbsent(file)) return memoryOnly(failure.reason, failure.kind);
         const std::optional<std::string> unread = readOnly(file, opened.values);
         opened.readAll = !unread;
         const std::string read = unread ? "; its preferences could not be read either (" + *unread + ")"
                                         : " and read its " + std::to_string(opened.values.size()) + " preferences";
-        return memoryOnly(failure.reason + "; kept the file as it is" + read);
+        // Progress that cannot be read is unknown, not absent: the player is told, and the file's
+        // values win over this run's once it opens.
+        return memoryOnly(failure.reason + "; kept the file as it is" + read,
+                          unread ? SaveProblem::Unreadable : failure.kind);
     }
     opened.readAll = true;  // nothing of a file that is not ours is read
     fs::path aside;
     if (auto moveFailure = moveAside(file, aside)) {
-        return memoryOnly(failure.reason + ", and it could not be set aside (" + *moveFailure + ")");
+        return memoryOnly(failure.reason + ", and it could not be set aside (" + *moveFailure + ")",
+                          kindOfErrno(errno));
     }
     Log::error("Preference store " + quoted(file) + " is unusable (" + failure.reason + "); moved it to " +
                quoted(aside) + " and started a fresh store");
     if ((opened.database = tryOpen(file, opened.values, failure))) return opened;
-    return memoryOnly("cannot create a fresh store (" + failure.reason + ")");
+    return memoryOnly("cannot create a fresh store (" + failure.reason + ")", failure.kind);
+}
+
+PreferenceDatabase::Lock PreferenceDatabase::lockFolder(const fs::path& file, int& fd) {
+    fd = -1;
+    if (createFolder(file.parent_path())) return Lock::Unavailable;
+    const fs::path folder = file.parent_path().empty() ? fs::path(".") : file.parent_path();
+    const int opened = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (opened < 0) return Lock::Unavailable;
+    if (::flock(opened, LOCK_EX | LOCK_NB) == 0) {
+        fd = opened;
+        return Lock::Taken;
+    }
+    const bool held = errno == EWOULDBLOCK;
+    ::close(opened);
+    return held ? Lock::HeldElsewhere : Lock::Unavailable;
 }
 
 std::unique_ptr<PreferenceDatabase> PreferenceDatabase::tryOpen(const fs::path& file, PreferenceMap& values,
@@ -310,18 +384,19 @@ PreferenceDatabase::~PreferenceDatabase() {
 std::optional<PreferenceDatabase::Failure> PreferenceDatabase::examineFile() {
     struct stat info {};
     if (::lstat(file_.c_str(), &info) != 0) {
-        if (errno != ENOENT) return Failure{systemError("cannot look at the file"), false};
+        if (errno != ENOENT) return machineFault("cannot look at the file");
         const int fd = ::open(file_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kFileMode);
-        if (fd < 0) return Failure{systemError("cannot create the file"), false};
+        if (fd < 0) return machineFault("cannot create the file");
         created_ = true;
         makePrivate(fd, file_);
+        syncFolder(file_.parent_path());
         return std::nullopt;
     }
     if (S_ISLNK(info.st_mode)) return Failure{"it is a symbolic link, which is never followed", true};
     if (!S_ISREG(info.st_mode)) return Failure{"it is not a regular file", true};
     if (info.st_size == 0) return Failure{"it is empty (0 bytes)", true};
     const int fd = ::open(file_.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0) return Failure{systemError("cannot open it for writing"), false};
+    if (fd < 0) return machineFault("cannot open it for writing");
     makePrivate(fd, file_);
     // A read-only reading of the file may have left its log and index with the file's read-only
     // mode; now that the file is writable they must be too.
@@ -355,7 +430,11 @@ std::optional<PreferenceDatabase::Failure> PreferenceDatabase::checkIntegrity() 
 
 // synchronous=NORMAL: with a write-ahead log a commit is handed to the OS at once, so a crash or a
 // kill of the game loses nothing committed and never damages the file; only a power cut can drop
-// the last commits. For settings and progress that beats FULL's sync per commit on phone flash.
+// the commits since the last checkpoint, and the store checkpoints when the game goes to the
+// background or ends (PreferenceStore::commitDurably). Measured on a desktop's shared disk
+// (bench_prefs): the commit a frame makes of the progress it shows costs the game thread 0.02 ms
+// at the median and 0.03 ms at the 99th percentile at NORMAL, 0.2 ms and 3-4 ms at FULL; the
+// checkpoint, off the frames, 0.6 ms.
 std::optional<PreferenceDatabase::Failure> PreferenceDatabase::configure() {
     int code = SQLITE_OK;
     Statement journal = prepare("PRAGMA journal_mode = WAL", code);
@@ -425,7 +504,19 @@ std::optional<PreferenceDatabase::Failure> PreferenceDatabase::queryInt(const ch
 }
 
 PreferenceDatabase::Failure PreferenceDatabase::failure(int code) const {
-    return Failure{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), fileAtFault(code)};
+    return Failure{db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code), fileAtFault(code), kindOf(code)};
+}
+
+// SQLite calls a full disk an I/O error where the write itself failed; the system's error says more.
+SaveProblem PreferenceDatabase::kindOf(int code) const {
+    const SaveProblem kind = kindOfSqlite(code);
+    if (kind != SaveProblem::Failed || !db_) return kind;
+    return kindOfErrno(sqlite3_system_errno(db_));
+}
+
+PreferenceDatabase::Failure PreferenceDatabase::machineFault(const std::string& what) {
+    const SaveProblem kind = kindOfErrno(errno);
+    return Failure{systemError(what), false, kind};
 }
 
 PreferenceDatabase::Statement PreferenceDatabase::prepare(const char* sql, int& code) {
@@ -440,8 +531,12 @@ bool PreferenceDatabase::exec(const char* sql, std::string& error) {
     return false;
 }
 
-bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error) {
-    if (!exec("BEGIN IMMEDIATE", error)) return false;
+bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error, SaveProblem& kind) {
+    kind = SaveProblem::None;
+    if (!exec("BEGIN IMMEDIATE", error)) {
+        kind = kindOf(sqlite3_extended_errcode(db_));
+        return false;
+    }
     const bool written = std::all_of(batch.begin(), batch.end(),
                                      [&](const auto& entry) { return saveEntry(entry.first, entry.second); });
     if (written && exec("COMMIT", error)) {
@@ -449,6 +544,7 @@ bool PreferenceDatabase::save(const PreferenceMap& batch, std::string& error) {
         return true;
     }
     if (!written) error = sqlite3_errmsg(db_);
+    kind = kindOf(sqlite3_extended_errcode(db_));
     std::string ignored;
     exec("ROLLBACK", ignored);
     return false;
@@ -462,6 +558,10 @@ bool PreferenceDatabase::saveEntry(const std::string& key, const PreferenceValue
         sqlite3_bind_int(statement, 2, static_cast<int>(value.index())) == SQLITE_OK &&
         bindValue(statement, value) == SQLITE_OK;
     return bound && sqlite3_step(statement) == SQLITE_DONE;
+}
+
+bool PreferenceDatabase::checkpoint() {
+    return sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr) == SQLITE_OK;
 }
 
 // A write-ahead log deleted under a running store keeps taking commits into a file that no

@@ -24,6 +24,7 @@ class PreferenceDatabase {
         PreferenceMap values;
         bool readAll = false;
         std::string problem;
+        SaveProblem kind = SaveProblem::None;  // why it is null
     };
 
     /// Opens `file` as PreferenceStore::open documents: creates the folder and the file, sets a
@@ -37,9 +38,24 @@ class PreferenceDatabase {
     PreferenceDatabase(const PreferenceDatabase&) = delete;
     PreferenceDatabase& operator=(const PreferenceDatabase&) = delete;
 
-    /// Writes every entry of `batch` in one transaction. False, with SQLite's message in `error`,
-    /// when the transaction was rolled back.
-    bool save(const PreferenceMap& batch, std::string& error);
+    /// What lockFolder() found.
+    enum class Lock { Taken, HeldElsewhere, Unavailable };
+    /// Takes an advisory lock (flock) on the folder of `file`, creating the folder when missing,
+    /// for as long as `fd` stays open (set to -1 unless Taken). HeldElsewhere: another process
+    /// holds it; Unavailable: no folder, or locks are not supported there (nothing is locked).
+    static Lock lockFolder(const std::filesystem::path& file, int& fd);
+
+    /// Reads every value of `file` without writing to it (a store another process owns). The
+    /// reason when it cannot be read.
+    static std::optional<std::string> readOnly(const std::filesystem::path& file, PreferenceMap& values);
+
+    /// Writes every entry of `batch` in one transaction. False, with SQLite's message in `error`
+    /// and its kind in `kind`, when the transaction was rolled back.
+    bool save(const PreferenceMap& batch, std::string& error, SaveProblem& kind);
+
+    /// Folds the write-ahead log into the file, syncing the log first and the file after: every
+    /// commit so far survives a power cut. Waits for no reader. False when SQLite refused.
+    bool checkpoint();
 
     /// True when the write-ahead log this connection writes to was deleted or replaced since the
     /// last commit: what it held is no longer safe on disk and must be written again.
@@ -52,6 +68,7 @@ class PreferenceDatabase {
     struct Failure {
         std::string reason;
         bool fileAtFault;  // true: the file itself is bad and should be set aside
+        SaveProblem kind = SaveProblem::Failed;
     };
     struct StatementFinalizer {
         void operator()(sqlite3_stmt* statement) const;
@@ -62,7 +79,6 @@ class PreferenceDatabase {
     explicit PreferenceDatabase(std::filesystem::path file) : file_(std::move(file)) {}
     static std::unique_ptr<PreferenceDatabase> tryOpen(const std::filesystem::path& file,
                                                        PreferenceMap& values, Failure& failure);
-    static std::optional<std::string> readOnly(const std::filesystem::path& file, PreferenceMap& values);
     std::optional<std::string> readWith(const std::string& uri, PreferenceMap& values);
     void noteJournal();
     std::optional<Failure> examineFile();
@@ -75,6 +91,9 @@ class PreferenceDatabase {
     std::optional<Failure> load(PreferenceMap& values);
     std::optional<Failure> queryInt(const char* sql, int& out);
     Failure failure(int code) const;
+    SaveProblem kindOf(int code) const;
+    /// A fault of the machine (errno set by the call that failed): the file is kept.
+    static Failure machineFault(const std::string& what);
     Statement prepare(const char* sql, int& code);
     bool exec(const char* sql, std::string& error);
     bool saveEntry(const std::string& key, const PreferenceValue& value);

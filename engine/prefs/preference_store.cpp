@@ -1,5 +1,9 @@
 #include "engine/prefs/preference_store.h"
 
+#include <unistd.h>
+
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/prefs/preference_database_internal.h"
 
@@ -35,21 +39,45 @@ void logSaveOutcome(const std::filesystem::path& file, bool saved, bool wasFaili
 }  // namespace
 
 std::unique_ptr<PreferenceStore> PreferenceStore::inMemory() {
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore({}, nullptr, PreferenceMap{}, true, Writer::Caller));
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore({}, nullptr, PreferenceMap{}, true, Writer::Caller, SaveProblem::None));
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const std::filesystem::path& file, Writer writer) {
+    int lock = -1;
+    if (PreferenceDatabase::lockFolder(file, lock) == PreferenceDatabase::Lock::HeldElsewhere) {
+        Log::error("Preference store \"" + file.string() +
+                   "\": another copy of the game uses its folder; this one reads it and saves nothing");
+        return openSavingOff(file);
+    }
     PreferenceDatabase::Opened opened = PreferenceDatabase::open(file, true);
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(file, std::move(opened.database),
-                                                                std::move(opened.values), opened.readAll, writer));
+    auto store = std::unique_ptr<PreferenceStore>(new PreferenceStore(
+        file, std::move(opened.database), std::move(opened.values), opened.readAll, writer, opened.kind));
+    store->folderLock_ = lock;
+    return store;
+}
+
+std::unique_ptr<PreferenceStore> PreferenceStore::openSavingOff(const std::filesystem::path& file) {
+    PreferenceMap values;
+    std::error_code ignored;
+    if (std::filesystem::exists(file, ignored)) {
+        if (auto unread = PreferenceDatabase::readOnly(file, values)) {
+            Log::error("Preference store \"" + file.string() + "\": cannot be read (" + *unread + ")");
+            values.clear();
+        }
+    }
+    // No file name: this store never writes, not even once the other copy has gone.
+    return std::unique_ptr<PreferenceStore>(
+        new PreferenceStore({}, nullptr, std::move(values), true, Writer::Caller, SaveProblem::Locked));
 }
 
 PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database,
-                                 PreferenceMap values, bool readAll, Writer writer)
+                                 PreferenceMap values, bool readAll, Writer writer, SaveProblem problem)
     : file_(std::move(file)),
       database_(std::move(database)),
       readAll_(readAll),
       writerKind_(writer),
+      problem_(problem),
       values_(std::move(values)) {
     lastAttempt_ = std::chrono::steady_clock::now();
     failing_ = !database_;
@@ -58,17 +86,19 @@ PreferenceStore::PreferenceStore(std::filesystem::path file, std::unique_ptr<Pre
 
 PreferenceStore::~PreferenceStore() {
     if (!file_.empty() && writerKind_ == Writer::Caller) {
+        std::lock_guard commit(commitMutex_);
         std::unique_lock lock(mutex_);
         commitPending(lock, true);
-        return;
+    } else if (writer_.joinable()) {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        writerWake_.notify_one();
+        writer_.join();
     }
-    if (!writer_.joinable()) return;
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    writerWake_.notify_one();
-    writer_.join();
+    // The last commit is done: another copy may take the folder now.
+    if (folderLock_ >= 0) ::close(folderLock_);
 }
 
 template <typename T>
@@ -122,6 +152,11 @@ void PreferenceStore::set(std::string_view key, PreferenceValue value) {
         std::lock_guard lock(mutex_);
         ++writeCount_;
         if (writeListener_) writeListener_(writeCount_, key, value);
+        // A key written again with the value it holds shows the player nothing new.
+        if (std::find(urgentKeys_.begin(), urgentKeys_.end(), key) != urgentKeys_.end()) {
+            const auto held = values_.find(key);
+            if (held == values_.end() || held->second != value) urgentWrite_ = writeCount_;
+        }
         if (!file_.empty()) {
             wakeWriter = pending_.empty();
             if (wakeWriter) pendingSince_ = std::chrono::steady_clock::now();
@@ -139,8 +174,8 @@ bool PreferenceStore::flushAndWait(Wait wait) {
     const std::uint64_t target = writeCount_;
     const std::uint64_t ticket = ++flushTicket_;
     if (writerKind_ == Writer::Caller) {
-        commitPending(lock, false);
-        return committedCount_ >= target;
+        lock.unlock();
+        return commitNow();
     }
     writerWake_.notify_one();
     if (!wait(lock, [&] { return servedTicket_ >= ticket; })) return false;
@@ -165,6 +200,44 @@ void PreferenceStore::requestFlush() {
         ++flushTicket_;
     }
     writerWake_.notify_one();
+}
+
+bool PreferenceStore::commitNow() {
+    return commitOnCaller(false);
+}
+
+bool PreferenceStore::commitDurably() {
+    return commitOnCaller(true);
+}
+
+bool PreferenceStore::commitOnCaller(bool durable) {
+    std::lock_guard commit(commitMutex_);
+    std::unique_lock lock(mutex_);
+    if (file_.empty()) return false;
+    const std::uint64_t target = writeCount_;
+    commitPending(lock, false);
+    const bool saved = committedCount_ >= target;
+    lock.unlock();
+    // The database is the commit lock's holder's alone, so it can be used here unlocked.
+    if (saved && durable && database_ && !database_->checkpoint()) {
+        Log::warning("Preference store \"" + file_.string() + "\": the checkpoint was refused; the log keeps the commits");
+    }
+    return saved;
+}
+
+void PreferenceStore::setUrgentKeys(std::vector<std::string> keys) {
+    std::lock_guard lock(mutex_);
+    urgentKeys_ = std::move(keys);
+}
+
+bool PreferenceStore::commitUrgent() {
+    {
+        std::lock_guard lock(mutex_);
+        if (urgentWrite_ <= committedCount_) return true;
+    }
+    const bool saved = commitNow();
+    std::lock_guard lock(mutex_);
+    return saved || urgentWrite_ <= committedCount_;
 }
 
 void PreferenceStore::waitForWork(std::unique_lock<std::mutex>& lock, bool failing) {
@@ -192,10 +265,11 @@ void PreferenceStore::adopt(PreferenceMap loaded, bool readAll) {
     readAll_ = readAll_ || readAll;
 }
 
-bool PreferenceStore::reconnect(std::string& error) {
+bool PreferenceStore::reconnect(std::string& error, SaveProblem& kind) {
     PreferenceDatabase::Opened opened = PreferenceDatabase::open(file_, false);
     if (!opened.database) {
         error = opened.problem;
+        kind = opened.kind;
         return false;
     }
     database_ = std::move(opened.database);
@@ -205,6 +279,7 @@ bool PreferenceStore::reconnect(std::string& error) {
 
 void PreferenceStore::pump() {
     if (file_.empty() || writerKind_ != Writer::Caller) return;
+    std::lock_guard commit(commitMutex_);
     std::unique_lock lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
     const bool due = !pending_.empty() && now >= pendingSince_ + kCommitDelay &&
@@ -227,6 +302,10 @@ void PreferenceStore::runWriter() {
     for (;;) {
         waitForWork(lock, failing_);
         const bool last = stopping_;
+        // The commit lock is taken before the store's, as commitNow() takes them.
+        lock.unlock();
+        std::lock_guard commit(commitMutex_);
+        lock.lock();
         commitPending(lock, last);
         if (last) return;
     }
@@ -239,13 +318,14 @@ void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool las
     lock.unlock();
 
     std::string error;
+    SaveProblem kind = SaveProblem::None;
     bool rewrite = database_ && database_->journalVanished();
     if (rewrite) {
         Log::warning("Preference store \"" + file_.string() +
                      "\": its write-ahead log vanished; reopened the store and wrote every value again");
         database_.reset();
     }
-    const bool ready = database_ || reconnect(error);
+    const bool ready = database_ || reconnect(error, kind);
 
     lock.lock();
     const std::uint64_t covered = writeCount_;
@@ -258,9 +338,10 @@ void PreferenceStore::commitPending(std::unique_lock<std::mutex>& lock, bool las
     }
     lock.unlock();
 
-    const bool saved = ready && (batch.empty() || database_->save(batch, error));
+    const bool saved = ready && (batch.empty() || database_->save(batch, error, kind));
     logSaveOutcome(file_, saved, failing_, last, batch.size(), error);
     failing_ = !saved;
+    problem_ = saved ? SaveProblem::None : (kind == SaveProblem::None ? SaveProblem::Failed : kind);
     if (saved && !batch.empty() && listener) listener(covered);
 
     lock.lock();

@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
@@ -11,6 +12,7 @@
 #include <thread>
 #include <unordered_map>
 #include <variant>
+#include <vector>
 
 namespace engine {
 
@@ -27,6 +29,17 @@ struct PreferenceKeyHash {
 
 /// Key -> value map, searchable by string_view.
 using PreferenceMap = std::unordered_map<std::string, PreferenceValue, PreferenceKeyHash, std::equal_to<>>;
+
+/// Why a store cannot save what is written to it now. None: it saves (or is in memory by design).
+enum class SaveProblem {
+    None,
+    Unreadable,   ///< the folder or file cannot be read: what it holds is unknown, so nothing is saved over it
+    NotWritable,  ///< permission denied on the folder or the file
+    ReadOnly,     ///< a read-only file or file system
+    DiskFull,     ///< no room left (or the process's file size limit)
+    Locked,       ///< another copy of the game owns the data folder: saving is off for this run
+    Failed,       ///< any other refusal of the disk (I/O error, busy)
+};
 
 /// The persistent key -> int / float / string map the game keeps between runs.
 ///
@@ -54,11 +67,17 @@ class PreferenceStore {
     ///   in memory and retries saving every few seconds while it has unsaved values;
     /// - where neither works, the store keeps its values in memory only and retries the same way.
     /// A write-ahead log deleted while the store runs is noticed at the next commit, logged, and
-    /// every value is written again. Blocks on disk I/O; call once at start-up.
+    /// every value is written again. The store takes an advisory lock on its folder for as long as
+    /// it lives; where another process holds it, what openSavingOff() gives is returned instead
+    /// (saveProblem() Locked, one error logged). Blocks on disk I/O; call once at start-up.
     /// `writer`: the store's own writer thread, or the caller through pump().
     static std::unique_ptr<PreferenceStore> open(const std::filesystem::path& file, Writer writer = Writer::Thread);
     /// A store that keeps its values in memory only, for tests and tools; flush() returns false.
     static std::unique_ptr<PreferenceStore> inMemory();
+    /// A store that reads `file` as it is (without its write-ahead log's index where it cannot be
+    /// made) and never writes to it: for a second copy of the game while the first owns the
+    /// folder. saveProblem() is Locked; flush() and commitUrgent() return false.
+    static std::unique_ptr<PreferenceStore> openSavingOff(const std::filesystem::path& file);
 
     /// Commits every value written so far, then stops the writer.
     ~PreferenceStore();
@@ -97,6 +116,24 @@ class PreferenceStore {
     /// Asks the writer to commit now without waiting for it (scene change).
     void requestFlush();
 
+    /// Commits every value written so far on the calling thread, at once, without waiting for the
+    /// writer (any thread: the background event's, a signal's). True when all of them are on
+    /// disk; false, the reason in saveProblem(), when the disk refused (retried later).
+    bool commitNow();
+    /// As commitNow(), then the write-ahead log folded into the file and both synced, so that the
+    /// commits survive a power cut too (about 0.6 ms on a desktop's disk): for going to the
+    /// background, the system ending the app, and quitting.
+    bool commitDurably();
+    /// Keys whose writes the player is shown (coins, purchases, completions): commitUrgent()
+    /// commits them before the frame that shows them. Set once at start-up.
+    void setUrgentKeys(std::vector<std::string> keys);
+    /// Commits now, on the calling thread, when an urgent key was written since the last commit;
+    /// otherwise does nothing and leaves other writes to the writer's batches. Call right before
+    /// a frame is presented. True when no urgent write is left unsaved.
+    bool commitUrgent();
+    /// Why the store cannot save now (None while it saves). Any thread; changes at each commit.
+    SaveProblem saveProblem() const { return problem_.load(); }
+
     /// A caller-committed store commits here what is due: a requested flush, or writes whose first
     /// is 0.5 s old (failed commits are retried as the writer would). Call once a frame, on one
     /// thread. A store with its own writer does nothing.
@@ -118,7 +155,7 @@ class PreferenceStore {
 
   private:
     PreferenceStore(std::filesystem::path file, std::unique_ptr<PreferenceDatabase> database, PreferenceMap values,
-                    bool readAll, Writer writer);
+                    bool readAll, Writer writer, SaveProblem problem);
     void set(std::string_view key, PreferenceValue value);
     template <typename T>
     T get(std::string_view key, T def) const;
@@ -128,15 +165,21 @@ class PreferenceStore {
     /// One commit of the pending batch: the lock held on entry and on return, dropped for the disk.
     void commitPending(std::unique_lock<std::mutex>& lock, bool last);
     void waitForWork(std::unique_lock<std::mutex>& lock, bool failing);
-    bool reconnect(std::string& error);
+    bool reconnect(std::string& error, SaveProblem& kind);
     void adopt(PreferenceMap loaded, bool readAll);
     bool flushWanted() const { return flushTicket_ > servedTicket_; }
+    bool commitOnCaller(bool durable);
 
     const std::filesystem::path file_;  // empty: a store in memory by design, never saved
     std::unique_ptr<PreferenceDatabase> database_;  // the writer's alone; null while it cannot save
     bool readAll_;  // every value of the file was read; false: the file's values win when it opens
     Writer writerKind_;
-    bool failing_ = false;  // the last commit failed (the committing thread's alone)
+    std::atomic<SaveProblem> problem_{SaveProblem::None};
+    // Held for each commit: the writer's and a caller's (commitNow) never use the database at once.
+    std::mutex commitMutex_;
+    std::vector<std::string> urgentKeys_;
+    std::uint64_t urgentWrite_ = 0;  // the number of the last write of an urgent key
+    std::atomic<bool> failing_{false};  // the last commit failed
     WriteListener writeListener_;
     CommitListener commitListener_;
     std::chrono::steady_clock::time_point lastAttempt_;
@@ -152,6 +195,7 @@ class PreferenceStore {
     std::uint64_t servedTicket_ = 0;
     bool stopping_ = false;
     std::thread writer_;
+    int folderLock_ = -1;  // the folder's advisory lock, held while the store lives
 };
 
 }  // namespace engine

@@ -32,7 +32,7 @@ void Prefs::setFloat(std::string_view key, float value) { store().setFloat(key, 
 void Prefs::setString(std::string_view key, std::string_view value) { store().setString(key, value); }
 bool Prefs::hasKey(std::string_view key) { return store().hasKey(key); }
 void Prefs::requestFlush() { store().requestFlush(); }
-bool Prefs::saveBeforeSuspend() { return store().flushWithin(kSuspendSaveLimit); }
+bool Prefs::saveBeforeSuspend() { return store().commitDurably(); }
 void Prefs::resetMemoryStore() { memoryStore() = PreferenceStore::inMemory(); }
 
 }  // namespace engine

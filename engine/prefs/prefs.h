@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <string>
 #include <string_view>
 
@@ -26,11 +25,12 @@ public:
     static bool hasKey(std::string_view key);
     /// Asks for a commit now without waiting (scene change).
     static void requestFlush();
-    /// Commits every write made so far and waits for it, at most kSuspendSaveLimit: for going to
-    /// the background and quitting, after which the process may be killed without warning.
-    /// True when everything is on disk.
+    /// Commits every write made so far on the calling thread before it returns (no hand-over to
+    /// the writer that a busy machine could delay), durably (PreferenceStore::commitDurably): for
+    /// going to the background, terminating and quitting, after which the process may be killed
+    /// or the phone lose power without warning. Any thread. True when everything is on disk;
+    /// otherwise the store's saveProblem() says why.
     static bool saveBeforeSuspend();
-    static constexpr std::chrono::milliseconds kSuspendSaveLimit{100};
     /// Replaces the in-memory store by an empty one: each test starts from a fresh install.
     static void resetMemoryStore();
 };

@@ -323,7 +323,8 @@ void Renderer::setCameraUniforms(const MeshUniforms& u) const {
     setColour(u.ambientGround, settings_.ambientGround);
     const Color fog = settings_.fogColor;
     glUniform4f(u.fogColor, fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
-    glUniform2f(u.fogRange, settings_.fogStart, settings_.fogEnd);
+    const RenderSettings::FogRange range = settings_.fogRange();
+    glUniform2f(u.fogRange, range.start, range.end);
     // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
     glUniform1f(u.fadeEnd, settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
     glUniform1f(u.time, time_);
@@ -362,7 +363,8 @@ void Renderer::clearFor(const Camera& camera) {
 }
 
 void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
-    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_),
+                           settings_.farPlane(camera.farClip));
     view_.detailScale = std::clamp(settings_.detailDistanceScale, 0.1f, 1.0f);
     ++cameraStamp_;
     clearFor(camera);
@@ -374,7 +376,7 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
 
     if (warmUpDue_) {
         warmUpDue_ = false;
-        warmUp(renderers, camera.farClip);
+        warmUp(renderers, settings_.farPlane(camera.farClip));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         clearFor(camera);
     }
@@ -437,6 +439,9 @@ void Renderer::drawSky(const CameraView& view) {
     setColour(u.top, settings_.skyTop);
     setColour(u.horizon, settings_.skyHorizon);
     setColour(u.bottom, settings_.skyBottom);
+    // A view pulled in ends its ground short of the horizon: the sky there is the fog's.
+    const Color fog = settings_.fogColor;
+    glUniform4f(u.fogBand, fog.r, fog.g, fog.b, settings_.fog && settings_.viewPulledIn() ? 1.0f : 0.0f);
     glUniform1f(u.time, time_);
     // Only where nothing was drawn: the cleared depth (1) passes LEQUAL against the far plane.
     glEnable(GL_DEPTH_TEST);

@@ -46,14 +46,15 @@ struct MeshUniforms {
 /// The sky (shaders/sky.vert, sky.frag).
 struct SkyUniforms {
     GLint invViewProj = -1, cameraPos = -1, sunDir = -1, sunColor = -1, top = -1, horizon = -1, bottom = -1,
-          time = -1;
+          fogBand = -1, time = -1;
     static constexpr auto slots() {
         using S = UniformSlot<SkyUniforms>;
         using M = SkyUniforms;
         return std::array{S{"uInvViewProj", &M::invViewProj}, S{"uCameraPos", &M::cameraPos},
                           S{"uSunDir", &M::sunDir},           S{"uSunColor", &M::sunColor},
                           S{"uTop", &M::top},                 S{"uHorizon", &M::horizon},
-                          S{"uBottom", &M::bottom},           S{"uTime", &M::time}};
+                          S{"uBottom", &M::bottom},           S{"uFogBand", &M::fogBand},
+                          S{"uTime", &M::time}};
     }
 };
 

@@ -51,6 +51,13 @@ constexpr std::array<PreferenceKey, kCount> allKeys() {
 struct PreferenceKeys {
     static constexpr std::array<PreferenceKey, preference_keys_detail::kCount> kAll = preference_keys_detail::allKeys();
 
+    /// Keys whose writes the player is shown as progress (coins, a level's completion and the
+    /// level it unlocks, the weapon in hand, rewarded videos paid) and each weapon's owned flag:
+    /// committed before the frame that shows them. The rest (settings, the rewarded video's
+    /// countdown, written every frame) are saved in the store's batches.
+    static constexpr std::string_view kShownProgress[] = {"PlayerCoins", "LevelCompletes", "SelectLevel",
+                                                          "CurrentWeapon", "CountVantorVideo"};
+
     /// The key of that name, or null.
     static constexpr const PreferenceKey* find(std::string_view name) {
         for (const PreferenceKey& k : kAll) {

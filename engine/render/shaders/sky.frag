@@ -9,6 +9,7 @@ uniform vec3 uSunColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform vec4 uFogBand;
 uniform float uTime;
 out vec4 fragColor;
 #include "noise.glsl"
@@ -18,6 +19,7 @@ void main() {
     // A softer gradient: the horizon's haze climbs a little before the blue takes over.
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.7, pow(dir.y, 0.8)))
                           : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
+    c = mix(c, uFogBand.rgb, uFogBand.a * (1.0 - smoothstep(0.0, 0.08, dir.y)));
     float s = max(dot(dir, uSunDir), 0.0);
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
     if (dir.y > 0.0) {

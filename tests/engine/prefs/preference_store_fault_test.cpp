@@ -18,6 +18,7 @@ namespace {
 namespace fs = std::filesystem;
 using engine::LogLevel;
 using engine::PreferenceStore;
+using engine::SaveProblem;
 
 constexpr int kStoredKeys = 50;
 
@@ -82,14 +83,18 @@ struct EnvironmentFault {
     Change mend;
     bool valuesReadable;
     const char* reason;  // a fragment of the logged error
+    SaveProblem problem;  // what the store tells the player until the fault is gone
 };
 
 const EnvironmentFault kEnvironmentFaults[] = {
-    {"unreadable file", true, modeOfFile(0), modeOfFile(0600), false, "Permission denied"},
-    {"read-only file", true, modeOfFile(0400), modeOfFile(0600), true, "Permission denied"},
-    {"read-only folder", true, modeOfFolder(0500), modeOfFolder(0700), true, "kept the file as it is"},
-    {"full disk", true, fillDisk, emptyDisk, true, "kept the file as it is"},
-    {"full disk, no store yet", false, fillDisk, emptyDisk, true, "memory only"},
+    {"unreadable file", true, modeOfFile(0), modeOfFile(0600), false, "Permission denied", SaveProblem::Unreadable},
+    {"unreadable folder", true, modeOfFolder(0), modeOfFolder(0700), false, "Permission denied",
+     SaveProblem::Unreadable},
+    {"read-only file", true, modeOfFile(0400), modeOfFile(0600), true, "Permission denied", SaveProblem::NotWritable},
+    {"read-only folder", true, modeOfFolder(0500), modeOfFolder(0700), true, "kept the file as it is",
+     SaveProblem::ReadOnly},
+    {"full disk", true, fillDisk, emptyDisk, true, "kept the file as it is", SaveProblem::DiskFull},
+    {"full disk, no store yet", false, fillDisk, emptyDisk, true, "memory only", SaveProblem::DiskFull},
 };
 
 void PrintTo(const EnvironmentFault& f, std::ostream* out) {
@@ -118,11 +123,14 @@ TEST_P(EnvironmentFaultTest, StoreIsKeptReadAsFarAsItCanBeAndSavedOnceTheFaultIs
     if (fault.storeExists) {
         EXPECT_EQ(keysHeld(*store), fault.valuesReadable ? kStoredKeys : 0);
     }
+    EXPECT_EQ(store->saveProblem(), fault.problem);
     store->setInt("PlayerCoins", 321);
     EXPECT_FALSE(store->flush()) << "nothing can have reached the disk";
+    EXPECT_EQ(store->saveProblem(), fault.problem) << "after a commit refused";
 
     fault.mend(folder_, storePath());
     EXPECT_TRUE(store->flush()) << "the store must save once it can";
+    EXPECT_EQ(store->saveProblem(), SaveProblem::None);
     EXPECT_EQ(store->getInt("PlayerCoins"), 321);
     if (fault.storeExists) {
         EXPECT_EQ(keysHeld(*store), kStoredKeys) << "the file's values, read late";

@@ -4,7 +4,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cstdlib>
+#include <random>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -143,32 +147,79 @@ TEST_F(ProcessTest, AKilledGameKeepsEverythingItFlushed) {
 }
 
 constexpr int kPauseKillRuns = 200;
-constexpr int kWritesBeforePause = 20;
+constexpr int kMostKillDelayMicroseconds = 35'000;
+constexpr int kWritesAfter = 50;
 
 std::string pauseKey(int run, int i) {
     return "run " + std::to_string(run) + " key " + std::to_string(i);
 }
 
-// The child: what the game does when it goes to the background; then it waits in the
-// background, as a phone's game does, until the system (the parent) kills it right after the
-// pause handler returned.
-[[noreturn]] void pauseThenWait(const std::filesystem::path& file, int run, int report) {
+// The child: the game thread writes without pause, as a game in the middle of a frame does, while
+// the system's thread raises going to the background after `writesFirst` writes: it calls what
+// the window's event watch calls there and then, and reports how many writes came before it. The
+// system (the parent) may kill the game any time after that.
+[[noreturn]] void writeThenGoToTheBackground(const std::filesystem::path& file, int run, int writesFirst,
+                                             int report) {
     auto store = PreferenceStore::open(file);
     engine::Prefs::install(store.get());
-    for (int i = 0; i < kWritesBeforePause; ++i) engine::Prefs::setInt(pauseKey(run, i), i);
-    engine::Prefs::saveBeforeSuspend();
-    const char paused = 'p';
-    if (write(report, &paused, 1) != 1) _exit(4);
-    for (;;) pause();
+    std::atomic<int> written{0};
+    std::thread system([&] {
+        while (written < writesFirst) std::this_thread::yield();
+        const int before = written;
+        if (!engine::Prefs::saveBeforeSuspend()) _exit(3);
+        if (write(report, &before, sizeof before) != sizeof before) _exit(4);
+    });
+    // Then on, one key over and over: the store to read again stays small over 200 runs.
+    for (int i = 0;; ++i) {
+        engine::Prefs::setInt(i < writesFirst + kWritesAfter ? pauseKey(run, i) : "newest", i);
+        written = i + 1;
+    }
 }
 
-TEST_F(ProcessTest, AGameKilledRightAfterGoingToTheBackgroundKeepsEveryWrite) {
+// Keeps cores busy while it lives, as other apps do on a phone that sends a game away: four
+// processes that spin (a phone's big cores), or ANTLER_LOAD_PROCESSES of them (the figures in the
+// README used one per core). Processes, not threads: the game's children are forked from a
+// parent that must have one thread.
+class CpuLoad {
+  public:
+    explicit CpuLoad(bool on) {
+        const char* asked = std::getenv("ANTLER_LOAD_PROCESSES");
+        const int n = !on ? 0 : asked ? std::atoi(asked) : 4;
+        for (int i = 0; i < n; ++i) {
+            const pid_t pid = fork();
+            if (pid == 0) {
+                volatile unsigned spin = 0;
+                for (;;) spin = spin + 1;
+            }
+            if (pid > 0) spinners_.push_back(pid);
+        }
+    }
+    ~CpuLoad() {
+        for (const pid_t pid : spinners_) kill(pid, SIGKILL);
+        for (const pid_t pid : spinners_) waitpid(pid, nullptr, 0);
+    }
+    CpuLoad(const CpuLoad&) = delete;
+    CpuLoad& operator=(const CpuLoad&) = delete;
+
+  private:
+    std::vector<pid_t> spinners_;
+};
+
+class PauseKillTest : public prefs_test::PrefsTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(PauseKillTest, AGameKilledUpTo35MsAfterGoingToTheBackgroundKeepsEveryWriteBeforeIt) {
+    CpuLoad load(GetParam());
+    std::mt19937 random(28);
     int lostRuns = 0;
     for (int run = 0; run < kPauseKillRuns; ++run) {
-        const auto [child, reportFd] = forkChild([&](int report) { pauseThenWait(storePath(), run, report); });
+        const int writesFirst = std::uniform_int_distribution<int>(10, 100)(random);
+        const int delay = std::uniform_int_distribution<int>(0, kMostKillDelayMicroseconds)(random);
+        const auto [child, reportFd] =
+            forkChild([&](int report) { writeThenGoToTheBackground(storePath(), run, writesFirst, report); });
         ASSERT_GE(child, 0);
-        char paused = 0;
-        const bool reported = read(reportFd, &paused, 1) == 1;
+        int before = -1;
+        const bool reported = readIndex(reportFd, before);
+        usleep(static_cast<useconds_t>(delay));
         kill(child, SIGKILL);
         close(reportFd);
         int status = 0;
@@ -176,11 +227,16 @@ TEST_F(ProcessTest, AGameKilledRightAfterGoingToTheBackgroundKeepsEveryWrite) {
         ASSERT_TRUE(reported && WIFSIGNALED(status)) << "run " << run << ": status " << status;
 
         auto store = PreferenceStore::open(storePath());
+        const int keys = std::min(before, writesFirst + kWritesAfter);
         int held = 0;
-        for (int i = 0; i < kWritesBeforePause; ++i) held += store->getInt(pauseKey(run, i), -1) == i;
-        lostRuns += held != kWritesBeforePause;
+        for (int i = 0; i < keys; ++i) held += store->getInt(pauseKey(run, i), -1) == i;
+        const bool newestHeld = before == keys || store->getInt("newest", -1) >= before - 1;
+        lostRuns += held != keys || !newestHeld;
     }
-    EXPECT_EQ(lostRuns, 0) << "of " << kPauseKillRuns << " runs lost writes made before the pause";
+    EXPECT_EQ(lostRuns, 0) << "of " << kPauseKillRuns << " runs lost writes made before going to the background";
 }
+
+INSTANTIATE_TEST_SUITE_P(ProcessTest, PauseKillTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "UnderCpuLoad" : "Idle"; });
 
 }  // namespace

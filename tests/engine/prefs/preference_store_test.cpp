@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -330,4 +332,107 @@ TEST_F(StoreTest, SnapshotHoldsEveryKeyWithItsValueAndType) {
     EXPECT_EQ(std::get<int>(copy.at("PlayerCoins")), 320);
     EXPECT_EQ(std::get<float>(copy.at("MusicValue")), 0.5f);
     EXPECT_EQ(std::get<std::string>(copy.at("CurrentWeapon")), "M1911");
+}
+
+namespace {
+
+// What another process reading the file sees of `key` now (nothing: absent or not an int).
+std::optional<int> committedInt(const std::filesystem::path& file, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::optional<int> value;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* row = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &row, nullptr);
+        sqlite3_bind_text(row, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(row) == SQLITE_ROW) value = sqlite3_column_int(row, 0);
+        sqlite3_finalize(row);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
+// Each case writes into a store that commits only when asked, then asks commitUrgent() once.
+struct UrgentCase {
+    const char* what;
+    std::function<void(PreferenceStore&)> write;
+    std::optional<int> coinsOnDisk, musicOnDisk;
+};
+
+const UrgentCase kUrgentCases[] = {
+    {"a purchase's coins", [](PreferenceStore& s) { s.setInt("PlayerCoins", 240); }, 240, std::nullopt},
+    {"a setting alone waits for its batch", [](PreferenceStore& s) { s.setInt("Music", 3); }, 500, std::nullopt},
+    {"coins written again unchanged show nothing new",
+     [](PreferenceStore& s) {
+         s.setInt("Music", 3);
+         s.setInt("PlayerCoins", 500);
+     },
+     500, std::nullopt},
+    {"urgent coins take the setting written before them along",
+     [](PreferenceStore& s) {
+         s.setInt("Music", 3);
+         s.setInt("PlayerCoins", 800);
+     },
+     800, 3},
+};
+
+}  // namespace
+
+TEST_F(StoreTest, CommitUrgentSavesShownProgressAtOnceAndLeavesTheRestToTheBatch) {
+    for (const UrgentCase& c : kUrgentCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(folder_);
+        {
+            auto store = PreferenceStore::open(storePath());
+            store->setInt("PlayerCoins", 500);
+        }
+        auto store = PreferenceStore::open(storePath(), PreferenceStore::Writer::Caller);
+        store->setUrgentKeys({"PlayerCoins", "LevelCompletes"});
+        c.write(*store);
+        EXPECT_TRUE(store->commitUrgent());
+        EXPECT_EQ(committedInt(storePath(), "PlayerCoins"), c.coinsOnDisk);
+        EXPECT_EQ(committedInt(storePath(), "Music"), c.musicOnDisk);
+    }
+}
+
+TEST_F(StoreTest, ASecondStoreOnTheFolderReadsItSavesNothingAndSaysWhy) {
+    auto first = PreferenceStore::open(storePath());
+    first->setInt("PlayerCoins", 540);
+    ASSERT_TRUE(first->flush());
+    EXPECT_EQ(first->saveProblem(), engine::SaveProblem::None);
+
+    engine::LogCapture log;
+    auto second = PreferenceStore::open(storePath());
+    EXPECT_EQ(log.count(LogLevel::Error), 1);
+    EXPECT_TRUE(log.containsFragment(LogLevel::Error, "another copy of the game"));
+    EXPECT_EQ(second->saveProblem(), engine::SaveProblem::Locked);
+    EXPECT_EQ(second->getInt("PlayerCoins"), 540) << "it plays the same progress";
+    second->setUrgentKeys({"PlayerCoins"});
+    second->setInt("PlayerCoins", 999);
+    EXPECT_FALSE(second->commitUrgent());
+    EXPECT_FALSE(second->flush());
+
+    first.reset();
+    second.reset();
+    auto third = PreferenceStore::open(storePath());
+    EXPECT_EQ(third->saveProblem(), engine::SaveProblem::None) << "the folder is free again";
+    EXPECT_EQ(third->getInt("PlayerCoins"), 540) << "the second copy wrote nothing";
+}
+
+TEST_F(StoreTest, CommitNowFromAnotherThreadSavesEverythingWrittenBeforeIt) {
+    auto store = PreferenceStore::open(storePath());
+    std::atomic<int> written{0};
+    std::atomic<bool> stop{false};
+    std::thread game([&] {
+        for (int i = 0; !stop; ++i) {
+            store->setInt("key " + std::to_string(i), i);
+            written = i + 1;
+        }
+    });
+    while (written < 1000) std::this_thread::yield();
+    const int before = written;
+    EXPECT_TRUE(store->commitNow());
+    stop = true;
+    game.join();
+    for (int i = 0; i < before; i += 97) EXPECT_EQ(committedInt(storePath(), "key " + std::to_string(i)), i);
+    EXPECT_EQ(committedInt(storePath(), "key " + std::to_string(before - 1)), before - 1);
 }

@@ -322,6 +322,34 @@ MeshBuilder& MeshBuilder::chamferedBox(Vector3 center, Vector3 size, float chamf
     return *this;
 }
 
+MeshBuilder& MeshBuilder::softDisc(float radius, int segments, int rings) {
+    segments = std::max(segments, 3);
+    rings = std::max(rings, 1);
+    const Vector3 front{0, 0, -1};
+    const uint32_t centre = vertex({}, front);
+    for (int ring = 1; ring <= rings; ++ring) {
+        const float r = static_cast<float>(ring) / static_cast<float>(rings);
+        const float falloff = (1 - r * r) * (1 - r * r);
+        Color c = colour_;
+        c.a *= falloff;
+        for (int s = 0; s < segments; ++s) {
+            const float a = 2.0f * Mathf::kPi * static_cast<float>(s) / static_cast<float>(segments);
+            vertex({std::cos(a) * r * radius, std::sin(a) * r * radius, 0}, front, c);
+        }
+    }
+    const uint32_t n = static_cast<uint32_t>(segments);
+    for (uint32_t s = 0; s < n; ++s) face(centre, centre + 1 + s, centre + 1 + (s + 1) % n);
+    for (uint32_t ring = 1; ring < static_cast<uint32_t>(rings); ++ring) {
+        const uint32_t inner = centre + 1 + (ring - 1) * n, outer = inner + n;
+        for (uint32_t s = 0; s < n; ++s) {
+            const uint32_t t = (s + 1) % n;
+            face(inner + s, outer + s, outer + t);
+            face(inner + s, outer + t, inner + t);
+        }
+    }
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::append(const Mesh& mesh) {
     const uint32_t first = static_cast<uint32_t>(vertices_.size());
     for (const MeshVertex& v : mesh.vertices()) {

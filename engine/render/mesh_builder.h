@@ -58,6 +58,10 @@ public:
     /// An axis-aligned box around center whose 12 edges are cut at 45 degrees by `chamfer`
     /// metres (at most 45 % of the smallest side; 0 gives a plain box).
     MeshBuilder& chamferedBox(Vector3 center, Vector3 size, float chamfer);
+    /// A flat round sprite of `radius` in local XY, its front to -Z (toward an eye looking down
+    /// +Z at it), the current colour at its centre fading to clear at its rim along
+    /// (1 - r^2)^2: soft smoke and glow without a texture. `rings` bands of `segments` sides.
+    MeshBuilder& softDisc(float radius, int segments = 12, int rings = 3);
     /// Copies another mesh's triangles in, through the current transform (its colours kept).
     MeshBuilder& append(const Mesh& mesh);
 

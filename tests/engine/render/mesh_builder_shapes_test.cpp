@@ -187,3 +187,22 @@ TEST(MeshBuilderShapes, AChamferedBoxFillsItsSizeLessItsEdges) {
     EXPECT_NEAR(hi.z - lo.z, 3, 1e-5f);
     EXPECT_NEAR((lo.x + hi.x) * 0.5f, 5, 1e-5f) << "around its centre";
 }
+
+TEST(MeshBuilderShapes, ASoftDiscIsOpaqueInTheMiddleAndClearAtItsRimFacingMinusZ) {
+    const auto disc = MeshBuilder().setColor({1, 1, 1, 0.8f}).softDisc(2, 12, 3).build("disc");
+    EXPECT_EQ(disc->triangleCount(), 12u + 2 * 12 * 2);
+    EXPECT_EQ(facingFaults(*disc), 0);
+    for (const MeshVertex& v : disc->vertices()) {
+        const float r = v.position.magnitude() / 2;
+        EXPECT_NEAR(v.position.z, 0, 1e-6f);
+        EXPECT_FLOAT_EQ(v.normal.z, -1) << "seen by an eye looking along +Z";
+        EXPECT_NEAR(v.a / 255.0f, 0.8f * (1 - r * r) * (1 - r * r), 1.0f / 255) << "at r = " << r;
+    }
+    // The front faces -Z: every triangle's corners turn the same way seen from there.
+    const auto& i = disc->indices();
+    const auto& v = disc->vertices();
+    for (size_t t = 0; t + 2 < i.size(); t += 3) {
+        const Vector3 front = Vector3::cross(v[i[t + 1]].position - v[i[t]].position, v[i[t + 2]].position - v[i[t]].position);
+        EXPECT_LT(front.z, 0);
+    }
+}

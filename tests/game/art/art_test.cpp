@@ -120,8 +120,12 @@ TEST(WeaponViewModel, KicksFlashesAndSpringsBack) {
     runtime.step(1.0f / 60.0f);
     EXPECT_TRUE(w.flashVisible());
     EXPECT_LT(e.transform().localPosition().z, rest.z) << "thrown back";
+    EXPECT_NE(e.getComponent<engine::MeshRenderer>()->material, nullptr) << "the flash lights the weapon";
     runtime.step(1.0f / 60.0f);
-    EXPECT_FALSE(w.flashVisible()) << "the flash is lit for one frame";
+    EXPECT_TRUE(w.flashVisible()) << "and again the next frame";
+    runtime.step(1.0f / 60.0f);
+    EXPECT_FALSE(w.flashVisible()) << "the flash is lit for two frames";
+    EXPECT_EQ(e.getComponent<engine::MeshRenderer>()->material, nullptr) << "the weapon's own look again";
     for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
     EXPECT_FALSE(w.flashVisible());
     EXPECT_NEAR(e.transform().localPosition().z, rest.z, 1e-3);

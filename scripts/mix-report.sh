@@ -4,7 +4,7 @@
 # everything else, the music alone and the woods alone (the same level with the bot idle and the
 # other volume at 0), and the run's integrated loudness and true peak (ffmpeg's ebur128 filter).
 # Usage: scripts/mix-report.sh [preset] [seed]  (default: release, 1; builds the game first)
-# Needs python3, sqlite3 and ffmpeg (apt-get install -y ffmpeg).
+# Needs python3, sqlite3, sox and ffmpeg (apt-get install -y ffmpeg).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
@@ -49,7 +49,8 @@ store woods 0.0 1.0
 
 figures=scripts/mix/mix_figures.py
 echo "level 0, the bot at a person's pace, seed $seed, both volumes at 1: $(grep -o 'outcome=.*' "$work/run.out")"
-python3 "$figures" shots "$work/run.wav" "$start"
+sox "$work/run.wav" "$work/high.wav" sinc 12k-15.5k
+python3 "$figures" shots "$work/run.wav" "$work/high.wav" "$start"
 echo "the music alone (the bot idle, SoundValue 0): $(python3 "$figures" rms "$work/music.wav" "$start") dB RMS"
 echo "the woods alone (the bot idle, MusicValue 0): $(python3 "$figures" rms "$work/woods.wav" "$start") dB RMS"
 ffmpeg -nostats -hide_banner -i "$work/run.wav" -af ebur128=peak=true -f null - 2>&1 |

@@ -2,8 +2,12 @@
 """The mix's figures from a recorded run (16-bit WAV): shots found by their onsets, each shot's
 50 ms RMS, and the median 50 ms RMS of everything else after the level's music starts.
 
-Usage: mix_figures.py shots RUN.wav START_SECONDS   prints one line per shot, then the bed
-       mix_figures.py rms FILE.wav START_SECONDS     prints the RMS (dBFS) from START on
+A shot is told from a footstep or a thud by its crack: only the shots (made at 32 kHz) reach
+12-15.5 kHz, so their onsets are found in that band of the run (HIGH.wav, made by sox), and
+their level is measured in the whole mix.
+
+Usage: mix_figures.py shots RUN.wav HIGH.wav START_SECONDS   one line per shot, then the bed
+       mix_figures.py rms FILE.wav START_SECONDS               the RMS (dBFS) from START on
 """
 import math
 import statistics
@@ -12,7 +16,7 @@ import wave
 
 HOP = 0.010     # the analysis step, s
 WINDOW = 5      # hops in a 50 ms window
-ONSET_DB = 12   # a shot's 10 ms step rises this far over the 100 ms before it
+ONSET_DB = 15   # a crack's 10 ms step rises this far over the 100 ms before it
 SHOT_SPAN = 0.5 # s after an onset that belong to the shot (its ring), left out of the bed
 
 
@@ -39,7 +43,7 @@ def onsets(powers, start):
     found, i = [], start + 10
     while i < len(powers) - WINDOW:
         before = sum(powers[i - 10:i]) / 10
-        if db(powers[i]) - db(before) >= ONSET_DB and db(powers[i]) > -40:
+        if db(powers[i]) - db(before) >= ONSET_DB:
             found.append(i)
             i += int(0.15 / HOP)
         else:
@@ -47,10 +51,10 @@ def onsets(powers, start):
     return found
 
 
-def shots(path, start_s):
+def shots(path, high_path, start_s):
     powers = hop_powers(path)
     start = int(start_s / HOP)
-    hits = onsets(powers, start)
+    hits = onsets(hop_powers(high_path), start)
     loud = [max(window_rms(powers, j) for j in range(i - 2, i + 3)) for i in hits]
     span = int(SHOT_SPAN / HOP)
     taken = set()
@@ -69,4 +73,7 @@ def rms(path, start_s):
 
 
 if __name__ == "__main__":
-    {"shots": shots, "rms": rms}[sys.argv[1]](sys.argv[2], float(sys.argv[3]))
+    if sys.argv[1] == "shots":
+        shots(sys.argv[2], sys.argv[3], float(sys.argv[4]))
+    else:
+        rms(sys.argv[2], float(sys.argv[3]))

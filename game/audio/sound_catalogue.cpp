@@ -287,17 +287,17 @@ constexpr int kBright = 32000;
 constexpr int kDull = 22050;
 constexpr int kLong = 16000;
 
-// The shots are driven into a soft clip: the same peak, about 5 dB more body in their first
+// The shots are driven into a soft clip: the same peak, about 6 dB more body in their first
 // 50 ms, so a shot stands well clear of the music and the woods without passing the ceiling.
-// The M4's is a step softer: its short crack and long forest tail would ring on too long.
-constexpr float kShotDrive = 3;
+// The M4's is softer: its short crack and long forest tail would ring on too long.
+constexpr float kShotDrive = 4;
 
 constexpr SoundRecipe kRecipes[] = {
     {"M1911 Fire", kBright, 0.7f, 0.9f, false, kForest, kPistolFire, kShotDrive},
     {"Shotgun Fire", kBright, 1.3f, 0.95f, false, {0.35f, 1.4f}, kShotgunFire, kShotDrive},
     {"MP5 Fire", kBright, 0.45f, 0.85f, false, {0.2f, 0.6f}, kMp5Fire, kShotDrive},
     {"AK47 Fire", kBright, 0.8f, 0.9f, false, {0.3f, 1.0f}, kAk47Fire, kShotDrive},
-    {"M4 Fire", kBright, 0.7f, 0.9f, false, kForest, kM4Fire, kShotDrive - 1},
+    {"M4 Fire", kBright, 0.7f, 0.9f, false, kForest, kM4Fire, kShotDrive - 2},
     {"Sniper Fire", kBright, 3.0f, 0.95f, false, {0.4f, 2.5f}, kSniperFire, kShotDrive},
     {"Frag Grenade Fire", kDull, 0.65f, 0.6f, false, kDry, kGrenadeFire},
     {"Explosion", kDull, 3.0f, 0.95f, false, {0.45f, 2.5f}, kExplosion},

@@ -23,7 +23,8 @@ public:
     /// Corner radius in canvas units for an image's sprite name: "rounded" and "panel" get
     /// soft corners, "pill" and "circle" are fully round (-1: half the shorter side), others 0.
     static float shapeRadius(std::string_view sprite);
-    /// Paints the whole UI into the painter (sized to the screen).
+    /// Paints the whole UI into the painter (sized to the screen) as the frame's picture has it:
+    /// UiSystem's frameDrawOrder() and frameCover(), worked out in the render phase.
     static void paint(const UiSystem& ui, Painter2D& painter);
     /// Paints the on-screen touch controls when they are shown (visible, and no panel over the
     /// view suspending them): translucent rings that brighten while held, the stick's knob

@@ -7,10 +7,13 @@
 # Usage: scripts/bench-render.sh [runs]   (default 3; builds the release preset if needed)
 #   BENCH_DISPLAY=offscreen  draw with SDL's offscreen driver instead of a virtual X display
 #   BENCH_LEVELS="0 5"       other levels
+#   BENCH_QUALITY=low        another quality step (default high: "everything on" is High's
+#                            look; the game would start a CPU rasteriser such as llvmpipe at Low)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 RUNS="${1:-3}"
 LEVELS="${BENCH_LEVELS:-0 5 11 15}"
+QUALITY="${BENCH_QUALITY:-high}"
 APP=build/release/app/antler-ridge
 WORK="$(mktemp -d)"
 trap 'rm -rf "$WORK"' EXIT
@@ -18,7 +21,7 @@ trap 'rm -rf "$WORK"' EXIT
 [[ "$RUNS" =~ ^[1-9][0-9]*$ ]] || { echo "bench-render: runs must be a whole number of 1 or more, not '$RUNS'" >&2; exit 2; }
 load() { cut -d' ' -f1-3 /proc/loadavg; }
 START_LOAD="$(load)"
-echo "load average at the start: $START_LOAD ($(nproc) cores)" >&2
+echo "load average at the start: $START_LOAD ($(nproc) cores); quality $QUALITY" >&2
 if [[ ! -x "$APP" ]] || ! cmake --build --preset release --target antler-ridge >/dev/null 2>&1; then
   echo "bench-render: building the release preset" >&2
   export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}" CCACHE_NOHASHDIR=1
@@ -39,9 +42,9 @@ lap() {
   local level=$1; shift
   local data="$WORK/data-$level-$RANDOM" out
   if [[ "${BENCH_DISPLAY:-xvfb}" == offscreen ]]; then
-    out="$(SDL_VIDEODRIVER=offscreen "$APP" --bench-render --level "$level" --data-dir "$data" "$@" 2>&1)"
+    out="$(SDL_VIDEODRIVER=offscreen "$APP" --bench-render --level "$level" --quality "$QUALITY" --data-dir "$data" "$@" 2>&1)"
   else
-    out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$APP" --bench-render --level "$level" --data-dir "$data" "$@" 2>&1)"
+    out="$(xvfb-run -a -s "-screen 0 1280x720x24" "$APP" --bench-render --level "$level" --quality "$QUALITY" --data-dir "$data" "$@" 2>&1)"
   fi
   local line
   line="$(grep '^bench-render:' <<<"$out")" || { echo "bench-render: level $level drew no lap:" >&2; echo "$out" | tail -5 >&2; exit 1; }

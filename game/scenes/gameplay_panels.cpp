@@ -35,11 +35,7 @@ namespace {
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     UiBuilder ui(rt);
     ui.label(name + " Label", parent, {{position.x - 300, position.y}, kCentre, {240, 48}}, name, {28});
-    Entity& e = ui.element(name + " Slider", parent, {{position.x + 100, position.y}, kCentre, {360, 52}});
-    e.addComponent<engine::Image>();
-    auto& s = e.addComponent<engine::Slider>();
-    s.setMaxValue(max);
-    return s;
+    return ui.slider(name + " Slider", parent, {{position.x + 100, position.y}, kCentre, {360, 52}}, 0, max);
 }
 
 /// The run's shooting record under an end panel's figures.
@@ -129,6 +125,9 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
 
     Entity& settingsPanel = ui.panel("Setting Panel", canvas, kPanelColour, false);
     p.SettingPanel = &settingsPanel;
+    // The menu's settings box and title round the level's controls, which hang from the panel.
+    ui.box(ui.element("Settings Box", settingsPanel, {{0, -20}, kCentre, {900, 580}}));
+    ui.label("Settings Title", settingsPanel, {{0, 225}, kCentre, {400, 60}}, "Settings", {UiTheme::kHeadingType});
     p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 150}, 1);
     p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 80}, 1);
     p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, 10}, 10);
@@ -141,16 +140,9 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& settingsPanel = *p.SettingPanel;
     ui.label("Automatic Firing Label", settingsPanel, {{-300, -60}, kCentre, {240, 48}}, "Automatic Firing",
              {28});
-    Entity& box = ui.element("Automatic Firing Toggle", settingsPanel, {{100, -60}, kCentre, {56, 56}});
-    box.addComponent<engine::Image>();
-    Entity& tick = ui.element("Checkmark", box, {{0, 0}, kCentre, {40, 40}});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.1f, 0.6f, 0.2f, 1};
-    });
-    p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
-        t.checkmark = &mark;
-        t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
-    });
+    engine::Toggle& toggle = ui.toggle("Automatic Firing Toggle", settingsPanel, {{100, -60}, kCentre, {56, 56}});
+    toggle.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
+    p.AutomaticFiringToggle = &toggle;
 }
 
 /// Aiming by tilting the phone, right on the row under automatic firing; and what the phone does while the
@@ -159,13 +151,8 @@ void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
     UiBuilder ui(rt);
     Entity& settingsPanel = *p.SettingPanel;
     ui.label("Tilt Aiming Label", settingsPanel, {{170, -135}, kCentre, {200, 48}}, "Tilt Aiming", {28});
-    Entity& box = ui.element("Tilt Aiming Toggle", settingsPanel, {{330, -135}, kCentre, {56, 56}});
-    box.addComponent<engine::Image>();
-    Entity& tick = ui.element("Checkmark", box, {{0, 0}, kCentre, {40, 40}});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.1f, 0.6f, 0.2f, 1};
-    });
-    auto& toggle = box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &mark; });
+    engine::Toggle& toggle = ui.toggle("Tilt Aiming Toggle", settingsPanel, {{330, -135}, kCentre, {56, 56}});
+    Entity& box = toggle.entity();
     auto& setting =
         box.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
     toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc"});
@@ -178,7 +165,7 @@ void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
 void buildQualityButton(Runtime& rt, FPSPlayer& p) {
     UiBuilder ui(rt);
     Entity& e = ui.element("Quality Button", *p.SettingPanel, {{-200, -135}, kCentre, kButtonSize});
-    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
+    ui.face(e, kButtonColour);
     engine::Text& text = ui.label("Quality Label", e, {{0, 0}, kCentre, kButtonSize}, "Quality", {26});
     auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
     e.addComponentWith<engine::Button>([&](engine::Button& b) {

@@ -20,7 +20,7 @@ fi
 cmake --build --preset release -j "${CMAKE_BUILD_PARALLEL_LEVEL:-4}" --target antler-ridge >/dev/null
 
 # name | window size | the game's arguments. A level's screens confirm the briefing first
-# and wait out its fade from black (150 frames).
+# and wait out its fade from black (150 frames); the lost panel waits out level 0's minute.
 PLAY="--level 0 --press 'Play Button'"
 SETTLED="--frames 150"
 SCREENS=(
@@ -47,7 +47,7 @@ SCREENS=(
   "21-shot-card|1280x720|$PLAY --ads=off --press 'Settings Button' --press 'Automatic Firing Toggle' --press 'Back Button' --look-at 'STAG 1' --hold Fire --frames 170"
   "22-headshot|1280x720|$PLAY --ads=off --show PlayMode/Headshot $SETTLED"
   "23-pause|1280x720|$PLAY --ads=off --press 'Pause Button@2' $SETTLED"
-  "24-end-lost|1280x720|$PLAY --ads=off --show 'Panels Canvas/Game Over Panel' $SETTLED"
+  "24-end-lost|1280x720|$PLAY --ads=off --frames 3720"
   "25-end-won|1280x720|$PLAY --ads=off --show 'Panels Canvas/Mission Complete Panel' $SETTLED"
   "26-ad-rewarded|1280x720|--scene 'Main Menue' --press 'Free Coins Button@2.5' --frames 240"
   "27-ad-interstitial|1280x720|$PLAY --press 'Pause Button@2' --press 'Home Button@2.5' --frames 240"

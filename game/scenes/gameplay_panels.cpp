@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -13,6 +14,7 @@
 #include "game/device/handheld_play.h"
 #include "game/device/tilt_aiming_setting.h"
 #include "game/level/debrief_text.h"
+#include "game/level/end_panel_words.h"
 #include "game/level/extra_work.h"
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
@@ -76,6 +78,41 @@ void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
     }
 }
 
+/// An end panel's Restart, Home and (but on the last level) Next, centred on the panel.
+void endButtons(Runtime& rt, Entity& panel, FPSPlayer& p, int level) {
+    UiBuilder ui(rt);
+    struct Row {
+        const char* word;
+        const char* operation;
+    };
+    std::vector<Row> rows = {{"Restart", "RestartFunc"}, {"Home", "HomeFunc"}};
+    if (level < kLevelCount - 1) rows.push_back({"Next", "NextFunc"});
+    const float middle = static_cast<float>(rows.size() - 1) * 0.5f;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float x = (static_cast<float>(i) - middle) * kEndButtonStep;
+        ui.button(panel, rows[i].word, {{x, -120}}, kButtonColour, p, rows[i].operation);
+    }
+}
+
+/// Why a loss was lost, under the panel's title, and what the level paid beside the balance.
+void endWords(Runtime& rt, Entity& panel, const Built& b, bool won) {
+    UiBuilder ui(rt);
+    engine::Text* reason = nullptr;
+    if (!won) reason = &ui.label("Game Over Reason", panel, {{0, 160}, kCentre, {640, 28}}, "", {26});
+    engine::Text& paid = ui.label(won ? "Mission Complete Pay" : "Game Over Pay", panel,
+                                  {{300, 20}, kCentre, {260, 44}}, "", {24});
+    paid.alignment = engine::TextAlignment::MiddleLeft;
+    paid.color = UiTheme::kMark;
+    rt.createEntity(won ? "Mission Complete Words" : "Game Over Words")
+        .addComponentWith<EndPanelWords>([&](EndPanelWords& w) {
+            w.reason = reason;
+            w.paid = &paid;
+            w.timer = b.timeScript;
+            w.player = b.rig.fps;
+            w.won = won;
+        });
+}
+
 }  // namespace
 
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
@@ -109,19 +146,17 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     ui.label("Game Over Title", lost, {{0, 200}, kCentre, kLineSize}, "Mission Failed", {44});
     figures(rt, lost, *b.timeScript, 0);
     debrief(rt, lost, b);
-    ui.button(lost, "Restart", {{-240, -120}}, kButtonColour, p, "RestartFunc");
-    ui.button(lost, "Home", {{0, -120}}, kButtonColour, p, "HomeFunc");
+    endWords(rt, lost, b, false);
     // The last level has no level after it, won or lost.
-    if (level < kLevelCount - 1) ui.button(lost, "Next", {{240, -120}}, kButtonColour, p, "NextFunc");
+    endButtons(rt, lost, p, level);
 
     Entity& won = ui.panel("Mission Complete Panel", canvas, kPanelColour, false);
     p.MissionCompletePanel = &won;
     ui.label("Mission Complete Title", won, {{0, 200}, kCentre, kLineSize}, "Mission Complete", {44});
     figures(rt, won, *b.timeScript, 1);
     debrief(rt, won, b);
-    ui.button(won, "Restart", {{-240, -120}}, kButtonColour, p, "RestartFunc");
-    ui.button(won, "Home", {{0, -120}}, kButtonColour, p, "HomeFunc");
-    if (level < kLevelCount - 1) ui.button(won, "Next", {{240, -120}}, kButtonColour, p, "NextFunc");
+    endWords(rt, won, b, true);
+    endButtons(rt, won, p, level);
 
     Entity& settingsPanel = ui.panel("Setting Panel", canvas, kPanelColour, false);
     p.SettingPanel = &settingsPanel;

@@ -44,6 +44,8 @@ constexpr engine::Vector2 kDebriefSize{640, 30};
 constexpr engine::Vector2 kWideLineSize{900, 56};
 constexpr engine::Vector2 kVaultTileSize{200, 96};
 constexpr engine::Vector2 kFigureWordSize{140, 44};
+/// Between the centres of a row of a panel's buttons.
+constexpr float kEndButtonStep = 240;
 /// The HUD's words beside its figures: a pale straw, quieter than the white figures.
 constexpr engine::Color kHudWordColour = UiTheme::kQuietText;
 /// The panels' buttons, as the menu's.

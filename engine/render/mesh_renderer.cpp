@@ -26,4 +26,22 @@ const MeshRenderer::Placement& MeshRenderer::placement() const {
     return placement_;
 }
 
+const std::shared_ptr<const Mesh>& MeshRenderer::meshAt(float distance, float detailScale) const {
+    // The meshes it has, finest first, and the step the distance reaches among them.
+    const std::shared_ptr<const Mesh>* steps[3];
+    int count = 0;
+    int reached = 0;
+    steps[count++] = &mesh;
+    if (lowDetailMesh) {
+        if (distance > lowDetailDistance * detailScale) reached = count;
+        steps[count++] = &lowDetailMesh;
+    }
+    if (lowestDetailMesh) {
+        if (distance > lowestDetailDistance * detailScale) reached = count;
+        steps[count++] = &lowestDetailMesh;
+    }
+    if (coarserAtShare > 0 && detailScale <= coarserAtShare) reached = std::min(reached + 1, count - 1);
+    return *steps[reached];
+}
+
 }  // namespace engine

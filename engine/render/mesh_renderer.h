@@ -19,6 +19,17 @@ public:
     /// A cheaper stand-in drawn instead beyond lowDetailDistance metres (none: always `mesh`).
     std::shared_ptr<const Mesh> lowDetailMesh;
     float lowDetailDistance = 0;
+    /// A cheaper one still, drawn beyond lowestDetailDistance metres (none: lowDetailMesh on).
+    std::shared_ptr<const Mesh> lowestDetailMesh;
+    float lowestDetailDistance = 0;
+    /// Where the view's detail share (RenderSettings::detailDistanceScale) is this or less, the
+    /// renderer draws one step coarser at every distance (the stand-in even nearby, the lowest
+    /// one past the stand-in's distance), as far as it has coarser meshes. 0: never.
+    float coarserAtShare = 0;
+
+    /// The mesh drawn at `distance` metres from a camera whose view counts `detailScale` of
+    /// the switching distances (see CameraView::detailScale).
+    const std::shared_ptr<const Mesh>& meshAt(float distance, float detailScale) const;
     /// Not drawn beyond this many metres from the camera (0: any distance). Small props fade
     /// into the fog long before the far plane; skipping them saves most of the vertex work.
     float drawDistance = 0;

@@ -40,12 +40,13 @@ struct Frustum {
 
 }  // namespace
 
-CameraView CameraView::of(const Camera& camera, float aspect) {
+CameraView CameraView::of(const Camera& camera, float aspect, float farPlane) {
     const Transform& t = camera.transform();
     CameraView v;
     v.position = t.position();
     v.view = Matrix4::view(v.position, t.rotation());
-    v.projection = Matrix4::perspective(camera.fieldOfView, aspect > 0 ? aspect : 1.0f, camera.nearClip, camera.farClip);
+    v.projection = Matrix4::perspective(camera.fieldOfView, aspect > 0 ? aspect : 1.0f, camera.nearClip,
+                                         farPlane > 0 ? farPlane : camera.farClip);
     v.viewProjection = v.projection * v.view;
     v.cullingMask = camera.cullingMask;
     return v;
@@ -103,8 +104,7 @@ void RenderQueue::build(const std::vector<MeshRenderer*>& renderers, const Camer
         const float distance = std::max(0.0f, Vector3::distance(at.centre, view.position) - at.radius);
         if (r->drawDistance > 0 && distance > r->drawDistance * view.detailScale) continue;
         if (!frustum.sphereVisible(at.centre, at.radius)) continue;
-        const bool far = r->lowDetailMesh && distance > r->lowDetailDistance * view.detailScale;
-        RenderBatch& batch = batchFor(far ? r->lowDetailMesh : r->mesh, r->material, distance, shadingAt);
+        RenderBatch& batch = batchFor(r->meshAt(distance, view.detailScale), r->material, distance, shadingAt);
         batch.instances.push_back(at.world);
         batch.distances.push_back(distance);
     }
@@ -155,6 +155,7 @@ void RenderQueue::buildEveryBuild(const std::vector<MeshRenderer*>& renderers,
         add(r->mesh, *r, 0);
         if (far > 0) add(r->mesh, *r, far);
         add(r->lowDetailMesh, *r, std::max(far, r->lowDetailDistance));
+        add(r->lowestDetailMesh, *r, std::max(far, r->lowestDetailDistance));
     }
 }
 

@@ -26,8 +26,9 @@ struct CameraView {
     /// (RenderSettings::detailDistanceScale): under 1, fewer and coarser things are drawn.
     float detailScale = 1;
 
-    /// The view of a camera's entity pose for a target of the given aspect (width / height).
-    static CameraView of(const Camera& camera, float aspect);
+    /// The view of a camera's entity pose for a target of the given aspect (width / height),
+    /// seeing out to `farPlane` metres (0: the camera's own far plane).
+    static CameraView of(const Camera& camera, float aspect, float farPlane = 0);
     /// True when a sphere (world space) is at least partly inside the frustum.
     bool sphereVisible(Vector3 centre, float radius) const;
 };

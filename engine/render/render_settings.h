@@ -44,6 +44,25 @@ struct RenderSettings {
     /// small things drop out and stand-ins take over nearer, for a driver that pays for every
     /// triangle. 1: as each renderer says.
     float detailDistanceScale = 1;
+    /// Over 0: no camera sees farther than this many metres (a nearer far plane, for a driver
+    /// that pays for every triangle); the fog then closes in to end just short of it, and the
+    /// sky fades into the fog's colour at the horizon, so the ground's end never shows. 0: each
+    /// camera's own far plane, the fog as set.
+    float viewDistance = 0;
+
+    /// Linear fog between these distances in metres.
+    struct FogRange {
+        float start = 0, end = 0;
+        bool operator==(const FogRange&) const = default;
+    };
+    /// The fog as drawn: fogStart..fogEnd, or, where viewDistance falls short of that, squeezed
+    /// to end at 0.9 of viewDistance with its start pulled in by the same share.
+    FogRange fogRange() const;
+    /// The far plane of a camera whose own is `cameraFar`: the nearer of it and viewDistance.
+    float farPlane(float cameraFar) const;
+    /// True when viewDistance pulls the view in before the fog as set ends (the sky then fades
+    /// into the fog at the horizon).
+    bool viewPulledIn() const;
 
     /// The size the scene is drawn at in a window of `window` pixels: each side times
     /// `renderScale`, rounded, at least 1 pixel. A scale under 0.25 counts as 0.25; one of 0 or

@@ -210,6 +210,7 @@ uniform vec3 uSunColor;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
+uniform vec4 uFogBand;
 uniform float uTime;
 out vec4 fragColor;
 )" ANTLER_GLSL_NOISE R"(void main() {
@@ -218,6 +219,7 @@ out vec4 fragColor;
     // A softer gradient: the horizon's haze climbs a little before the blue takes over.
     vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.7, pow(dir.y, 0.8)))
                           : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
+    c = mix(c, uFogBand.rgb, uFogBand.a * (1.0 - smoothstep(0.0, 0.08, dir.y)));
     float s = max(dot(dir, uSunDir), 0.0);
     c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
     if (dir.y > 0.0) {
@@ -589,7 +591,8 @@ void Renderer::setCameraUniforms(const GlProgram& program) const {
     setColour(program.uniform("uAmbientGround"), settings_.ambientGround);
     const Color fog = settings_.fogColor;
     glUniform4f(program.uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
-    glUniform2f(program.uniform("uFogRange"), settings_.fogStart, settings_.fogEnd);
+    const RenderSettings::FogRange range = settings_.fogRange();
+    glUniform2f(program.uniform("uFogRange"), range.start, range.end);
     // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
     glUniform1f(program.uniform("uFadeEnd"), settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
     glUniform1f(program.uniform("uTime"), time_);
@@ -628,7 +631,8 @@ void Renderer::clearFor(const Camera& camera) {
 }
 
 void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>& renderers) {
-    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_));
+    view_ = CameraView::of(camera, static_cast<float>(width_) / static_cast<float>(height_),
+                           settings_.farPlane(camera.farClip));
     view_.detailScale = std::clamp(settings_.detailDistanceScale, 0.1f, 1.0f);
     ++cameraStamp_;
     clearFor(camera);
@@ -640,7 +644,7 @@ void Renderer::drawCamera(const Camera& camera, const std::vector<MeshRenderer*>
 
     if (warmUpDue_) {
         warmUpDue_ = false;
-        warmUp(renderers, camera.farClip);
+        warmUp(renderers, settings_.farPlane(camera.farClip));
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         clearFor(camera);
     }
@@ -702,6 +706,10 @@ void Renderer::drawSky(const CameraView& view) {
     setColour(skyProgram_->uniform("uTop"), settings_.skyTop);
     setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
     setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
+    // A view pulled in ends its ground short of the horizon: the sky there is the fog's.
+    const Color fog = settings_.fogColor;
+    glUniform4f(skyProgram_->uniform("uFogBand"), fog.r, fog.g, fog.b,
+                settings_.fog && settings_.viewPulledIn() ? 1.0f : 0.0f);
     glUniform1f(skyProgram_->uniform("uTime"), time_);
     // Only where nothing was drawn: the cleared depth (1) passes LEQUAL against the far plane.
     glEnable(GL_DEPTH_TEST);

@@ -29,6 +29,9 @@ public:
     static constexpr const char* kHead = "Head";
     static constexpr const char* kAntlers = "Antlers";
     static constexpr std::array<const char*, 4> kLegs{"LegFL", "LegFR", "LegHL", "LegHR"};
+    /// Metres beyond which each part draws a stand-in of a quarter of its triangles (a deer
+    /// there is a few dozen pixels tall; a view of a lower detail share switches nearer).
+    static constexpr float kFarDistance = 60;
 
     /// A standing deer named `name` at the world origin (or under parent), antlers on a stag.
     static DeerParts build(engine::Runtime& runtime, const std::string& name, bool stag,

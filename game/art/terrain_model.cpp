@@ -91,7 +91,7 @@ std::shared_ptr<const engine::Mesh> TerrainModel::chunkMesh(const TerrainHeights
 }
 
 void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& parent, const TerrainHeights& t,
-                               int chunkCells, float lowDetailDistance) {
+                               int chunkCells, float lowDetailDistance, float coarserAtShare) {
     chunkCells = std::max(chunkCells, 1);
     for (int cz = 0; cz + 1 < t.rows; cz += chunkCells) {
         for (int cx = 0; cx + 1 < t.columns; cx += chunkCells) {
@@ -100,9 +100,12 @@ void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& pare
                       rows = std::min(chunkCells + 1, t.rows - cz);
             const std::string name =
                 "Terrain " + std::to_string(cx / chunkCells) + "," + std::to_string(cz / chunkCells);
-            // Every second sample far off, where the fog softens the ground: only for chunks
-            // whose sides halve evenly, so the coarse mesh keeps the chunk's edges.
-            const bool halves = (columns - 1) % 2 == 0 && (rows - 1) % 2 == 0 && columns > 2 && rows > 2;
+            // Every second (fourth) sample far off, where the fog softens the ground: only for
+            // chunks whose sides divide evenly, so the coarse mesh keeps the chunk's edges.
+            const auto divides = [&](int stride) {
+                return (columns - 1) % stride == 0 && (rows - 1) % stride == 0 && columns > stride &&
+                       rows > stride;
+            };
             engine::Entity& chunk = runtime.createEntity(name, &parent);
             chunk.addComponentWith<engine::MeshRenderer>([&](engine::MeshRenderer& r) {
                 r.mesh = chunkMesh(t, cx, cz, columns, rows, 1, name);
@@ -110,10 +113,13 @@ void TerrainModel::buildChunks(engine::Runtime& runtime, engine::Transform& pare
                 // The ground takes the shadows; hills throwing their own would cost a pass over
                 // the whole map for little to see under a high sun.
                 r.castShadows = false;
-                if (lowDetailDistance > 0 && halves) {
-                    r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
-                    r.lowDetailDistance = lowDetailDistance;
-                }
+                if (lowDetailDistance <= 0 || !divides(2)) return;
+                r.lowDetailMesh = chunkMesh(t, cx, cz, columns, rows, 2, name + " far");
+                r.lowDetailDistance = lowDetailDistance;
+                r.coarserAtShare = coarserAtShare;
+                if (!divides(4)) return;
+                r.lowestDetailMesh = chunkMesh(t, cx, cz, columns, rows, 4, name + " farthest");
+                r.lowestDetailDistance = lowDetailDistance * 4;
             });
         }
     }

@@ -33,10 +33,12 @@ class TerrainModel {
                                  int chunkCells = kChunkCells);
     /// The chunks as children of `parent`, in its space (the heights' origin is relative to it).
     /// With a low-detail distance, chunks farther than that many metres from the camera draw a
-    /// stand-in of every second sample (a quarter of the triangles).
+    /// stand-in of every second sample (a quarter of the triangles), and past four times that
+    /// one of every fourth (a sixteenth); a view whose detail share is `coarserAtShare` or less
+    /// draws each chunk a step coarser (see MeshRenderer::coarserAtShare).
     static void buildChunks(engine::Runtime& runtime, engine::Transform& parent,
                             const TerrainHeights& terrain, int chunkCells = kChunkCells,
-                            float lowDetailDistance = 0);
+                            float lowDetailDistance = 0, float coarserAtShare = 0);
 
     /// How much of the ground's colour at `position` (facing `normal`) is grass, 0..1: 1 on a
     /// dry flat, less on a slope as it turns to earth, 0 on earth, stone and the shore's mud

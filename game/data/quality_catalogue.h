@@ -9,8 +9,9 @@ enum class Quality : int { Low = 0, Medium = 1, High = 2 };
 
 /// What one quality step draws: the share of the window's pixels the 3-D view is drawn at (the
 /// HUD stays sharp), the sun's shadows and their map's size, the share of the grass and flowers
-/// shown, the share of each shot's or blast's particles, and how near the scenery's far
-/// stand-ins and cut-offs come (a share of their distances).
+/// shown, the share of each shot's or blast's particles, how near the scenery's far
+/// stand-ins and cut-offs come (a share of their distances), and how far the view reaches
+/// (metres, the fog closing in before it; 0: the camera's own far plane).
 struct QualityStep {
     Quality quality;
     /// The word the Settings show and the command line takes (lower case there).
@@ -21,6 +22,7 @@ struct QualityStep {
     float grassDensity;
     float particleShare;
     float detailDistanceScale;
+    float viewDistance;
 };
 
 /// What the game knows of the device when it first picks a step for it.
@@ -38,9 +40,9 @@ struct DeviceTraits {
 /// The quality steps, one row each, and the step a device starts on.
 struct QualityCatalogue {
     static constexpr std::array<QualityStep, 3> kSteps{{
-        {Quality::Low, "Low", 0.6f, false, 512, 0.35f, 0.4f, 0.6f},
-        {Quality::Medium, "Medium", 0.8f, true, 1024, 0.7f, 0.7f, 0.8f},
-        {Quality::High, "High", 1.0f, true, 1024, 1.0f, 1.0f, 1.0f},
+        {Quality::Low, "Low", 0.6f, false, 512, 0.35f, 0.4f, 0.45f, 150},
+        {Quality::Medium, "Medium", 0.8f, true, 1024, 0.7f, 0.7f, 0.75f, 240},
+        {Quality::High, "High", 1.0f, true, 1024, 1.0f, 1.0f, 1.0f, 0},
     }};
 
     static constexpr const QualityStep& step(Quality q) { return kSteps[static_cast<size_t>(q)]; }

@@ -63,7 +63,7 @@ void dressGround(Runtime& rt, Entity& terrain, const GameMap& map) {
     TerrainHeights heights{t.samplesX(), t.samplesZ(), t.spacing(), {}, t.heights()};
     if (map.data().lake.present) heights.shoreLevel = t.waterLevel() - terrain.transform().position().y;
     TerrainModel::buildChunks(rt, terrain.transform(), heights, GameplayDressing::kGroundChunkCells,
-                              GameplayDressing::kGroundDetailDistance);
+                              GameplayDressing::kGroundDetailDistance, GameplayDressing::kGroundCoarserAtShare);
 }
 
 void dressWater(Runtime&, Entity& water, const GameMap&) {

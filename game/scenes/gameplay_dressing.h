@@ -32,6 +32,9 @@ class GameplayDressing {
     static constexpr int kGroundChunkCells = 32;
     /// Metres beyond which a ground chunk draws its coarse stand-in.
     static constexpr float kGroundDetailDistance = 50;
+    /// At a detail share this low or lower (the Low quality step) the ground draws a step
+    /// coarser everywhere: the driver that needs it pays for every triangle.
+    static constexpr float kGroundCoarserAtShare = 0.5f;
     /// Metres beyond which bushes and rocks are left out: the fog has them by then.
     static constexpr float kBushDistance = 90;
     static constexpr float kRockDistance = 150;

@@ -11,6 +11,7 @@ void QualityLook::apply(const QualityStep& step, engine::RenderSettings& setting
     settings.shadows = step.shadows;
     settings.shadowMapSize = step.shadowMapSize;
     settings.detailDistanceScale = step.detailDistanceScale;
+    settings.viewDistance = step.viewDistance;
 }
 
 void QualityLook::applyToScene(const QualityStep& step, engine::Runtime& runtime) {

@@ -7,8 +7,8 @@ struct RenderSettings;
 }  // namespace engine
 
 /// A quality step put into the picture: the renderer's settings (the 3-D view's share of the
-/// window's pixels, the sun's shadows and their map) and the gameplay scene's grass and shot
-/// effects. Game thread.
+/// window's pixels, the sun's shadows and their map, the detail share and the view distance)
+/// and the gameplay scene's grass and shot effects. Game thread.
 struct QualityLook {
     /// Sets the renderer's share of `step` in `settings`; the rest of them is left as it is.
     static void apply(const QualityStep& step, engine::RenderSettings& settings);

@@ -16,6 +16,7 @@
 #include "engine/core/math/quaternion.h"
 #include "engine/render/matrix4.h"
 #include "engine/render/pixel_image.h"
+#include "engine/render/render_settings.h"
 #include "game/art/prop_models.h"
 #include "game/map/game_map.h"
 #include "game/map/map_data_loader.h"
@@ -630,6 +631,81 @@ TEST_F(Screenshots, GrassTuftsStandNearTheHunterAndNotFarOff) {
     EXPECT_GT(close.changed, 0.025f) << "tufts in front of the camera";
     EXPECT_GT(close.greenWhereChanged, 0.95f) << "green blades";
     EXPECT_LT(distant.changed, 0.002f) << "none out at the trees";
+}
+
+// --- the fog of a nearer view -----------------------------------------------------------------
+
+/// A crown of the map's woods `distance` metres (give or take 3) from above level 0's
+/// clearing, with nothing between: no other crown and no hill on the line from the eye.
+struct FarView {
+    Vector3 eye, target;
+};
+std::optional<FarView> findFarCrown(const GameMap& map, float distance) {
+    const Crowns crowns(map);
+    const Vector3 middle = map.areaCentre(0);
+    const Vector3 eye{middle.x, map.groundHeight(middle.x, middle.z) + 20, middle.z};
+    const auto clear = [&](Vector3 target, float radius) {
+        const Vector3 to = target - eye;
+        const float length = to.magnitude();
+        const Vector3 along = to * (1.0f / length);
+        for (const PropModels::CrownBall& b : crowns.balls()) {
+            const float t = Vector3::dot(b.centre - eye, along);
+            if (t > 0 && t < length - radius - 1 && (eye + along * t - b.centre).magnitude() < b.radius + 1) return false;
+        }
+        for (float t = 2; t < length - radius; t += 2) {
+            const Vector3 p = eye + along * t;
+            if (p.y < map.groundHeight(p.x, p.z) + 1) return false;
+        }
+        return true;
+    };
+    for (const PropModels::CrownBall& b : crowns.balls()) {
+        if (std::abs((b.centre - eye).magnitude() - distance) < 3 && b.radius > 1.2f && clear(b.centre, b.radius))
+            return FarView{eye, b.centre};
+    }
+    return std::nullopt;
+}
+
+Color meanColour(const PixelImage& p, Region r) {
+    Color sum{0, 0, 0, 0};
+    int n = 0;
+    const auto w = static_cast<float>(p.width), h = static_cast<float>(p.height);
+    for (int y = static_cast<int>(r.y0 * h); y < static_cast<int>(r.y1 * h); ++y) {
+        for (int x = static_cast<int>(r.x0 * w); x < static_cast<int>(r.x1 * w); ++x, ++n) {
+            const Color c = p.at(x, y);
+            sum = {sum.r + c.r, sum.g + c.g, sum.b + c.b, 1};
+        }
+    }
+    const float k = n ? 1.0f / static_cast<float>(n) : 0;
+    return {sum.r * k, sum.g * k, sum.b * k, 1};
+}
+
+float colourDistance(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// At Low the view reaches 150 m and the fog closes in to end at 135 m: a tree's crown 131 m off
+// is nearly the fog's colour there, where at High (fog to 320 m) the same crown is still green.
+TEST_F(Screenshots, AtLowTheFogHidesACrownNearTheEndOfTheView) {
+    std::string error;
+    const auto map = GameMap::shared(MapDataLoader::defaultFile(), error);
+    ASSERT_TRUE(map) << error;
+    const auto view = findFarCrown(*map, 131);
+    ASSERT_TRUE(view) << "no crown 131 m from above level 0's clearing is in plain sight";
+    std::ostringstream at;
+    at << "--view " << view->eye.x << ',' << view->eye.y << ',' << view->eye.z << ',' << view->target.x << ','
+       << view->target.y << ',' << view->target.z << ' ';
+    const std::string play = kNoAds + std::string("--level 0 --press 'Play Button' ") + at.str();
+    const PixelImage low = shot(play + "--quality low " + kSettled, "level-0-far-crown-low.png");
+    const PixelImage high = shot(play + "--quality high " + kSettled, "level-0-far-crown-high.png");
+    const ShadowView frame{{}, {}, view->eye, view->target};
+    const Region crown = around(view->target, frame, low, 3);
+    const Color fog = engine::RenderSettings{}.fogColor;
+    const Color lowCrown = meanColour(low, crown), highCrown = meanColour(high, crown);
+    EXPECT_LT(colourDistance(lowCrown, fog), 0.05f)
+        << "at Low the crown is " << lowCrown.r << ',' << lowCrown.g << ',' << lowCrown.b;
+    EXPECT_GT(colourDistance(highCrown, fog), 0.15f)
+        << "at High the crown is " << highCrown.r << ',' << highCrown.g << ',' << highCrown.b;
+    EXPECT_GT(highCrown.g, highCrown.b) << "a green crown at High";
 }
 
 TEST(OffscreenDriver, DrawsWithoutAnyDisplay) {

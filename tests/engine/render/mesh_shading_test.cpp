@@ -95,4 +95,37 @@ TEST(RenderSettings, TheSceneIsDrawnAtTheScaledSize) {
     EXPECT_EQ(RenderSettings{}.sceneSize({1280, 720}), (PixelSize{1280, 720})) << "full size by default";
 }
 
+// A view pulled in nearer than the fog's end squeezes the fog to end just short of the far
+// plane, its start by the same share, so what the far plane cuts off is already the fog's colour.
+TEST(RenderSettings, AViewPulledInSqueezesTheFogInsideItsFarPlane) {
+    struct Case {
+        float viewDistance;
+        RenderSettings::FogRange fog;
+        float cameraFar, far;
+        bool pulledIn;
+    };
+    const Case cases[] = {
+        {0, {40, 320}, 340, 340, false},       // the camera's own
+        {400, {40, 320}, 340, 340, false},     // farther than the camera sees
+        {356, {40, 320}, 340, 340, false},     // the fog as set already ends inside 0.9 of it
+        {150, {16.875f, 135}, 340, 150, true},  // 0.9 of 150; 40 x 135 / 320
+        {150, {16.875f, 135}, 5, 5, true},      // a near camera keeps its own far plane
+    };
+    for (const Case& c : cases) {
+        RenderSettings s;
+        s.fogStart = 40;
+        s.fogEnd = 320;
+        s.viewDistance = c.viewDistance;
+        SCOPED_TRACE(c.viewDistance);
+        if (c.pulledIn) {
+            EXPECT_NEAR(s.fogRange().start, c.fog.start, 1e-3);
+            EXPECT_NEAR(s.fogRange().end, c.fog.end, 1e-3);
+        } else {
+            EXPECT_EQ(s.fogRange(), c.fog);
+        }
+        EXPECT_EQ(s.farPlane(c.cameraFar), c.far);
+        EXPECT_EQ(s.viewPulledIn(), c.pulledIn);
+    }
+}
+
 }  // namespace

@@ -206,6 +206,58 @@ TEST_F(Queue, TheDetailScaleBringsDrawAndLowDetailDistancesNearer) {
     }
 }
 
+// Three steps by distance, each switch counted at the view's detail share; a renderer that
+// asks for it draws one step coarser where the share is low enough, as far as it has steps.
+TEST(MeshRenderer, DrawsTheStepItsDistanceReachesOrOneCoarserAtALowShare) {
+    const auto fine = MeshBuilder().sphere({0, 0, 0}, {1, 1, 1}, 12, 8).build("fine");
+    const auto coarse = MeshBuilder().sphere({0, 0, 0}, {1, 1, 1}, 6, 4).build("coarse");
+    const auto coarsest = MeshBuilder().box({0, 0, 0}, {2, 2, 2}).build("coarsest");
+    Runtime runtime;
+    MeshRenderer& three = runtime.createEntity("Three").addComponent<MeshRenderer>();
+    three.mesh = fine;
+    three.lowDetailMesh = coarse;
+    three.lowDetailDistance = 50;
+    three.lowestDetailMesh = coarsest;
+    three.lowestDetailDistance = 200;
+    three.coarserAtShare = 0.5f;
+    MeshRenderer& two = runtime.createEntity("Two").addComponent<MeshRenderer>();
+    two.mesh = fine;
+    two.lowDetailMesh = coarse;
+    two.lowDetailDistance = 50;
+    two.coarserAtShare = 0.5f;
+    struct Case {
+        const MeshRenderer* renderer;
+        float distance, share;
+        const std::shared_ptr<const Mesh>* drawn;
+    };
+    const Case cases[] = {
+        {&three, 10, 1, &fine},      {&three, 60, 1, &coarse},      {&three, 250, 1, &coarsest},
+        {&three, 30, 0.6f, &fine},   {&three, 40, 0.6f, &coarse},   {&three, 130, 0.6f, &coarsest},
+        {&three, 0, 0.5f, &coarse},  {&three, 30, 0.5f, &coarsest}, {&three, 500, 0.4f, &coarsest},
+        {&two, 0, 0.4f, &coarse},    {&two, 500, 0.4f, &coarse},    {&two, 10, 1, &fine},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.renderer->meshAt(c.distance, c.share)->name(), (*c.drawn)->name())
+            << c.renderer->entity().name() << " at " << c.distance << " m, share " << c.share;
+    }
+    MeshRenderer& plain = runtime.createEntity("Plain").addComponent<MeshRenderer>();
+    plain.mesh = fine;
+    plain.coarserAtShare = 0.5f;
+    EXPECT_EQ(plain.meshAt(500, 0.1f), fine) << "nothing coarser to draw";
+}
+
+// A far plane nearer than the camera's own leaves out what lies past it.
+TEST_F(Queue, AViewOfANearerFarPlaneLeavesOutWhatLiesPastIt) {
+    add({0, 0, 100}, cube);
+    add({0, 0, 200}, cube);
+    add({0, 0, 700}, cube);
+    camera->farClip = 1000;
+    for (const auto& [farPlane, seen] : {std::pair{0.0f, 3u}, std::pair{150.0f, 1u}, std::pair{2000.0f, 3u}}) {
+        queue.build(runtime.findObjectsOfType<MeshRenderer>(true), CameraView::of(*camera, 16.0f / 9.0f, farPlane));
+        EXPECT_EQ(queue.instanceCount(), seen) << "far plane " << farPlane;
+    }
+}
+
 TEST_F(Queue, TransparentBatchesDrawFarthestFirstAfterTheOpaque) {
     add({0, 0, 10}, cube, glass);
     add({0, 0, 40}, ball, glass);

@@ -60,6 +60,25 @@ TEST(DeerModel, StagsCarryAntlersOnASeparateHead) {
     EXPECT_LT(headless.body->transform().position().y, 0.5f) << "the body still falls";
 }
 
+// A far deer is the same figure with fewer sides: every part keeps its size (the bounds of
+// its stand-in within a few centimetres) on fewer triangles, the whole deer on under a third.
+TEST(DeerModel, EveryPartHasAFarStandInOfTheSameSizeAndFarFewerTriangles) {
+    engine::Runtime runtime;
+    const DeerParts stag = DeerModel::build(runtime, "STAG 1", true);
+    const engine::Entity* parts[] = {stag.body, stag.legs[0], stag.legs[3], stag.neck, stag.head, stag.antlers};
+    size_t near = 0, far = 0;
+    for (const engine::Entity* part : parts) {
+        const auto& r = *part->getComponent<engine::MeshRenderer>();
+        ASSERT_TRUE(r.lowDetailMesh) << part->name();
+        EXPECT_EQ(r.lowDetailDistance, DeerModel::kFarDistance);
+        EXPECT_LT(r.lowDetailMesh->triangleCount(), r.mesh->triangleCount()) << part->name();
+        EXPECT_NEAR(r.lowDetailMesh->boundsRadius(), r.mesh->boundsRadius(), 0.05f) << part->name();
+        near += r.mesh->triangleCount();
+        far += r.lowDetailMesh->triangleCount();
+    }
+    EXPECT_LT(far * 3, near) << far << " of " << near;
+}
+
 TEST(WeaponModels, SevenWeaponsInSlotOrderWithMuzzlesAhead) {
     const char* names[] = {"M1911", "Shotgun", "MP5", "AK47", "M4", "Sniper", "Frag Grenade"};
     ASSERT_EQ(WeaponModels::all().size(), 7u);
@@ -152,7 +171,7 @@ TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
     }
     engine::Entity& parent = runtime.createEntity("Ground");
     // 33 columns halve evenly into one chunk; the 34th column makes a one-cell chunk that cannot.
-    TerrainModel::buildChunks(runtime, parent.transform(), {34, 33, 2.0f, {}, heights}, 32, 50);
+    TerrainModel::buildChunks(runtime, parent.transform(), {34, 33, 2.0f, {}, heights}, 32, 50, 0.5f);
     ASSERT_EQ(parent.transform().childCount(), 2u);
     const auto* near = parent.transform().children()[0]->entity().getComponent<engine::MeshRenderer>();
     ASSERT_TRUE(near->lowDetailMesh);
@@ -160,8 +179,15 @@ TEST(TerrainModel, FarChunksDrawEverySecondSampleOverTheSameGround) {
     EXPECT_EQ(near->lowDetailMesh->triangleCount() * 4, near->mesh->triangleCount());
     EXPECT_NEAR(near->lowDetailMesh->boundsRadius(), near->mesh->boundsRadius(), 0.5f)
         << "the same 64 m square";
-    EXPECT_FALSE(
-        parent.transform().children()[1]->entity().getComponent<engine::MeshRenderer>()->lowDetailMesh);
+    // Every fourth sample past four times the distance, and a step coarser at a low share.
+    ASSERT_TRUE(near->lowestDetailMesh);
+    EXPECT_EQ(near->lowestDetailDistance, 200);
+    EXPECT_EQ(near->lowestDetailMesh->triangleCount() * 16, near->mesh->triangleCount());
+    EXPECT_NEAR(near->lowestDetailMesh->boundsRadius(), near->mesh->boundsRadius(), 0.5f);
+    EXPECT_EQ(near->coarserAtShare, 0.5f);
+    const auto* edge = parent.transform().children()[1]->entity().getComponent<engine::MeshRenderer>();
+    EXPECT_FALSE(edge->lowDetailMesh);
+    EXPECT_FALSE(edge->lowestDetailMesh);
 }
 
 }  // namespace

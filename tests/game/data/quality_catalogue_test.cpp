@@ -17,12 +17,16 @@ TEST(QualityCatalogue, StepsAreInOrderAndEachStepDrawsNoMoreThanTheOneAbove) {
         EXPECT_LE(low.grassDensity, high.grassDensity);
         EXPECT_LE(low.particleShare, high.particleShare);
         EXPECT_LE(low.detailDistanceScale, high.detailDistanceScale);
+        // 0 sees as far as the camera: farthest of all.
+        EXPECT_GT(low.viewDistance, 0) << "every step below High sees nearer";
+        EXPECT_TRUE(high.viewDistance == 0 || low.viewDistance < high.viewDistance);
     }
     const QualityStep& top = QualityCatalogue::step(Quality::High);
     EXPECT_EQ(top.renderScale, 1.0f) << "High is every effect at full size";
     EXPECT_TRUE(top.shadows);
     EXPECT_EQ(top.grassDensity, 1.0f);
     EXPECT_EQ(top.particleShare, 1.0f);
+    EXPECT_EQ(top.viewDistance, 0.0f) << "as far as the camera sees";
 }
 
 TEST(QualityCatalogue, NamesStoredNumbersAndTheButtonsOrder) {

@@ -13,7 +13,9 @@
 #include "engine/ui/text.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/mesh_instances.h"
 #include "engine/render/render_queue.h"
+#include "engine/render/render_settings.h"
 #include "engine/ui/button.h"
 #include "framework/camera/visible_body.h"
 #include "framework/damage/explosive_barrel.h"
@@ -33,6 +35,7 @@
 #include "game/data/weapon_catalogue.h"
 #include "game/npc/npc_appearance.h"
 #include "game/player/scope_view.h"
+#include "game/scenes/quality_look.h"
 #include "game/scenes/shot_effects.h"
 #include "game/weapons/shot_card.h"
 #include "game/scenes/gameplay_scene.h"
@@ -125,7 +128,8 @@ TEST_F(GameplayDressingTest, EveryPieceOfTheMapAndOfTheLevelsIsDrawn) {
 TEST_F(GameplayDressingTest, TheWoodsAreDrawnInAFewInstancedBatches) {
     const engine::RenderQueue world3d = seenBy(camera());
     const size_t batches = world3d.opaque().size() + world3d.transparent().size();
-    EXPECT_LE(batches, 40u) << "one draw per mesh kind and ground chunk, whatever the number of trees";
+    EXPECT_LE(batches, 45u)
+        << "one draw per mesh kind (near or far stand-in) and ground chunk, whatever the number of trees";
     EXPECT_GT(world3d.instanceCount(), 300u) << "the clearing is ringed by woods";
     for (const auto& b : world3d.opaque()) {
         EXPECT_NE(b.mesh->name().rfind("Shotgun", 0), 0u) << "no weapon in the world camera's picture";
@@ -182,6 +186,46 @@ TEST_F(GameplayDressingTest, TheDeerModelWalksWhenTheLevelStartsAndFallsWhenKill
     EXPECT_EQ(poser.response(), 6);
     EXPECT_LT(stag.transform().find("Deer Model/Body")->position().y - stag.transform().position().y, 0.5f)
         << "the body lies on the ground";
+}
+
+// Level 5 played, the woods thickest round its clearing: what each quality step's view draws.
+class DressedLevelFiveTest : public GameplayDressingTest {
+  protected:
+    int levelPlayed() const override { return 5; }
+    /// The triangles the player's camera draws from where the level starts, the scene and the
+    /// renderer's settings put at `quality` as the game puts them (the shadow pass apart).
+    size_t trianglesAt(Quality quality) {
+        const QualityStep& step = QualityCatalogue::step(quality);
+        QualityLook::applyToScene(step, world.rt);
+        engine::RenderSettings settings;
+        QualityLook::apply(step, settings);
+        const auto& lens = *camera().getComponent<engine::Camera>();
+        auto view = engine::CameraView::of(lens, 16.0f / 9.0f, settings.farPlane(lens.farClip));
+        view.detailScale = settings.detailDistanceScale;
+        engine::RenderQueue queue;
+        queue.build(world.rt.findObjectsOfType<MeshRenderer>(), view,
+                    world.rt.findObjectsOfType<engine::MeshInstances>(), {settings.farShadingDistance, 0});
+        size_t triangles = 0;
+        for (const auto* list : {&queue.opaque(), &queue.transparent()}) {
+            for (const auto& b : *list) triangles += b.mesh->triangleCount() * b.instances.size();
+        }
+        return triangles;
+    }
+};
+
+// A browser drawing through a CPU rasteriser pays for every triangle: Low's frame holds under
+// 20,000 of them (there it keeps 50 fps and more), Medium's lies between Low's and High's, and
+// Low draws less than half of High's.
+TEST_F(DressedLevelFiveTest, LowsViewOfTheStartStaysInsideItsTriangleBudget) {
+    pressPlay();
+    world.seconds(0.5f);
+    const size_t low = trianglesAt(Quality::Low), medium = trianglesAt(Quality::Medium),
+                 high = trianglesAt(Quality::High);
+    EXPECT_LT(low, 20000u) << "Low " << low << ", Medium " << medium << ", High " << high;
+    EXPECT_LT(low * 2, high) << "Low " << low << ", High " << high;
+    EXPECT_LT(low, medium);
+    EXPECT_LT(medium, high);
+    EXPECT_FALSE(QualityCatalogue::step(Quality::Low).shadows) << "and no shadow pass drawing the casters again";
 }
 
 // Level 11 played: its poachers' brains walk their patrol and shoot, and their models show it.

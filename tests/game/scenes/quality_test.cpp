@@ -31,11 +31,12 @@ TEST(QualityLook, EachStepSetsTheRenderersShareAndLeavesTheRest) {
         bool shadows;
         int shadowMap;
         float detail;
+        float viewDistance;
     };
     const Case cases[] = {
-        {Quality::Low, 0.6f, false, 512, 0.6f},
-        {Quality::Medium, 0.8f, true, 1024, 0.8f},
-        {Quality::High, 1.0f, true, 1024, 1.0f},
+        {Quality::Low, 0.6f, false, 512, 0.45f, 150},
+        {Quality::Medium, 0.8f, true, 1024, 0.75f, 240},
+        {Quality::High, 1.0f, true, 1024, 1.0f, 0},
     };
     for (const Case& c : cases) {
         const QualityStep& step = QualityCatalogue::step(c.quality);
@@ -49,6 +50,7 @@ TEST(QualityLook, EachStepSetsTheRenderersShareAndLeavesTheRest) {
         EXPECT_EQ(s.shadows, c.shadows);
         EXPECT_EQ(s.shadowMapSize, c.shadowMap);
         EXPECT_FLOAT_EQ(s.detailDistanceScale, c.detail);
+        EXPECT_EQ(s.viewDistance, c.viewDistance) << "High sees as far as the camera does";
         EXPECT_EQ(s.fogEnd, 123) << "the scene's own look is not the quality's";
         EXPECT_EQ(s.sceneSize({1280, 720}),
                   (engine::PixelSize{static_cast<int>(1280 * c.scale + 0.5f), static_cast<int>(720 * c.scale + 0.5f)}));

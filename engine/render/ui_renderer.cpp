@@ -200,9 +200,20 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
             continue;
         }
         if (const PictureRegion* icon = painter.findPicture("Touch " + c.name)) {
-            const float half = c.radius * 0.55f;
-            painter.picture({c.centre.x - half, c.centre.y - half, half * 2, half * 2}, *icon,
-                            Color{1, 1, 1, c.held ? 0.95f : 0.75f});
+            // The icon in the upper part of the ring, its word under it: an icon alone is a
+            // riddle the first time.
+            const float half = c.radius * 0.42f;
+            const float top = c.centre.y - c.radius * 0.2f;
+            painter.picture({c.centre.x - half, top - half, half * 2, half * 2}, *icon,
+                            Color{1, 1, 1, c.held ? 0.95f : 0.8f});
+            TextStyle word;
+            word.size = std::max(11.0f, c.radius * 0.3f);
+            word.color = Color{1, 1, 1, 0.95f};
+            word.alignH = TextAlignH::Center;
+            word.alignV = TextAlignV::Middle;
+            word.wrap = false;
+            painter.outlinedText({c.centre.x - c.radius, c.centre.y + c.radius * 0.3f, c.radius * 2, c.radius * 0.5f},
+                                 c.caption.empty() ? c.name : c.caption, word);
             continue;
         }
         TextStyle style;

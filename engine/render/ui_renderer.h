@@ -37,8 +37,8 @@ public:
     static void paint(const UiSystem& ui, Painter2D& painter);
     /// Paints the on-screen touch controls when they are shown (visible, and no panel over the
     /// view suspending them): translucent rings that brighten while held, the stick's knob
-    /// where the thumb has it, and each button's icon (the picture "Touch NAME") or, without
-    /// one, its name.
+    /// where the thumb has it, and each button's icon (the picture "Touch NAME") with its
+    /// caption (or name) under it, or without an icon the caption alone in the middle.
     static void paintTouchControls(const TouchControls& controls, Painter2D& painter);
     /// Paints what the ad stand-ins show, over everything (AdScreen's layout): each banner on
     /// screen as a pale strip, and the full-screen ad opaque over the game with its "Test ad"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
 #include "engine/render/font.h"
 #include "engine/render/painter_2d.h"
 #include "engine/render/picture_atlas.h"
@@ -348,6 +350,35 @@ TEST_F(UiPaint, ASliderDrawsInItsOwnColours) {
     EXPECT_EQ(v[6].g, 255) << "the fill";
     EXPECT_EQ(v[12].b, 255) << "the knob";
     EXPECT_FLOAT_EQ(v[8].x - v[6].x, 150) << "half the 300 px track filled";
+}
+
+
+// A touch button with an icon shows its word under it: the icon in the ring's upper part, the
+// word's glyphs in its lower part.
+TEST(UiTouchControls, AnIconButtonShowsItsWordUnderTheIcon) {
+    InputSystem input;
+    TouchControls controls(input.devices(), input.virtualInput());
+    controls.setScreenSize({1280, 720});
+    controls.setLayout({{"Jump", TouchControls::Kind::Button, {1, 0}, {-200, 200}, 48, "Jump"}});
+    controls.setVisible(true);
+    PictureAtlas atlas({{"Touch Jump", PixelImage{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}}});
+    Painter2D painter{&font()};
+    painter.setPictures(&atlas);
+    painter.begin(1280, 720);
+    UiRenderer::paintTouchControls(controls, painter);
+    const TouchControls::Control& c = controls.controls().front();
+    int icon = 0, word = 0, iconLow = 0;
+    for (const PainterVertex& v : painter.vertices()) {
+        if (v.radius == PainterVertex::kPictureRadius) {
+            ++icon;
+            iconLow += v.y > c.centre.y + c.radius * 0.3f ? 1 : 0;
+        } else if (v.y > c.centre.y + c.radius * 0.3f && v.y <= c.centre.y + c.radius * 0.8f + 1) {
+            ++word;
+        }
+    }
+    EXPECT_GT(icon, 0) << "the icon";
+    EXPECT_EQ(iconLow, 0) << "the icon keeps to the upper part";
+    EXPECT_GT(word, 0) << "the word's glyphs under it";
 }
 
 }  // namespace

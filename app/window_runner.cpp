@@ -598,7 +598,7 @@ void WindowRunner::addPainters(State& st) {
         ScopeOverlayPainter::paint(runtime, painter);
         // The read-outs and the controls hint belong to the view, under the UI; a panel over the
         // view hides them with the HUD.
-        const bool viewShown = !s.ui->viewCovered();
+        const bool viewShown = !s.ui->frameCovered();
         if (viewShown) fw::ScreenTextPainter::paint(runtime, painter);
         engine::UiRenderer::paint(*s.ui, painter);
         engine::UiRenderer::paintTouchControls(*s.touch, painter);
@@ -686,7 +686,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     s.renderer->settings().drawScene = !s.adScreen->covering();
     // A panel over the view (pause, briefing, an outcome, the vault) leaves the thumbs' controls
     // out of reach, as its buttons are the only things to touch.
-    s.touch->setSuspended(s.ui->viewCovered());
+    s.touch->setSuspended(s.ui->frameCovered());
     drawAtQuality(st, real);
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);

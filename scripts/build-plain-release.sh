@@ -5,6 +5,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 DIR="${1:-build/plain-release}"
-cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DANTLER_WERROR=ON \
+cmake -S . -B "$DIR" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
   -DANTLER_BUILD_TESTS=OFF -DANTLER_BUILD_BENCH=OFF
 cmake --build "$DIR" -j "$(nproc)"

@@ -60,9 +60,6 @@ void Animator::setFloat(const std::string& name, float value) {
 void Animator::setTrigger(const std::string& name) {
     write(name, AnimatorParameterType::Trigger, 1);
 }
-void Animator::resetTrigger(const std::string& name) {
-    write(name, AnimatorParameterType::Trigger, 0);
-}
 bool Animator::getBool(const std::string& name) const {
     return read(name, AnimatorParameterType::Bool) != 0;
 }

@@ -28,7 +28,6 @@ class Animator : public Component {
     void setFloat(const std::string& name, float value);
     /// Raises a trigger; it stays raised until a transition that tests it is taken.
     void setTrigger(const std::string& name);
-    void resetTrigger(const std::string& name);
     /// Reads a parameter; unknown names and wrong types log as above and read false / 0.
     bool getBool(const std::string& name) const;
     int getInteger(const std::string& name) const;

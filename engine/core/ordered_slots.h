@@ -8,7 +8,8 @@ namespace engine {
 
 /// Pointers kept in creation order. Adding is an append when orders grow, removing clears the
 /// slot so a visit in progress never reads a freed object nor shifts under its index; cleared
-/// slots are squeezed out once they are half of all and no visit is running (amortised O(1)).
+/// slots are squeezed out once they are more than half of all and no visit is running
+/// (amortised O(1)).
 template <class T>
 class OrderedSlots {
   public:
@@ -17,7 +18,8 @@ class OrderedSlots {
         T* item;
     };
 
-    /// Appends item; `order` must not be below the last one added (creation order).
+    /// Adds item at its order's place: appended when `order` is not below the last one added
+    /// (creation order), otherwise inserted before the later ones.
     void add(uint64_t order, T* item) {
         if (!slots_.empty() && slots_.back().order > order) {
             insertInOrder(order, item);

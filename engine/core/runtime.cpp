@@ -11,13 +11,7 @@
 
 namespace engine {
 
-Runtime::Runtime() : scheduler_(time_) {
-    layerNames_[0] = "Default";
-    layerNames_[1] = "TransparentFX";
-    layerNames_[2] = "Ignore Raycast";
-    layerNames_[4] = "Water";
-    layerNames_[5] = "UI";
-}
+Runtime::Runtime() : scheduler_(time_) {}
 
 Runtime::~Runtime() {
     if (pendingLoad_) pendingLoad_->join();
@@ -379,26 +373,6 @@ std::vector<Entity*> Runtime::findAllWithTag(const std::string& tag) const {
         if (e && e->activeInHierarchy_ && !e->destroyRequested_) out.push_back(e);
     }
     return out;
-}
-
-void Runtime::setLayerName(int layer, std::string name) {
-    if (layer < 0 || layer > 31) {
-        Log::error("layer " + std::to_string(layer) + " is outside 0..31");
-        return;
-    }
-    layerNames_[layer] = std::move(name);
-}
-
-int Runtime::layerFromName(const std::string& name) const {
-    for (int i = 0; i < 32; ++i) {
-        if (!name.empty() && layerNames_[i] == name) return i;
-    }
-    return -1;
-}
-
-const std::string& Runtime::layerName(int layer) const {
-    static const std::string none;
-    return layer >= 0 && layer < 32 ? layerNames_[layer] : none;
 }
 
 // --- scenes --------------------------------------------------------------------------------

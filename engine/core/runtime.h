@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -110,12 +109,6 @@ class Runtime {
         return out;
     }
     const std::vector<std::unique_ptr<Entity>>& entities() const { return entities_; }
-
-    /// Layer names (0..31), for tools and data files.
-    void setLayerName(int layer, std::string name);
-    /// The layer of that name, or -1.
-    int layerFromName(const std::string& name) const;
-    const std::string& layerName(int layer) const;
 
     // --- systems ------------------------------------------------------------------------
     template <class T>
@@ -231,7 +224,6 @@ class Runtime {
     std::optional<PendingLoad> pendingLoad_;
     int activeScene_ = -1;
     double fixedAccumulator_ = 0;
-    std::array<std::string, 32> layerNames_;
     bool inFrame_ = false;
     bool loadsWaitForWork_ = false;
     bool workerThreads_ = true;

@@ -104,7 +104,9 @@ void Scheduler::runDueCalls() {
     auto isDueNow = [&](const Pending& p) {
         return !p.cancelled && time_.frameCount >= p.earliestFrame && time_.time >= p.due;
     };
+    // The calls that wait go into the last phase's spare storage, which then takes the old.
     std::vector<Pending> keep;
+    keep.swap(spareInvokes_);
     keep.reserve(invokes_.size());
     for (Pending& p : invokes_) {
         if (isDueNow(p)) {
@@ -114,7 +116,11 @@ void Scheduler::runDueCalls() {
         }
     }
     invokes_.swap(keep);
-    std::stable_sort(running_.begin(), running_.end(), [](const Pending& a, const Pending& b) {
+    keep.clear();
+    spareInvokes_.swap(keep);
+    // Orders are unique, so this order is total: a plain sort keeps what a stable one would,
+    // without its buffer.
+    std::sort(running_.begin(), running_.end(), [](const Pending& a, const Pending& b) {
         return a.due != b.due ? a.due < b.due : a.order < b.order;
     });
     for (size_t i = 0; i < running_.size(); ++i) {
@@ -156,17 +162,23 @@ bool Scheduler::isDue(const RoutineState& s) const {
 void Scheduler::runDueRoutines() {
     // A routine that ends can release routines awaiting it in the same phase, so pass again
     // while anything ran; routines started meanwhile wait for their own due time.
+    // Each pass walks a copy (a routine may start others), made in storage kept between frames;
+    // taken out while in use, so a pass that somehow runs inside another has storage of its own.
+    std::vector<std::shared_ptr<RoutineState>> snapshot;
+    snapshot.swap(routineSnapshot_);
     bool progressed = true;
     for (int pass = 0; progressed && pass < 64; ++pass) {
         progressed = false;
-        auto snapshot = routines_;
+        snapshot.assign(routines_.begin(), routines_.end());
         for (auto& s : snapshot) {
             if (s->over() || !isDue(*s)) continue;
             if (pass > 0 && s->wait != RoutineState::Wait::Routine) continue;
             resume(s);
             progressed = true;
         }
+        snapshot.clear();
     }
+    routineSnapshot_.swap(snapshot);
     compactRoutines();
 }
 

@@ -74,6 +74,10 @@ private:
     std::vector<Pending> invokes_;
     std::vector<Pending> running_;  // the batch being run this phase
     std::vector<std::shared_ptr<RoutineState>> routines_;
+    // Storage kept from frame to frame: the waiting calls' next list, and the routines' copy a
+    // pass walks.
+    std::vector<Pending> spareInvokes_;
+    std::vector<std::shared_ptr<RoutineState>> routineSnapshot_;
     uint64_t nextOrder_ = 0;
 };
 

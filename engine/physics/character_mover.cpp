@@ -169,14 +169,4 @@ CharacterMover::CollisionFlags CharacterMover::move(Vector3 displacement) {
     return pass.flags;
 }
 
-void CharacterMover::setStepOffset(float metres) {
-    stepOffset_ = std::max(0.0f, metres);
-}
-void CharacterMover::setSlopeLimit(float degrees) {
-    slopeLimit_ = std::clamp(degrees, 0.0f, 90.0f);
-}
-void CharacterMover::setSkinWidth(float metres) {
-    skinWidth_ = std::max(0.001f, metres);
-}
-
 }  // namespace engine

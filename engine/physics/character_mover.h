@@ -28,13 +28,10 @@ class CharacterMover : public CapsuleCollider {
 
     /// Highest step, in metres, climbed while walking on the ground.
     float stepOffset() const { return stepOffset_; }
-    void setStepOffset(float metres);
     /// Steepest walkable slope, in degrees.
     float slopeLimit() const { return slopeLimit_; }
-    void setSlopeLimit(float degrees);
     /// Gap, in metres, kept between the capsule and what it touches.
     float skinWidth() const { return skinWidth_; }
-    void setSkinWidth(float metres);
 
   private:
     bool isMover() const override { return true; }

@@ -1,13 +1,14 @@
+// PhysicsWorld's bookkeeping: which colliders are in Bullet's world and as what kind of body,
+// their transforms synced in (only what changed) and poses written back, the fixed step, and the
+// layer matrix and ignore lists. Queries and contacts have files of their own beside this one.
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
 #include "engine/core/entity.h"
 #include "engine/core/log.h"
 #include "engine/physics/collider.h"
-#include "engine/physics/physics_events.h"
 #include "engine/physics/physics_world_internal.h"
 #include "engine/physics/rigid_body.h"
 
@@ -17,268 +18,16 @@ using detail::BodyKind;
 using detail::ColliderState;
 using detail::ContactPair;
 using detail::fromBt;
-using detail::QueryFilter;
 using detail::stateOf;
 using detail::toBt;
 
 namespace {
 
-// A manifold point this close counts as touching: resting bodies hover about zero.
-constexpr float kTouchDistance = 0.01f;
-
-bool isFinite(Vector3 v) {
-    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
-}
 bool isLayer(int layer) {
     return layer >= 0 && layer < 32;
 }
 
-/// Metres of a nearest-hit ray's first stretch, and how far each later stretch starts back.
-constexpr float kFirstRayStretch = 32;
-constexpr float kRayStretchOverlap = 0.01f;
-
-struct Ray {
-    btVector3 from;
-    btVector3 to;
-    float length = 0;
-};
-
-std::optional<Ray> makeRay(Vector3 origin, Vector3 direction, float maxDistance) {
-    float length = direction.magnitude();
-    if (!isFinite(origin) || !std::isfinite(length) || length < 1e-12f || std::isnan(maxDistance) ||
-        maxDistance <= 0) {
-        return std::nullopt;
-    }
-    float d = std::min(maxDistance, PhysicsWorld::kMaxDistance);
-    return Ray{toBt(origin), toBt(origin + direction * (d / length)), d};
-}
-
-// One collider met by a query, at its nearest fraction.
-struct Found {
-    const btCollisionObject* object = nullptr;
-    float fraction = 1;
-    btVector3 normal{0, 0, 0};
-    btVector3 point{0, 0, 0};
-};
-
-// All-hits callbacks see a terrain once per triangle crossed: keep one entry per collider.
-void keepNearest(std::vector<Found>& found, const Found& f) {
-    for (Found& x : found) {
-        if (x.object != f.object) continue;
-        if (f.fraction < x.fraction) x = f;
-        return;
-    }
-    found.push_back(f);
-}
-
-btVector3 worldNormal(const btCollisionObject* o, const btVector3& n, bool inWorldSpace) {
-    return inWorldSpace ? n : o->getWorldTransform().getBasis() * n;
-}
-
-// The nearest hit a filter accepts: queries filter by layer mask, the mover by what it collides with.
-template <class Filter>
-class NearestRay final : public btCollisionWorld::RayResultCallback {
-  public:
-    explicit NearestRay(Filter f) : filter_(f) { m_flags = detail::kRayFlags; }
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        m_collisionObject = r.m_collisionObject;
-        normal = worldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace);
-        return r.m_hitFraction;
-    }
-    btVector3 normal{0, 0, 0};
-
-  private:
-    Filter filter_;
-};
-
-class AllRay final : public btCollisionWorld::RayResultCallback {
-  public:
-    AllRay(QueryFilter f, std::vector<Found>& out) : filter_(f), out_(out) { m_flags = detail::kRayFlags; }
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool inWorldSpace) override {
-        keepNearest(out_, {r.m_collisionObject,
-                           r.m_hitFraction,
-                           worldNormal(r.m_collisionObject, r.m_hitNormalLocal, inWorldSpace),
-                           {}});
-        return m_closestHitFraction;
-    }
-
-  private:
-    QueryFilter filter_;
-    std::vector<Found>& out_;
-};
-
-// A sweep that starts touching or inside a collider does not hit it.
-class NearestSweep final : public btCollisionWorld::ConvexResultCallback {
-  public:
-    explicit NearestSweep(QueryFilter f) : filter_(f) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
-        if (r.m_hitFraction <= 0) return m_closestHitFraction;
-        m_closestHitFraction = r.m_hitFraction;
-        found = {r.m_hitCollisionObject, r.m_hitFraction,
-                 worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorldSpace), r.m_hitPointLocal};
-        return r.m_hitFraction;
-    }
-    Found found;
-
-  private:
-    QueryFilter filter_;
-};
-
-class AllSweep final : public btCollisionWorld::ConvexResultCallback {
-  public:
-    AllSweep(QueryFilter f, std::vector<Found>& out) : filter_(f), out_(out) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
-        if (r.m_hitFraction > 0) {
-            keepNearest(out_, {r.m_hitCollisionObject, r.m_hitFraction,
-                               worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorldSpace),
-                               r.m_hitPointLocal});
-        }
-        return m_closestHitFraction;
-    }
-
-  private:
-    QueryFilter filter_;
-    std::vector<Found>& out_;
-};
-
-class OverlapCollector final : public btCollisionWorld::ContactResultCallback {
-  public:
-    OverlapCollector(QueryFilter f, const btCollisionObject* probe) : filter_(f), probe_(probe) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btManifoldPoint&, const btCollisionObjectWrapper* w0, int, int,
-                             const btCollisionObjectWrapper* w1, int, int) override {
-        const btCollisionObject* other =
-            w0->getCollisionObject() == probe_ ? w1->getCollisionObject() : w0->getCollisionObject();
-        if (std::find(found.begin(), found.end(), other) == found.end()) found.push_back(other);
-        return 0;
-    }
-    std::vector<const btCollisionObject*> found;
-
-  private:
-    QueryFilter filter_;
-    const btCollisionObject* probe_;
-};
-
-// What blocks a character mover: solid colliders its layer collides with, never itself or
-// colliders it was told to ignore.
-struct MoverFilter {
-    const btCollisionObject& self;
-    uint32_t collidesWith;
-    bool accepts(const btBroadphaseProxy& p) const {
-        auto* other = static_cast<const btCollisionObject*>(p.m_clientObject);
-        return other != &self && (p.m_collisionFilterMask & detail::kTriggerFlag) == 0 &&
-               (static_cast<uint32_t>(p.m_collisionFilterGroup) & collidesWith) != 0 &&
-               self.checkCollideWith(other);
-    }
-};
-
-class MoverSweep final : public btCollisionWorld::ConvexResultCallback {
-  public:
-    explicit MoverSweep(MoverFilter f) : filter_(f) {}
-    bool needsCollision(btBroadphaseProxy* p) const override { return filter_.accepts(*p); }
-    btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool inWorldSpace) override {
-        m_closestHitFraction = r.m_hitFraction;
-        hit = {true, r.m_hitFraction, worldNormal(r.m_hitCollisionObject, r.m_hitNormalLocal, inWorldSpace),
-               r.m_hitPointLocal};
-        return r.m_hitFraction;
-    }
-    SweepHit hit;
-
-  private:
-    MoverFilter filter_;
-};
-
-RaycastHit makeHit(const Found& f, const btVector3& point, float length) {
-    RaycastHit hit;
-    hit.point = fromBt(point);
-    btVector3 n = f.normal;
-    hit.normal = n.length2() > 0 ? fromBt(n.normalized()) : Vector3::zero();
-    hit.distance = f.fraction * length;
-    hit.collider = stateOf(f.object)->owner;
-    return hit;
-}
-
-RaycastHit rayHit(const Found& f, const Ray& ray) {
-    return makeHit(f, ray.from.lerp(ray.to, f.fraction), ray.length);
-}
-
-template <class Make>
-std::vector<RaycastHit> nearestFirst(std::vector<Found>& found, Make make) {
-    std::sort(found.begin(), found.end(), [](const Found& a, const Found& b) {
-        return a.fraction != b.fraction ? a.fraction < b.fraction
-                                        : stateOf(a.object)->id < stateOf(b.object)->id;
-    });
-    std::vector<RaycastHit> hits;
-    hits.reserve(found.size());
-    for (const Found& f : found) hits.push_back(make(f));
-    return hits;
-}
-
-bool pairOrder(const ContactPair& x, const ContactPair& y) {
-    if (x.a->id != y.a->id) return x.a->id < y.a->id;
-    if (x.b->id != y.b->id) return x.b->id < y.b->id;
-    return x.trigger < y.trigger;
-}
-
-// Every component of an active entity hears its collider's events, as messages are heard.
-template <class Hook>
-void sendTo(ColliderState& to, Hook hook) {
-    Entity& e = to.owner->entity();
-    if (!e.activeInHierarchy() || e.destroyed()) return;
-    for (PhysicsEvents* receiver : e.getComponents<PhysicsEvents>()) hook(*receiver);
-}
-
-enum class EventKind { Enter, Stay, Exit };
-
-void send(EventKind kind, const ContactPair& p) {
-    Collider& a = *p.a->owner;
-    Collider& b = *p.b->owner;
-    if (p.trigger) {
-        using Hook = void (PhysicsEvents::*)(Collider&);
-        static constexpr Hook kTriggerHooks[] = {
-            &PhysicsEvents::onTriggerEnter, &PhysicsEvents::onTriggerStay, &PhysicsEvents::onTriggerExit};
-        Hook hook = kTriggerHooks[static_cast<int>(kind)];
-        sendTo(*p.a, [&](PhysicsEvents& r) { (r.*hook)(b); });
-        sendTo(*p.b, [&](PhysicsEvents& r) { (r.*hook)(a); });
-        return;
-    }
-    if (kind == EventKind::Exit) {
-        sendTo(*p.a, [&](PhysicsEvents& r) { r.onCollisionExit(b); });
-        sendTo(*p.b, [&](PhysicsEvents& r) { r.onCollisionExit(a); });
-    } else if (kind == EventKind::Enter) {
-        Collision forA{&b, p.point, p.normal, p.relativeSpeed};
-        Collision forB{&a, p.point, -p.normal, p.relativeSpeed};
-        sendTo(*p.a, [&](PhysicsEvents& r) { r.onCollisionEnter(forA); });
-        sendTo(*p.b, [&](PhysicsEvents& r) { r.onCollisionEnter(forB); });
-    }
-}
-
-// The pair's deepest point, if any is close enough to count as touching.
-const btManifoldPoint* touchPoint(const btPersistentManifold& m) {
-    const btManifoldPoint* best = nullptr;
-    for (int i = 0; i < m.getNumContacts(); ++i) {
-        const btManifoldPoint& cp = m.getContactPoint(i);
-        if (cp.getDistance() < kTouchDistance && (!best || cp.getDistance() < best->getDistance()))
-            best = &cp;
-    }
-    return best;
-}
-
 }  // namespace
-
-// --- pair filter ---------------------------------------------------------------------------
-
-bool detail::LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
-    if ((p0->m_collisionFilterMask & p1->m_collisionFilterMask & kStaticFlag) != 0) return false;
-    auto g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup);
-    auto g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup);
-    return (collides_[std::countr_zero(g0)] & g1) != 0;
-}
 
 // --- PhysicsWorldImpl: membership ----------------------------------------------------------
 
@@ -599,7 +348,7 @@ void PhysicsWorldImpl::commitPose(ColliderState& s, Vector3 position, Quaternion
     s.version = t.version();
 }
 
-// --- step and events -----------------------------------------------------------------------
+// --- step: the report of its contacts is in physics_world_contacts.cpp -------------------
 
 void PhysicsWorldImpl::step(float seconds) {
     syncAll();
@@ -610,81 +359,6 @@ void PhysicsWorldImpl::step(float seconds) {
     report();
 }
 
-void PhysicsWorldImpl::report() {
-    std::vector<ContactPair> now;
-    for (int i = 0; i < dispatcher.getNumManifolds(); ++i) {
-        const btPersistentManifold& m = *dispatcher.getManifoldByIndexInternal(i);
-        ColliderState* s0 = stateOf(m.getBody0());
-        ColliderState* s1 = stateOf(m.getBody1());
-        if (!s0 || !s1) continue;
-        bool trigger = s0->owner->isTrigger() || s1->owner->isTrigger();
-        if (!trigger && s0->kind != BodyKind::Dynamic && s1->kind != BodyKind::Dynamic) continue;
-        const btManifoldPoint* cp = touchPoint(m);
-        if (!cp) continue;
-        btVector3 v = s0->velocityBefore - s1->velocityBefore;
-        ContactPair p{s0,
-                      s1,
-                      trigger,
-                      fromBt(cp->getPositionWorldOnB()),
-                      fromBt(cp->m_normalWorldOnB),
-                      std::abs(v.dot(cp->m_normalWorldOnB))};
-        if (s0->id > s1->id) {
-            std::swap(p.a, p.b);
-            p.normal = -p.normal;
-        }
-        now.push_back(p);
-    }
-    std::sort(now.begin(), now.end(), pairOrder);
-    now.erase(std::unique(now.begin(), now.end(),
-                          [](const ContactPair& x, const ContactPair& y) { return x.sameAs(y); }),
-              now.end());
-
-    std::vector<std::pair<EventKind, ContactPair>> events;
-    size_t i = 0, j = 0;
-    while (i < pairs.size() || j < now.size()) {
-        if (j == now.size() || (i < pairs.size() && pairOrder(pairs[i], now[j]))) {
-            events.emplace_back(EventKind::Exit, pairs[i++]);
-        } else if (i == pairs.size() || pairOrder(now[j], pairs[i])) {
-            events.emplace_back(EventKind::Enter, now[j++]);
-        } else {
-            events.emplace_back(EventKind::Stay, now[j++]);
-            ++i;
-        }
-    }
-    pairs = std::move(now);
-    for (auto& [kind, p] : events) {
-        // A hook may take a collider out; its exits went out then, and later news of it is stale.
-        if (kind != EventKind::Exit && (!p.a->inWorld || !p.b->inWorld)) continue;
-        if (kind == EventKind::Stay && !p.trigger) continue;
-        send(kind, p);
-    }
-}
-
-void PhysicsWorldImpl::deliverExits(ColliderState& s) {
-    std::vector<ContactPair> gone;
-    std::erase_if(pairs, [&](const ContactPair& p) {
-        bool involved = p.a == &s || p.b == &s;
-        if (involved) gone.push_back(p);
-        return involved;
-    });
-    for (const ContactPair& p : gone) send(EventKind::Exit, p);
-}
-
-SweepHit PhysicsWorldImpl::sweep(ColliderState& self, const btConvexShape& shape, const btTransform& from,
-                                 const btTransform& to) {
-    MoverSweep cb({*self.body, collides[self.layer]});
-    world.convexSweepTest(&shape, from, to, cb, 0);
-    return cb.hit;
-}
-
-std::optional<btVector3> PhysicsWorldImpl::surfaceNormal(ColliderState& self, const btVector3& from,
-                                                         const btVector3& to) {
-    NearestRay<MoverFilter> cb({*self.body, collides[self.layer]});
-    world.rayTest(from, to, cb);
-    if (!cb.hasHit()) return std::nullopt;
-    return cb.normal.normalized();
-}
-
 PhysicsWorldImpl& physicsWorldImpl(PhysicsWorld& world) {
     return *world.impl_;
 }
@@ -693,90 +367,6 @@ PhysicsWorldImpl& physicsWorldImpl(PhysicsWorld& world) {
 
 PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<PhysicsWorldImpl>()) {}
 PhysicsWorld::~PhysicsWorld() = default;
-
-std::optional<RaycastHit> PhysicsWorld::raycast(Vector3 origin, Vector3 direction, float maxDistance,
-                                                LayerMask layers, bool hitTriggers) {
-    std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
-    if (!ray) return std::nullopt;
-    impl_->syncMoving();
-    // In stretches growing fourfold, stopping at the first with a hit: Bullet's broadphase walks
-    // every box a ray crosses however near its first hit lies, so a long ray through the woods
-    // would pay for every tree along it. Each stretch starts a centimetre back, so a surface on
-    // a seam is found by one of the two.
-    const btVector3 step = (ray->to - ray->from) / ray->length;
-    for (float start = 0, end = std::min(ray->length, kFirstRayStretch);;
-         start = end, end = std::min(ray->length, end * 4)) {
-        const float from = std::max(0.0f, start - kRayStretchOverlap);
-        NearestRay<QueryFilter> cb({layers, hitTriggers});
-        impl_->world.rayTest(ray->from + step * from, ray->from + step * end, cb);
-        if (cb.hasHit()) {
-            const float fraction = (from + cb.m_closestHitFraction * (end - from)) / ray->length;
-            return rayHit({cb.m_collisionObject, fraction, cb.normal, {}}, *ray);
-        }
-        if (end >= ray->length) return std::nullopt;
-    }
-}
-
-std::vector<RaycastHit> PhysicsWorld::raycastAll(Vector3 origin, Vector3 direction, float maxDistance,
-                                                 LayerMask layers, bool hitTriggers) {
-    std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
-    if (!ray) return {};
-    impl_->syncMoving();
-    std::vector<Found> found;
-    AllRay cb({layers, hitTriggers}, found);
-    impl_->world.rayTest(ray->from, ray->to, cb);
-    return nearestFirst(found, [&](const Found& f) { return rayHit(f, *ray); });
-}
-
-std::optional<RaycastHit> PhysicsWorld::lineCast(Vector3 from, Vector3 to, LayerMask layers,
-                                                 bool hitTriggers) {
-    return raycast(from, to - from, Vector3::distance(from, to), layers, hitTriggers);
-}
-
-std::optional<RaycastHit> PhysicsWorld::sphereCast(Vector3 origin, float radius, Vector3 direction,
-                                                   float maxDistance, LayerMask layers, bool hitTriggers) {
-    std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
-    if (!ray || !(radius > 0) || !std::isfinite(radius)) return std::nullopt;
-    impl_->syncMoving();
-    btSphereShape sphere(radius);
-    NearestSweep cb({layers, hitTriggers});
-    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ray->from),
-                                 btTransform(btQuaternion::getIdentity(), ray->to), cb);
-    if (!cb.found.object) return std::nullopt;
-    return makeHit(cb.found, cb.found.point, ray->length);
-}
-
-std::vector<RaycastHit> PhysicsWorld::sphereCastAll(Vector3 origin, float radius, Vector3 direction,
-                                                    float maxDistance, LayerMask layers, bool hitTriggers) {
-    std::optional<Ray> ray = makeRay(origin, direction, maxDistance);
-    if (!ray || !(radius > 0) || !std::isfinite(radius)) return {};
-    impl_->syncMoving();
-    btSphereShape sphere(radius);
-    std::vector<Found> found;
-    AllSweep cb({layers, hitTriggers}, found);
-    impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), ray->from),
-                                 btTransform(btQuaternion::getIdentity(), ray->to), cb);
-    return nearestFirst(found, [&](const Found& f) { return makeHit(f, f.point, ray->length); });
-}
-
-std::vector<Handle<Collider>> PhysicsWorld::overlapSphere(Vector3 center, float radius, LayerMask layers,
-                                                          bool hitTriggers) {
-    if (!isFinite(center) || !(radius > 0) || !std::isfinite(radius)) return {};
-    impl_->syncMoving();
-    btSphereShape sphere(radius);
-    btCollisionObject probe;
-    probe.setCollisionShape(&sphere);
-    probe.setWorldTransform(btTransform(btQuaternion::getIdentity(), toBt(center)));
-    OverlapCollector cb({layers, hitTriggers}, &probe);
-    impl_->world.contactTest(&probe, cb);
-    std::sort(cb.found.begin(), cb.found.end(), [](const btCollisionObject* a, const btCollisionObject* b) {
-        return stateOf(a)->id < stateOf(b)->id;
-    });
-    std::vector<Handle<Collider>> out;
-    out.reserve(cb.found.size());
-    for (const btCollisionObject* o : cb.found) out.emplace_back(stateOf(o)->owner);
-    return out;
-}
 
 void PhysicsWorld::ignoreLayerCollision(int a, int b, bool ignore) {
     if (!isLayer(a) || !isLayer(b)) {

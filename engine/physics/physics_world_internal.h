@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math/quaternion.h"
@@ -120,6 +121,9 @@ struct ContactPair {
     bool sameAs(const ContactPair& o) const { return a == o.a && b == o.b && trigger == o.trigger; }
 };
 
+/// What a step's report tells the two sides of a pair.
+enum class ContactEventKind { Enter, Stay, Exit };
+
 /// Contacts follow the layer collision matrix.
 class LayerPairFilter : public btOverlapFilterCallback {
   public:
@@ -215,7 +219,12 @@ struct PhysicsWorldImpl final : TransformListener {
     std::vector<detail::ColliderState*> syncing;
     /// The states in the world that are not static.
     std::vector<detail::ColliderState*> moving;
+    /// The pairs touching after the last step, in pair order.
     std::vector<detail::ContactPair> pairs;
+    /// The report's own buffers, kept from step to step so a step allocates nothing: the pairs
+    /// touching now, and the events they make against `pairs`.
+    std::vector<detail::ContactPair> touching;
+    std::vector<std::pair<detail::ContactEventKind, detail::ContactPair>> events;
     uint64_t nextId = 1;
     uint64_t steps = 0;
 };

@@ -126,11 +126,6 @@ void RigidBody::setFriction(float f) {
     whenDynamic(bound_, [&](btRigidBody& body) { body.setFriction(friction_); });
 }
 
-void RigidBody::setDrag(float d) {
-    drag_ = std::clamp(d, 0.0f, 1.0f);
-    whenDynamic(bound_, [&](btRigidBody& body) { body.setDamping(drag_, angularDrag_); });
-}
-
 void RigidBody::setAngularDrag(float d) {
     angularDrag_ = std::clamp(d, 0.0f, 1.0f);
     whenDynamic(bound_, [&](btRigidBody& body) { body.setDamping(drag_, angularDrag_); });
@@ -180,10 +175,6 @@ void RigidBody::addImpulse(Vector3 newtonSeconds) {
 
 bool RigidBody::isSleeping() const {
     return isDynamic(bound_) && !bound_->body->isActive();
-}
-
-void RigidBody::wakeUp() {
-    whenDynamic(bound_, [](btRigidBody& body) { body.activate(true); });
 }
 
 }  // namespace engine

@@ -40,7 +40,6 @@ class RigidBody : public Component {
     void setFriction(float f);
     /// Fraction of the linear / angular velocity lost per second, 0..1; clamped.
     float drag() const { return drag_; }
-    void setDrag(float d);
     float angularDrag() const { return angularDrag_; }
     void setAngularDrag(float d);
 
@@ -56,8 +55,6 @@ class RigidBody : public Component {
     void addImpulse(Vector3 newtonSeconds);
     /// True when the body has come to rest and the world stopped simulating it.
     bool isSleeping() const;
-    /// Makes a resting body simulate again.
-    void wakeUp();
 
   private:
     friend struct PhysicsWorldImpl;

@@ -86,13 +86,6 @@ std::optional<GamepadButton> SdlEventMapper::gamepadButtonFor(int sdlButton) {
     return std::nullopt;
 }
 
-std::optional<GamepadAxis> SdlEventMapper::gamepadAxisFor(int sdlAxis) {
-    for (const PadAxis& a : kPadAxes) {
-        if (a.sdl == sdlAxis) return a.axis;
-    }
-    return std::nullopt;
-}
-
 void SdlEventMapper::setScreen(int windowWidth, int windowHeight, int drawableWidth, int drawableHeight) {
     scaleX_ = windowWidth > 0 ? static_cast<float>(drawableWidth) / static_cast<float>(windowWidth) : 1.0f;
     scaleY_ = windowHeight > 0 ? static_cast<float>(drawableHeight) / static_cast<float>(windowHeight) : 1.0f;

@@ -35,7 +35,6 @@ public:
     /// The engine key for an SDL scancode (the back key reads as Escape), or nothing.
     static std::optional<Key> keyFor(int scancode);
     static std::optional<GamepadButton> gamepadButtonFor(int sdlButton);
-    static std::optional<GamepadAxis> gamepadAxisFor(int sdlAxis);
 
 private:
     Vector2 toPixels(float x, float y) const { return {x * scaleX_, y * scaleY_}; }

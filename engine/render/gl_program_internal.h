@@ -16,7 +16,9 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return id_; }
-    GLint uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    /// Asks the driver where a uniform is (-1: not in the program). A lookup by name: for
+    /// LinkedProgram, once at link, not for drawing.
+    GLint uniformLocation(const char* name) const { return glGetUniformLocation(id_, name); }
 
 private:
     GLuint id_ = 0;

@@ -12,300 +12,27 @@
 #include "engine/render/cpu_rasteriser.h"
 #include "engine/render/directional_light.h"
 #include "engine/render/font.h"
-#include "engine/render/gl_program_internal.h"
 #include "engine/render/gl_stream_internal.h"
+#include "engine/render/linked_program_internal.h"
 #include "engine/render/mesh_instances.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/picture_atlas.h"
-#include "engine/render/shader_chunks_internal.h"
+#include "engine/render/shader_texts_internal.h"
+#include "engine/render/shader_uniforms_internal.h"
 #include "engine/render/shadow_map.h"
 
 namespace engine {
 
 namespace {
 
-// Value noise for the shaders that need it: smooth, no texture fetch. The four corners' hashes
-// come from integer multiplies and exclusive ors that share their products (a software
-// rasteriser pays for every operation: this is a quarter of a float hash's work). Needs highp
-// ints, which fragment shaders must ask for. Adjacent string literals join at compile time, so
-// each shader stays one constant string with the same noise in it (plain strings: a raw string
-// cannot span a macro's lines).
-#define ANTLER_GLSL_NOISE \
-    "float noise(vec2 p) {\n" \
-    "    vec2 i = floor(p), f = fract(p);\n" \
-    "    vec2 u = f * f * (3.0 - 2.0 * f);\n" \
-    "    uvec2 k = uvec2(ivec2(i)) * uvec2(1597334673u, 3812015801u);\n" \
-    "    uvec2 k1 = k + uvec2(1597334673u, 3812015801u);\n" \
-    "    uvec4 n = (uvec4(k.x, k1.x, k.x, k1.x) ^ uvec4(k.y, k.y, k1.y, k1.y)) * 1597334673u;\n" \
-    "    vec4 h = vec4(ivec4(n >> 8u)) * (1.0 / 16777216.0);\n" \
-    "    return mix(mix(h.x, h.y, u.x), mix(h.z, h.w, u.x), u.y);\n" \
-    "}\n"
-
-// The light of one point: wrapped sun (times `sun`, the share of it the shadows leave),
-// hemisphere ambient, an optional highlight, then fog. Shared by the pixel-lit builds (fragment)
-// and the vertex-lit one (vertex).
-#define ANTLER_GLSL_SHADE \
-    "uniform vec3 uCameraPos;\n" \
-    "uniform vec3 uSunDir;\n" \
-    "uniform vec3 uSunColor;\n" \
-    "uniform vec3 uAmbientSky;\n" \
-    "uniform vec3 uAmbientGround;\n" \
-    "uniform vec4 uFogColor;\n" \
-    "uniform vec2 uFogRange;\n" \
-    "uniform vec4 uColor;\n" \
-    "uniform vec3 uEmission;\n" \
-    "uniform float uSpecular;\n" \
-    "uniform float uUnlit;\n" \
-    "uniform float uFogged;\n" \
-    "vec3 shade(vec3 base, vec3 n, vec3 world, float dist, float sun) {\n" \
-    "    float ndl = dot(n, uSunDir);\n" \
-    /* Wrapped diffuse keeps the shadow side from going flat black: a soft outdoor look. */ \
-    "    float diffuse = max(ndl, 0.0) * 0.8 + clamp((ndl + 0.4) / 1.4, 0.0, 1.0) * 0.2;\n" \
-    "    vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);\n" \
-    "    vec3 lit = base * (ambient + uSunColor * (diffuse * sun));\n" \
-    "#ifdef SPECULAR\n" \
-    "    vec3 h = normalize(normalize(uCameraPos - world) + uSunDir);\n" \
-    "    lit += uSunColor * pow(max(dot(n, h), 0.0), 24.0) * (uSpecular * sun);\n" \
-    "#endif\n" \
-    "    vec3 c = mix(lit, base, uUnlit) + uEmission;\n" \
-    "    float f = clamp((dist - uFogRange.x) / max(uFogRange.y - uFogRange.x, 0.001), 0.0, 1.0);\n" \
-    "    return mix(c, uFogColor.rgb, f * uFogColor.a * uFogged);\n" \
-    "}\n"
-
-// The mesh shaders' text after the version line; MeshShading's defines pick the build.
-constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform mat4 uShadowMatrix;
-uniform float uTime;
-uniform float uSway;
-uniform float uDetail;
-#ifdef VERTEX_LIT
-out vec4 vColor;
-)" ANTLER_GLSL_SHADE R"(
-#else
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out float vCoarse;
-out vec3 vShadow;
-#endif
-#ifdef DETAIL
-)" ANTLER_GLSL_NOISE R"(
-#endif
-)" ANTLER_GLSL_SWAY R"(
-void main() {
-    vec4 world = swayed(aModel, aPosition);
-    // The ground's coarse clumps are metres wide: once a vertex is enough for them.
-#ifdef DETAIL
-    float coarse = noise(world.xz * 0.35);
-#else
-    float coarse = 0.5;
-#endif
-#ifdef VERTEX_LIT
-    // Far off the fine grain has faded: what is left of the detail is the clumps' shade.
-    vec4 base = aColor * uColor;
-    base.rgb *= 1.0 + uDetail * (coarse - 0.5) * 0.3;
-    vec3 n = normalize(mat3(aModel) * aNormal);
-    vColor = vec4(shade(base.rgb, n, world.xyz, distance(world.xyz, uCameraPos), 1.0), base.a);
-#else
-    vWorld = world.xyz;
-#ifdef SHADOWED
-    // The light's projection is flat: shadow-map coordinates interpolate exactly.
-    vShadow = (uShadowMatrix * world).xyz;
-#endif
-    vNormal = mat3(aModel) * aNormal;
-    vColor = aColor;
-    vCoarse = coarse;
-#endif
-    gl_Position = uViewProj * world;
-}
-)";
-
-constexpr const char* kMeshFragment = R"(
-precision highp float;
-precision highp int;
-#ifdef VERTEX_LIT
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-#else
-in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in float vCoarse;
-in vec3 vShadow;
-uniform highp sampler2DShadow uShadowMap;
-uniform float uShadowFar;
-uniform float uDetail;
-uniform float uFadeEnd;
-uniform float uRipple;
-uniform float uTime;
-out vec4 fragColor;
-)" ANTLER_GLSL_SHADE R"(
-#ifdef DETAIL
-)" ANTLER_GLSL_NOISE R"(
-#endif
-// The share of the sun reaching this point: 0 behind a caster, 1 in the open; the compare's
-// linear filter softens the edge over 2x2 texels; faded out towards the cascade's far end, where
-// the distance fog is taking over. Only batches that reach into the cascade have it.
-float sunlight(float dist) {
-#ifdef SHADOWED
-    if (dist >= uShadowFar) return 1.0;
-    return mix(texture(uShadowMap, vShadow), 1.0, smoothstep(uShadowFar * 0.75, uShadowFar, dist));
-#else
-    return 1.0;
-#endif
-}
-void main() {
-    vec4 base = vColor * uColor;
-    vec3 n = normalize(vNormal);
-    float dist = distance(vWorld, uCameraPos);
-#ifdef DETAIL
-    // Coarse clumps plus fine grain; steep faces take streaks along the slope instead. The
-    // grain and the streaks are gone by uFadeEnd, where the vertex-lit build takes over.
-    float near = 1.0 - clamp(dist / uFadeEnd, 0.0, 1.0);
-    float rock = smoothstep(0.75, 0.55, n.y) * smoothstep(0.0, 0.3, near);
-    // One noise a pixel: the grain fades out as the slope steepens, then the streaks fade in.
-    bool steep = rock > 0.5;
-    float v = noise(steep ? vec2(vWorld.y * 3.0, (vWorld.x + vWorld.z) * 0.4) : vWorld.xz * 4.5 + vWorld.y);
-    float g = vCoarse * 0.5 + 0.25;
-    g = steep ? mix(g, v, rock * 2.0 - 1.0) : g + (v - 0.5) * 0.9 * near * (1.0 - rock * 2.0);
-    base.rgb *= 1.0 + uDetail * (g - 0.5) * (0.6 + 0.4 * near);
-#endif
-#ifdef RIPPLE
-    vec2 w = vWorld.xz;
-    vec2 slope = vec2(cos(w.x * 1.7 + uTime * 1.9) + 0.5 * cos((w.x + w.y) * 3.1 + uTime * 2.7),
-                      cos(w.y * 1.3 - uTime * 1.5) + 0.5 * cos((w.y - w.x) * 2.6 - uTime * 2.2));
-    n = normalize(n + vec3(slope.x, 0.0, slope.y) * uRipple);
-#endif
-    fragColor = vec4(shade(base.rgb, n, vWorld, dist, sunlight(dist)), base.a);
-}
-#endif
-)";
-
-constexpr const char* kSkyVertex = R"(#version 300 es
-out vec2 vNdc;
-void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-    vNdc = p;
-    // On the far plane: drawn after the opaque surfaces, it shades only the pixels they left.
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(#version 300 es
-precision highp float;
-precision highp int;
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-uniform vec3 uTop;
-uniform vec3 uHorizon;
-uniform vec3 uBottom;
-uniform vec4 uFogBand;
-uniform float uTime;
-out vec4 fragColor;
-)" ANTLER_GLSL_NOISE R"(void main() {
-    vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-    vec3 dir = normalize(far.xyz / far.w - uCameraPos);
-    // A softer gradient: the horizon's haze climbs a little before the blue takes over.
-    vec3 c = dir.y >= 0.0 ? mix(uHorizon, uTop, smoothstep(0.0, 0.7, pow(dir.y, 0.8)))
-                          : mix(uHorizon, uBottom, min(-dir.y * 5.0, 1.0));
-    c = mix(c, uFogBand.rgb, uFogBand.a * (1.0 - smoothstep(0.0, 0.08, dir.y)));
-    float s = max(dot(dir, uSunDir), 0.0);
-    c += uSunColor * (pow(s, 400.0) * 0.9 + pow(s, 10.0) * 0.15);
-    if (dir.y > 0.0) {
-        // Clouds on a flat layer overhead, drifting slowly; thinned towards the horizon.
-        // (Shifted so the first level's start opens under a cloud or two, clear low ahead.)
-        vec2 p = dir.xz / (dir.y + 0.15) * 1.2 + vec2(5.0 + uTime * 0.01, 5.0 + uTime * 0.004);
-        float d = noise(p) * 0.65 + noise(p * 2.7 + 3.1) * 0.35;
-        float cover = smoothstep(0.56, 0.85, d) * smoothstep(0.0, 0.25, dir.y);
-        vec3 cloud = mix(uHorizon * 0.82 + vec3(0.12), vec3(1.0), smoothstep(0.55, 0.95, d));
-        c = mix(c, cloud, cover * 0.85);
-    }
-    fragColor = vec4(c, 1.0);
-}
-)";
-
-constexpr const char* kUiVertex = R"(#version 300 es
-layout(location = 0) in vec2 aPosition;
-layout(location = 1) in vec2 aUv;
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aShape;
-layout(location = 4) in float aRadius;
-uniform mat4 uProjection;
-out vec2 vUv;
-out vec4 vColor;
-out vec4 vShape;
-out float vRadius;
-void main() {
-    vUv = aUv;
-    vColor = aColor;
-    vShape = aShape;
-    vRadius = aRadius;
-    gl_Position = uProjection * vec4(aPosition, 0.0, 1.0);
-}
-)";
-
-// The UI's fragment shader after the version line, built once for each kind of painted vertex
-// (SHAPE, TEXT or PICTURE defined): each run of the painter draws with the build of its kind.
-constexpr const char* kUiFragment = R"(
-precision mediump float;
-in vec2 vUv;
-in vec4 vColor;
-in vec4 vShape;
-in float vRadius;
-uniform sampler2D uAtlas;
-uniform sampler2D uPictures;
-out vec4 fragColor;
-void main() {
-#if defined(PICTURE)
-    fragColor = texture(uPictures, vUv) * vColor;
-#elif defined(TEXT)
-    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vUv).r);
-#else
-    vec2 q = abs(vShape.xy) - (vShape.zw - vec2(vRadius));
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vRadius;
-    fragColor = vec4(vColor.rgb, vColor.a * clamp(0.5 - d, 0.0, 1.0));
-#endif
-}
-)";
-
-// The define that picks each kind's build of kUiFragment, in the order of PainterVertex::Kind.
+// The define that picks each kind's build of shaders/ui.frag, in the order of PainterVertex::Kind.
 constexpr const char* kUiKindDefines[] = {"#define SHAPE\n", "#define TEXT\n", "#define PICTURE\n"};
 
-std::unique_ptr<GlProgram> uiProgram(PainterVertex::Kind kind) {
-    const std::string fragment = std::string("#version 300 es\n") + kUiKindDefines[static_cast<int>(kind)] + kUiFragment;
-    return std::make_unique<GlProgram>("ui", kUiVertex, fragment.c_str());
+std::unique_ptr<LinkedProgram<UiUniforms>> uiProgram(PainterVertex::Kind kind) {
+    const std::string fragment =
+        std::string("#version 300 es\n") + kUiKindDefines[static_cast<int>(kind)] + shaders::kUiFragment;
+    return std::make_unique<LinkedProgram<UiUniforms>>("ui", shaders::kUiVertex, fragment.c_str());
 }
-
-constexpr const char* kLineVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec4 aColor;
-uniform mat4 uViewProj;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = uViewProj * vec4(aPosition, 1.0);
-}
-)";
-
-constexpr const char* kLineFragment = R"(#version 300 es
-precision mediump float;
-in vec4 vColor;
-out vec4 fragColor;
-void main() {
-    fragColor = vColor;
-}
-)";
 
 void setColour(GLint location, Color c) {
     glUniform3f(location, c.r, c.g, c.b);
@@ -331,7 +58,7 @@ void vertexAttribute(GLuint index, GLint size, GLenum type, GLboolean normalised
 }  // namespace
 
 struct Renderer::MeshProgram {
-    GlProgram program;
+    LinkedProgram<MeshUniforms> program;
     int cameraStamp = -1;
     MeshProgram(const std::string& name, const std::string& vertex, const std::string& fragment)
         : program(name.c_str(), vertex.c_str(), fragment.c_str()) {}
@@ -350,7 +77,7 @@ struct Renderer::GpuMesh {
 };
 
 Renderer::Renderer()
-    : skyProgram_(std::make_unique<GlProgram>("sky", kSkyVertex, kSkyFragment)),
+    : skyProgram_(std::make_unique<LinkedProgram<SkyUniforms>>("sky", shaders::kSkyVertex, shaders::kSkyFragment)),
       uiPrograms_{uiProgram(PainterVertex::Kind::Shape), uiProgram(PainterVertex::Kind::Text),
                   uiProgram(PainterVertex::Kind::Picture)},
       shadowMap_(std::make_unique<ShadowMap>()),
@@ -494,12 +221,17 @@ void Renderer::dropDeadMeshes() {
 
 void Renderer::onRender(Runtime& runtime) {
     stats_ = {};
-    std::vector<Camera*> cameras;
+    // Lowest depth first, cameras of one depth as they come: each goes in after those of its
+    // depth or lower, into storage kept from frame to frame (std::stable_sort would take a
+    // buffer every frame).
+    std::vector<Camera*>& cameras = cameras_;
+    cameras.clear();
     runtime.objectsOfType<Camera>().forEach([&cameras](Camera& c) {
-        if (c.enabled()) cameras.push_back(&c);
+        if (!c.enabled()) return;
+        const auto at = std::upper_bound(cameras.begin(), cameras.end(), c.depth,
+                                         [](float depth, const Camera* other) { return depth < other->depth; });
+        cameras.insert(at, &c);
     });
-    std::stable_sort(cameras.begin(), cameras.end(),
-                     [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
     // Refilled from the runtime's index of renderers, keeping its storage from frame to frame.
     renderers_.clear();
     runtime.objectsOfType<MeshRenderer>().forEach([this](MeshRenderer& m) { renderers_.push_back(&m); });
@@ -582,39 +314,39 @@ void Renderer::readScene(Runtime& runtime) {
     time_ = static_cast<float>(std::fmod(runtime.time().time, 3600.0));
 }
 
-void Renderer::setCameraUniforms(const GlProgram& program) const {
-    glUniformMatrix4fv(program.uniform("uViewProj"), 1, GL_FALSE, view_.viewProjection.m.data());
-    glUniform3f(program.uniform("uCameraPos"), view_.position.x, view_.position.y, view_.position.z);
-    glUniform3f(program.uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(program.uniform("uSunColor"), sunColour_);
-    setColour(program.uniform("uAmbientSky"), settings_.ambientSky);
-    setColour(program.uniform("uAmbientGround"), settings_.ambientGround);
+void Renderer::setCameraUniforms(const MeshUniforms& u) const {
+    glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, view_.viewProjection.m.data());
+    glUniform3f(u.cameraPos, view_.position.x, view_.position.y, view_.position.z);
+    glUniform3f(u.sunDir, sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(u.sunColor, sunColour_);
+    setColour(u.ambientSky, settings_.ambientSky);
+    setColour(u.ambientGround, settings_.ambientGround);
     const Color fog = settings_.fogColor;
-    glUniform4f(program.uniform("uFogColor"), fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
+    glUniform4f(u.fogColor, fog.r, fog.g, fog.b, settings_.fog ? 1.0f : 0.0f);
     const RenderSettings::FogRange range = settings_.fogRange();
-    glUniform2f(program.uniform("uFogRange"), range.start, range.end);
+    glUniform2f(u.fogRange, range.start, range.end);
     // The fine grain fades out by the far shading's distance (by 60 m where nothing switches).
-    glUniform1f(program.uniform("uFadeEnd"), settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
-    glUniform1f(program.uniform("uTime"), time_);
-    glUniform1f(program.uniform("uShadowFar"), shadowed_ ? shadow_.distance : 0.0f);
-    if (shadowed_) glUniformMatrix4fv(program.uniform("uShadowMatrix"), 1, GL_FALSE, shadow_.texture.m.data());
+    glUniform1f(u.fadeEnd, settings_.farShadingDistance > 0 ? settings_.farShadingDistance : 60.0f);
+    glUniform1f(u.time, time_);
+    glUniform1f(u.shadowFar, shadowed_ ? shadow_.distance : 0.0f);
+    if (shadowed_) glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, shadow_.texture.m.data());
 }
 
-const GlProgram& Renderer::useMeshProgram(MeshShading shading) {
+const LinkedProgram<MeshUniforms>& Renderer::useMeshProgram(MeshShading shading) {
     auto& slot = meshPrograms_[shading.features];
     if (!slot) {
         const std::string defines = "#version 300 es\n" + shading.defines();
-        slot = std::make_unique<MeshProgram>("mesh " + std::to_string(shading.features), defines + kMeshVertex,
-                                             defines + kMeshFragment);
+        slot = std::make_unique<MeshProgram>("mesh " + std::to_string(shading.features),
+                                             defines + shaders::kMeshVertex, defines + shaders::kMeshFragment);
         // The shadow map sits on a unit of its own, clear of the UI's font and pictures.
         glUseProgram(slot->program.id());
-        glUniform1i(slot->program.uniform("uShadowMap"), kShadowUnit);
+        glUniform1i(slot->program.uniforms().shadowMap, kShadowUnit);
         // As in the constructor: the compiler's built-in library (about 7 MB) goes again.
         glReleaseShaderCompiler();
     }
     glUseProgram(slot->program.id());
     if (slot->cameraStamp != cameraStamp_) {
-        setCameraUniforms(slot->program);
+        setCameraUniforms(slot->program.uniforms());
         slot->cameraStamp = cameraStamp_;
     }
     return slot->program;
@@ -695,22 +427,22 @@ void Renderer::drawQueue(const RenderQueue& queue, bool sky) {
 
 void Renderer::drawSky(const CameraView& view) {
     glUseProgram(skyProgram_->id());
+    const SkyUniforms& u = skyProgram_->uniforms();
     // The sky turns with the camera but never moves with it: drop the translation.
     Matrix4 turn = view.view;
     turn.at(0, 3) = turn.at(1, 3) = turn.at(2, 3) = 0;
     const Matrix4 rotationOnly = view.projection * turn;
-    glUniformMatrix4fv(skyProgram_->uniform("uInvViewProj"), 1, GL_FALSE, rotationOnly.inverse().m.data());
-    glUniform3f(skyProgram_->uniform("uCameraPos"), 0, 0, 0);
-    glUniform3f(skyProgram_->uniform("uSunDir"), sunDirection_.x, sunDirection_.y, sunDirection_.z);
-    setColour(skyProgram_->uniform("uSunColor"), settings_.skyHorizon);
-    setColour(skyProgram_->uniform("uTop"), settings_.skyTop);
-    setColour(skyProgram_->uniform("uHorizon"), settings_.skyHorizon);
-    setColour(skyProgram_->uniform("uBottom"), settings_.skyBottom);
+    glUniformMatrix4fv(u.invViewProj, 1, GL_FALSE, rotationOnly.inverse().m.data());
+    glUniform3f(u.cameraPos, 0, 0, 0);
+    glUniform3f(u.sunDir, sunDirection_.x, sunDirection_.y, sunDirection_.z);
+    setColour(u.sunColor, settings_.skyHorizon);
+    setColour(u.top, settings_.skyTop);
+    setColour(u.horizon, settings_.skyHorizon);
+    setColour(u.bottom, settings_.skyBottom);
     // A view pulled in ends its ground short of the horizon: the sky there is the fog's.
     const Color fog = settings_.fogColor;
-    glUniform4f(skyProgram_->uniform("uFogBand"), fog.r, fog.g, fog.b,
-                settings_.fog && settings_.viewPulledIn() ? 1.0f : 0.0f);
-    glUniform1f(skyProgram_->uniform("uTime"), time_);
+    glUniform4f(u.fogBand, fog.r, fog.g, fog.b, settings_.fog && settings_.viewPulledIn() ? 1.0f : 0.0f);
+    glUniform1f(u.time, time_);
     // Only where nothing was drawn: the cleared depth (1) passes LEQUAL against the far plane.
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -767,15 +499,16 @@ void Renderer::drawBatches(const std::vector<RenderBatch>& batches, size_t first
     size_t instance = firstInstance;
     for (const RenderBatch& b : batches) {
         const Material& m = b.material ? *b.material : kDefault;
-        const GlProgram& program = useMeshProgram(b.shading);
-        glUniform4f(program.uniform("uColor"), m.color.r, m.color.g, m.color.b, m.color.a);
-        setColour(program.uniform("uEmission"), m.emission * m.emission.a);
-        glUniform1f(program.uniform("uSpecular"), m.specular);
-        glUniform1f(program.uniform("uUnlit"), m.unlit ? 1.0f : 0.0f);
-        glUniform1f(program.uniform("uFogged"), m.fogged ? 1.0f : 0.0f);
-        glUniform1f(program.uniform("uDetail"), m.detail);
-        glUniform1f(program.uniform("uRipple"), m.ripple);
-        glUniform1f(program.uniform("uSway"), m.sway);
+        const LinkedProgram<MeshUniforms>& program = useMeshProgram(b.shading);
+        const MeshUniforms& u = program.uniforms();
+        glUniform4f(u.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        setColour(u.emission, m.emission * m.emission.a);
+        glUniform1f(u.specular, m.specular);
+        glUniform1f(u.unlit, m.unlit ? 1.0f : 0.0f);
+        glUniform1f(u.fogged, m.fogged ? 1.0f : 0.0f);
+        glUniform1f(u.detail, m.detail);
+        glUniform1f(u.ripple, m.ripple);
+        glUniform1f(u.sway, m.sway);
         if (m.doubleSided) glDisable(GL_CULL_FACE);
         const int64_t triangles = drawInstanced(b, instanceBuffer_, instance);
         if (m.doubleSided) glEnable(GL_CULL_FACE);
@@ -792,9 +525,9 @@ void Renderer::drawPainter() {
     const Matrix4 projection = Matrix4::pixels(static_cast<float>(width_), static_cast<float>(height_));
     for (const auto& program : uiPrograms_) {
         glUseProgram(program->id());
-        glUniformMatrix4fv(program->uniform("uProjection"), 1, GL_FALSE, projection.m.data());
-        glUniform1i(program->uniform("uAtlas"), 0);
-        glUniform1i(program->uniform("uPictures"), 1);
+        glUniformMatrix4fv(program->uniforms().projection, 1, GL_FALSE, projection.m.data());
+        glUniform1i(program->uniforms().atlas, 0);
+        glUniform1i(program->uniforms().pictures, 1);
     }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, pictureTexture_);
@@ -828,12 +561,13 @@ void Renderer::drawDebugLines(Runtime& runtime, const Camera* mainCamera) {
         CameraView::of(*mainCamera, static_cast<float>(width_) / static_cast<float>(height_));
     if (!lineProgram_) {
         // Built on first use: most runs never show the debug shapes, and a program is memory.
-        lineProgram_ = std::make_unique<GlProgram>("debug lines", kLineVertex, kLineFragment);
+        lineProgram_ = std::make_unique<LinkedProgram<LineUniforms>>("debug lines", shaders::kLineVertex,
+                                                                     shaders::kLineFragment);
         glReleaseShaderCompiler();
     }
     streamInto(lineBuffer_, lineCapacity_, vertices);
     glUseProgram(lineProgram_->id());
-    glUniformMatrix4fv(lineProgram_->uniform("uViewProj"), 1, GL_FALSE, view.viewProjection.m.data());
+    glUniformMatrix4fv(lineProgram_->uniforms().viewProj, 1, GL_FALSE, view.viewProjection.m.data());
     // Markers are for finding things: they show through trees and hills.
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);

@@ -18,7 +18,12 @@
 namespace engine {
 
 class Font;
-class GlProgram;
+template <class Locations>
+class LinkedProgram;
+struct LineUniforms;
+struct MeshUniforms;
+struct SkyUniforms;
+struct UiUniforms;
 class MeshInstances;
 class MeshRenderer;
 class PictureAtlas;
@@ -100,8 +105,8 @@ class Renderer : public System {
     // The frame's sun and scene clock.
     void readScene(Runtime& runtime);
     // Binds the mesh program of this build (compiled on first use) with this camera's light.
-    const GlProgram& useMeshProgram(MeshShading shading);
-    void setCameraUniforms(const GlProgram& program) const;
+    const LinkedProgram<MeshUniforms>& useMeshProgram(MeshShading shading);
+    void setCameraUniforms(const MeshUniforms& uniforms) const;
     // Binds where the scene is drawn: the window, or the scaled picture while the scale is not 1.
     void beginScene();
     // Stretches a scaled picture over the window (nothing at scale 1).
@@ -118,10 +123,10 @@ class Renderer : public System {
     int width_ = 1, height_ = 1;
     RenderSettings settings_;
     RenderStats stats_;
-    std::unique_ptr<GlProgram> skyProgram_;
+    std::unique_ptr<LinkedProgram<SkyUniforms>> skyProgram_;
     /// The UI's shader built for each kind of painted vertex, in the order of PainterVertex::Kind.
-    std::array<std::unique_ptr<GlProgram>, 3> uiPrograms_;
-    std::unique_ptr<GlProgram> lineProgram_;
+    std::array<std::unique_ptr<LinkedProgram<UiUniforms>>, 3> uiPrograms_;
+    std::unique_ptr<LinkedProgram<LineUniforms>> lineProgram_;
     std::unordered_map<uint8_t, std::unique_ptr<MeshProgram>> meshPrograms_;
     // Counts the cameras drawn, so each program gets a camera's light once, when first used.
     int cameraStamp_ = 0;
@@ -137,6 +142,7 @@ class Renderer : public System {
     DebugLines debugLines_;
     std::unordered_map<uint64_t, std::unique_ptr<GpuMesh>> meshes_;
     RenderQueue queue_;
+    std::vector<Camera*> cameras_;
     std::vector<MeshRenderer*> renderers_;
     std::vector<MeshInstances*> instanceSets_;
     std::vector<Matrix4> instanceData_;

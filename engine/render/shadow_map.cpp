@@ -3,29 +3,13 @@
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/render/gl_program_internal.h"
-#include "engine/render/shader_chunks_internal.h"
+#include "engine/render/linked_program_internal.h"
+#include "engine/render/shader_texts_internal.h"
+#include "engine/render/shader_uniforms_internal.h"
 
 namespace engine {
 
 namespace {
-
-constexpr const char* kDepthVertex = R"(#version 300 es
-layout(location = 0) in vec3 aPosition;
-layout(location = 3) in mat4 aModel;
-uniform mat4 uViewProj;
-uniform float uTime;
-uniform float uSway;
-)" ANTLER_GLSL_SWAY R"(void main() {
-    gl_Position = uViewProj * swayed(aModel, aPosition);
-}
-)";
-
-constexpr const char* kDepthFragment = R"(#version 300 es
-precision mediump float;
-void main() {
-}
-)";
 
 // Depth pushed away from the sun in the pass, scaled by each triangle's slope to the light: a
 // caster's own lit faces then never fall in their own shadow (acne), and the shadow stays
@@ -36,10 +20,8 @@ constexpr float kConstantBias = 3.0f;
 }  // namespace
 
 ShadowMap::ShadowMap()
-    : program_(std::make_unique<GlProgram>("shadow depth", kDepthVertex, kDepthFragment)) {
-    viewProjection_ = program_->uniform("uViewProj");
-    time_ = program_->uniform("uTime");
-    sway_ = program_->uniform("uSway");
+    : program_(std::make_unique<LinkedProgram<DepthUniforms>>("shadow depth", shaders::kShadowDepthVertex,
+                                                               shaders::kShadowDepthFragment)) {
     glGenBuffers(1, &instanceBuffer_);
 }
 
@@ -97,8 +79,8 @@ bool ShadowMap::begin(int size, const Matrix4& lightViewProjection, float time) 
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(kSlopeBias, kConstantBias);
     glUseProgram(program_->id());
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, lightViewProjection.m.data());
-    glUniform1f(time_, time);
+    glUniformMatrix4fv(program_->uniforms().viewProj, 1, GL_FALSE, lightViewProjection.m.data());
+    glUniform1f(program_->uniforms().time, time);
     return true;
 }
 
@@ -107,7 +89,7 @@ GLuint ShadowMap::program() const {
 }
 
 void ShadowMap::setSway(float sway) const {
-    glUniform1f(sway_, sway);
+    glUniform1f(program_->uniforms().sway, sway);
 }
 
 void ShadowMap::end() const {

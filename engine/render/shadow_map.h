@@ -6,7 +6,9 @@
 
 namespace engine {
 
-class GlProgram;
+template <class Locations>
+class LinkedProgram;
+struct DepthUniforms;
 
 /// The sun's shadow map, the renderer's own: a square 16-bit depth texture that the mesh shader
 /// compares against (filtered over 2x2 texels), the framebuffer drawing into it, the depth-only
@@ -42,9 +44,8 @@ public:
 private:
     bool makeTexture(int size);
 
-    std::unique_ptr<GlProgram> program_;
+    std::unique_ptr<LinkedProgram<DepthUniforms>> program_;
     GLuint framebuffer_ = 0, texture_ = 0, instanceBuffer_ = 0;
-    GLint viewProjection_ = -1, time_ = -1, sway_ = -1;
     int size_ = 0;
     size_t instanceCapacity_ = 0;
     bool broken_ = false;

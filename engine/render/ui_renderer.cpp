@@ -161,10 +161,10 @@ std::vector<std::string> UiRenderer::unknownPictures(const Runtime& runtime,
 }
 
 void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
-    const std::vector<RectTransform*> order = ui.drawOrder();
+    const std::vector<RectTransform*>& order = ui.frameDrawOrder();
     // Canvases under a full-screen panel's are hidden (a panel replaces the HUD); within its
     // own canvas, what lies under the panel shows dimmed.
-    const RectTransform* cover = ui.topmostCover();
+    const RectTransform* cover = ui.frameCover();
     const Canvas* top = cover ? cover->canvas() : nullptr;
     bool reached = top == nullptr;
     for (const RectTransform* rt : order) {

@@ -33,7 +33,8 @@ public:
     /// rectangle of its colour: the scene's loader reports them.
     static std::vector<std::string> unknownPictures(const Runtime& runtime,
                                                     const std::function<bool(std::string_view)>& isPicture);
-    /// Paints the whole UI into the painter (sized to the screen).
+    /// Paints the whole UI into the painter (sized to the screen) as the frame's picture has it:
+    /// UiSystem's frameDrawOrder() and frameCover(), worked out in the render phase.
     static void paint(const UiSystem& ui, Painter2D& painter);
     /// Paints the on-screen touch controls when they are shown (visible, and no panel over the
     /// view suspending them): translucent rings that brighten while held, the stick's knob

@@ -46,23 +46,36 @@ void UiSystem::setScreenSize(Vector2 pixels) {
     if (pixels.x >= 1 && pixels.y >= 1) screenSize_ = pixels;
 }
 
-std::vector<RectTransform*> UiSystem::drawOrder() const {
-    std::vector<Canvas*> roots;
+void UiSystem::orderInto(std::vector<Canvas*>& roots, std::vector<RectTransform*>& out) const {
+    roots.clear();
+    out.clear();
+    // Each root goes in after those of its sorting order or lower: a stable sort as they come,
+    // without the buffer std::stable_sort would take every frame.
     runtime_.objectsOfType<Canvas>().forEach([&roots](Canvas& c) {
         const Transform* parent = c.transform().parent();
         const bool nested = parent && parent->entity().getComponentInParent<Canvas>();
-        if (!nested && c.isActiveAndEnabled()) roots.push_back(&c);
+        if (nested || !c.isActiveAndEnabled()) return;
+        const auto at = std::upper_bound(roots.begin(), roots.end(), c.sortingOrder,
+                                         [](int order, const Canvas* r) { return order < r->sortingOrder; });
+        roots.insert(at, &c);
     });
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
-    std::vector<RectTransform*> out;
     for (const Canvas* c : roots) collect(c->entity(), out);
+}
+
+std::vector<RectTransform*> UiSystem::drawOrder() const {
+    std::vector<Canvas*> roots;
+    std::vector<RectTransform*> out;
+    orderInto(roots, out);
     return out;
 }
 
 const RectTransform* UiSystem::topmostCover() const {
+    return coverIn(drawOrder());
+}
+
+const RectTransform* UiSystem::coverIn(const std::vector<RectTransform*>& order) const {
     const RectTransform* cover = nullptr;
-    for (const RectTransform* rt : drawOrder()) {
+    for (const RectTransform* rt : order) {
         const Image* image = rt->entity().getComponent<Image>();
         if (!image || !image->enabled() || image->drawColor().a < 0.5f) continue;
         const Rect r = rt->screenRect();
@@ -116,6 +129,18 @@ void UiSystem::handle(const PointerEvent& e) {
     } else {
         s->pointerUp(canvasPoint(*s, e.point), inside);
     }
+}
+
+void UiSystem::onRender(Runtime&) {
+    orderInto(frameRoots_, frameOrder_);
+    frameCover_ = coverIn(frameOrder_);
+    frameCovered_ = frameCover_ != nullptr;
+}
+
+void UiSystem::onSceneUnload(Runtime&) {
+    frameOrder_.clear();
+    frameCover_ = nullptr;
+    frameCovered_ = false;
 }
 
 void UiSystem::onInput(Runtime&) {

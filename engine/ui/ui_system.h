@@ -8,6 +8,7 @@
 
 namespace engine {
 
+class Canvas;
 class RectTransform;
 class Runtime;
 class Selectable;
@@ -27,13 +28,25 @@ class UiSystem : public System {
 
     /// Every element (entity with a RectTransform) of every active canvas in drawing order:
     /// canvases by sorting order, then depth first through active entities, a parent before
-    /// its children and children in order. Later elements draw on top.
+    /// its children and children in order. Later elements draw on top. Worked out afresh on
+    /// each call, for code that runs while the UI changes; drawing reads frameDrawOrder().
     std::vector<RectTransform*> drawOrder() const;
     /// The last element in drawing order that covers the whole screen with an enabled picture
     /// of at least half opacity (a panel's backdrop), or nullptr. The view of the world and
-    /// every element drawn before it lie behind it.
+    /// every element drawn before it lie behind it. Worked out afresh, as drawOrder().
     const RectTransform* topmostCover() const;
     bool viewCovered() const { return topmostCover() != nullptr; }
+
+    /// The drawing order and the cover as this frame's picture has them, worked out once a
+    /// frame at the start of the render phase (this system's onRender, before the renderer's:
+    /// the UiSystem is added first) into storage kept from frame to frame: whatever paints the UI reads these instead of
+    /// working them out again. The elements are valid until the frame's end; both are empty
+    /// before the first render phase and after a scene unloads.
+    const std::vector<RectTransform*>& frameDrawOrder() const { return frameOrder_; }
+    const RectTransform* frameCover() const { return frameCover_; }
+    /// Whether the last frame's picture had a cover: what the player sees until the next
+    /// render phase (the window suspends the thumbs' controls under a panel by it).
+    bool frameCovered() const { return frameCovered_; }
     /// The topmost element under the screen point that catches pointers: an enabled Graphic
     /// with raycastTarget, or an active, enabled control. nullptr when nothing is there.
     RectTransform* raycast(Vector2 screenPoint) const;
@@ -52,6 +65,10 @@ class UiSystem : public System {
 
     /// Handles the pointer events queued since the last frame, in order.
     void onInput(Runtime& runtime) override;
+    /// Works out the frame's drawing order and cover (frameDrawOrder()).
+    void onRender(Runtime& runtime) override;
+    /// Forgets the frame's order: its elements go with the scene.
+    void onSceneUnload(Runtime& runtime) override;
 
   private:
     enum class PointerPhase { Down, Move, Up };
@@ -61,11 +78,17 @@ class UiSystem : public System {
         Vector2 point;
     };
     void handle(const PointerEvent& e);
+    void orderInto(std::vector<Canvas*>& roots, std::vector<RectTransform*>& out) const;
+    const RectTransform* coverIn(const std::vector<RectTransform*>& order) const;
 
     Runtime& runtime_;
     Vector2 screenSize_{1280, 720};
     std::vector<PointerEvent> queue_;
     std::unordered_map<int, Handle<Selectable>> held_;
+    std::vector<Canvas*> frameRoots_;
+    std::vector<RectTransform*> frameOrder_;
+    const RectTransform* frameCover_ = nullptr;
+    bool frameCovered_ = false;
 };
 
 }  // namespace engine

@@ -12,9 +12,10 @@ void BannerClearance::add(engine::RectTransform& place) {
 float BannerClearance::topStrip(engine::Vector2 canvasSize) {
     float strip = 0;
     // Banners are laid out in the units they are asked in; y runs down from the top.
-    for (const engine::Rect& b : engine::AdScreen::banners(engine::AdPlatform::current(), canvasSize)) {
+    // Asked every frame: visited in place, no list made.
+    engine::AdScreen::forEachBanner(engine::AdPlatform::current(), canvasSize, [&](const engine::Rect& b) {
         if (b.y < canvasSize.y * 0.5f) strip = std::max(strip, b.yMax());
-    }
+    });
     return strip;
 }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cmath>
 
+#include "engine/core/math/spring_step_internal.h"
+
 namespace engine {
 namespace {
 
@@ -84,10 +86,9 @@ bool Mathf::approximately(float a, float b) {
 float Mathf::smoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                         float deltaTime) {
     if (deltaTime == 0.0f) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const SpringStep spring = SpringStep::of(smoothTime, deltaTime);
+    const float omega = spring.omega, decay = spring.decay;
+    smoothTime = spring.smoothTime;
     float change = current - target;
     float originalTo = target;
     float maxChange = maxSpeed * smoothTime;

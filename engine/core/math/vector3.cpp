@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/math/mathf.h"
+#include "engine/core/math/spring_step_internal.h"
 
 namespace engine {
 
@@ -27,10 +28,9 @@ float Vector3::angle(Vector3 from, Vector3 to) {
 Vector3 Vector3::smoothDamp(Vector3 current, Vector3 target, Vector3& velocity, float smoothTime,
                             float maxSpeed, float deltaTime) {
     if (deltaTime == 0.0f) return current;
-    smoothTime = std::max(0.0001f, smoothTime);
-    float omega = 2.0f / smoothTime;
-    float x = omega * deltaTime;
-    float decay = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
+    const SpringStep spring = SpringStep::of(smoothTime, deltaTime);
+    const float omega = spring.omega, decay = spring.decay;
+    smoothTime = spring.smoothTime;
     Vector3 change = current - target;
     Vector3 originalTo = target;
     float maxChange = maxSpeed * smoothTime;

@@ -52,16 +52,18 @@ std::string AdScreen::countdownText(const AdOverlay& ad) {
            " s";
 }
 
-std::vector<Rect> AdScreen::banners(const AdPlatform& ads, Vector2 screen) {
+std::optional<Rect> AdScreen::bannerRect(const BannerView& banner, Vector2 screen) {
+    if (!banner.isVisible()) return std::nullopt;
     const float point = screen.y / kPointsTall;
+    const bool smart = banner.size() == AdSize::SmartBanner;
+    const float w = smart ? screen.x : kBannerWidth * point;
+    const float h = (smart ? kSmartBannerHeight : kBannerHeight) * point;
+    return Rect{anchorX(banner.position(), w, screen.x), atTop(banner.position()) ? 0 : screen.y - h, w, h};
+}
+
+std::vector<Rect> AdScreen::banners(const AdPlatform& ads, Vector2 screen) {
     std::vector<Rect> out;
-    for (const auto& banner : ads.mobileAds().liveBanners()) {
-        if (!banner->isVisible()) continue;
-        const bool smart = banner->size() == AdSize::SmartBanner;
-        const float w = smart ? screen.x : kBannerWidth * point;
-        const float h = (smart ? kSmartBannerHeight : kBannerHeight) * point;
-        out.push_back({anchorX(banner->position(), w, screen.x), atTop(banner->position()) ? 0 : screen.y - h, w, h});
-    }
+    forEachBanner(ads, screen, [&out](const Rect& r) { out.push_back(r); });
     return out;
 }
 

@@ -5,11 +5,10 @@
 
 #include "engine/core/math/vector3.h"
 #include "engine/platform/ads/ad_overlay.h"
+#include "engine/platform/ads/ad_platform.h"
 #include "engine/ui/rect.h"
 
 namespace engine {
-
-class AdPlatform;
 
 /// What the ad stand-ins put on a screen, where, and what a touch on them does, as a phone
 /// shows real ads: a banner strip at its anchor and size, and the full-screen ad with its
@@ -38,6 +37,16 @@ class AdScreen {
     static std::string countdownText(const AdOverlay& ad);
     /// Where each banner on screen is.
     static std::vector<Rect> banners(const AdPlatform& ads, Vector2 screen);
+    /// Where one banner lies on a screen of this size; nothing while it is hidden.
+    static std::optional<Rect> bannerRect(const BannerView& banner, Vector2 screen);
+    /// Calls visit(const Rect&) for each of banners(), in the same order, without making a
+    /// list: for what asks every frame.
+    template <class Visit>
+    static void forEachBanner(const AdPlatform& ads, Vector2 screen, Visit visit) {
+        ads.mobileAds().forEachLiveBanner([&](const BannerView& banner) {
+            if (const std::optional<Rect> r = bannerRect(banner, screen)) visit(*r);
+        });
+    }
 
     AdScreen(AdPlatform& ads, Vector2 screen) : ads_(ads), screen_(screen) {}
     void setScreenSize(Vector2 pixels) { screen_ = pixels; }

@@ -23,7 +23,7 @@ std::vector<std::shared_ptr<BannerView>> MobileAds::liveBanners() const {
     std::erase_if(banners_, [](const auto& w) { return w.expired(); });
     std::vector<std::shared_ptr<BannerView>> out;
     for (const auto& w : banners_) {
-        if (auto b = w.lock(); b && !b->isDestroyed()) out.push_back(b);
+        if (auto b = w.lock(); b && !b->isDestroyed()) out.push_back(std::move(b));
     }
     return out;
 }

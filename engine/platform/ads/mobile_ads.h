@@ -1,6 +1,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/platform/ads/banner_view.h"
@@ -22,6 +23,15 @@ class MobileAds {
 
     /// Banners made here that are still held by someone and not destroyed.
     std::vector<std::shared_ptr<BannerView>> liveBanners() const;
+    /// Calls visit(const BannerView&) for each of liveBanners(), in the same order, without
+    /// making a list: for what asks every frame.
+    template <class Visit>
+    void forEachLiveBanner(Visit visit) const {
+        std::erase_if(banners_, [](const auto& w) { return w.expired(); });
+        for (const auto& w : banners_) {
+            if (auto b = w.lock(); b && !b->isDestroyed()) visit(std::as_const(*b));
+        }
+    }
 
   private:
     std::weak_ptr<AdBackend> backend_;

@@ -70,4 +70,33 @@ TEST(AdScreen, PlacesEachBannerAtItsAnchorAndSize) {
     EXPECT_TRUE(AdScreen::banners(ads, screen).empty());
 }
 
+// What asks every frame visits the banners in place: the same rectangles as the list, in its
+// order, a hidden banner left out and a destroyed one gone.
+TEST(AdScreen, VisitingTheBannersMeetsWhatTheListHolds) {
+    engine::AdPlatform ads(engine::AdSimulationSettings::simulated(), engine::AdEventLoop::Mode::Manual,
+                           [](std::function<void()> e) { e(); });
+    const engine::Vector2 screen{1440, 720};
+    auto top = ads.mobileAds().createBannerView("top", engine::AdSize::Banner, engine::AdPosition::Top);
+    auto hidden = ads.mobileAds().createBannerView("hidden", engine::AdSize::Banner, engine::AdPosition::TopLeft);
+    auto bottom = ads.mobileAds().createBannerView("bottom", engine::AdSize::SmartBanner, engine::AdPosition::Bottom);
+    for (auto* b : {&top, &hidden, &bottom}) (*b)->loadAd({});
+    ads.advance(1);
+    hidden->hide();
+    EXPECT_FALSE(AdScreen::bannerRect(*hidden, screen).has_value());
+
+    std::vector<engine::Rect> visited;
+    AdScreen::forEachBanner(ads, screen, [&](const engine::Rect& r) { visited.push_back(r); });
+    const auto listed = AdScreen::banners(ads, screen);
+    ASSERT_EQ(visited.size(), 2u);
+    ASSERT_EQ(listed.size(), 2u);
+    for (size_t i = 0; i < listed.size(); ++i) EXPECT_TRUE(visited[i] == listed[i]) << i;
+    EXPECT_EQ(visited[0].y, 0) << "the top banner first, as made";
+
+    top->destroy();
+    int live = 0;
+    ads.mobileAds().forEachLiveBanner([&](const engine::BannerView&) { ++live; });
+    EXPECT_EQ(live, 2) << "the hidden banner still lives; the destroyed one is gone";
+    EXPECT_EQ(ads.mobileAds().liveBanners().size(), 2u);
+}
+
 }  // namespace

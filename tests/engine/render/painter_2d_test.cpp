@@ -183,7 +183,9 @@ protected:
             t.alignment = TextAlignment::MiddleCenter;
         });
     }
+    // As in a frame: the render phase works the UI's order out, then the UI is painted.
     Painter2D& paint() {
+        ui->onRender(runtime);
         painter.begin(1920, 1080);
         UiRenderer::paint(*ui, painter);
         return painter;

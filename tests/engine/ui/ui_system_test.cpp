@@ -171,3 +171,30 @@ TEST_F(UiSystemTest, DraggingASliderFollowsThePointerWithinItsRange) {
     rt.step(kFrame);
     EXPECT_FLOAT_EQ(s.value(), 10.0f);
 }
+
+// The frame's picture is worked out once, in the render phase: what paints the UI reads it, and
+// a change later in the frame shows from the next render phase on, while drawOrder() and
+// viewCovered() follow the change at once.
+TEST_F(UiSystemTest, TheFramesOrderAndCoverComeFromItsRenderPhase) {
+    Entity& hud = element("Hud", {10, 10, 100, 40});
+    Entity& pause = element("Pause", {0, 0, 1280, 720});
+    pause.addComponent<Image>();
+    EXPECT_TRUE(ui.frameDrawOrder().empty()) << "no render phase yet";
+    EXPECT_FALSE(ui.frameCovered());
+
+    rt.step(kFrame);
+    EXPECT_EQ(ui.frameDrawOrder(), ui.drawOrder());
+    ASSERT_EQ(ui.frameDrawOrder().size(), 2u);
+    EXPECT_EQ(ui.frameCover(), pause.getComponent<RectTransform>());
+    EXPECT_TRUE(ui.frameCovered());
+
+    pause.setActive(false);
+    EXPECT_FALSE(ui.viewCovered()) << "worked out afresh";
+    EXPECT_TRUE(ui.frameCovered()) << "the picture on screen is the last frame's";
+    EXPECT_EQ(ui.frameDrawOrder().size(), 2u);
+
+    rt.step(kFrame);
+    EXPECT_FALSE(ui.frameCovered());
+    EXPECT_EQ(ui.frameCover(), nullptr);
+    EXPECT_EQ(ui.frameDrawOrder(), (std::vector<RectTransform*>{hud.getComponent<RectTransform>()}));
+}

@@ -1,0 +1,8 @@
+#version 300 es
+out vec2 vNdc;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+    vNdc = p;
+    // On the far plane: drawn after the opaque surfaces, it shades only the pixels they left.
+    gl_Position = vec4(p, 1.0, 1.0);
+}

@@ -181,6 +181,13 @@ void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
 
 namespace engine {
 
+namespace {
+
+// Rings of at least this radius (pixels) carry their word under the icon: 12 px type and up.
+constexpr float kWordedRadius = 40;
+
+}  // namespace
+
 void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& painter) {
     if (!controls.shown()) return;
     for (const TouchControls::Control& c : controls.controls()) {
@@ -201,18 +208,20 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
         }
         if (const PictureRegion* icon = painter.findPicture("Touch " + c.name)) {
             // The icon in the upper part of the ring, its word under it: an icon alone is a
-            // riddle the first time.
-            const float half = c.radius * 0.42f;
-            const float top = c.centre.y - c.radius * 0.2f;
+            // riddle the first time. A ring too small for a readable word keeps the icon whole.
+            const bool worded = c.radius >= kWordedRadius;
+            const float half = c.radius * (worded ? 0.5f : 0.55f);
+            const float top = worded ? c.centre.y - c.radius * 0.12f : c.centre.y;
             painter.picture({c.centre.x - half, top - half, half * 2, half * 2}, *icon,
                             Color{1, 1, 1, c.held ? 0.95f : 0.8f});
+            if (!worded) continue;
             TextStyle word;
-            word.size = std::max(11.0f, c.radius * 0.3f);
+            word.size = c.radius * 0.3f;
             word.color = Color{1, 1, 1, 0.95f};
             word.alignH = TextAlignH::Center;
             word.alignV = TextAlignV::Middle;
             word.wrap = false;
-            painter.outlinedText({c.centre.x - c.radius, c.centre.y + c.radius * 0.3f, c.radius * 2, c.radius * 0.5f},
+            painter.outlinedText({c.centre.x - c.radius, c.centre.y + c.radius * 0.4f, c.radius * 2, c.radius * 0.5f},
                                  c.caption.empty() ? c.name : c.caption, word);
             continue;
         }

@@ -39,7 +39,8 @@ public:
     /// Paints the on-screen touch controls when they are shown (visible, and no panel over the
     /// view suspending them): translucent rings that brighten while held, the stick's knob
     /// where the thumb has it, and each button's icon (the picture "Touch NAME") with its
-    /// caption (or name) under it, or without an icon the caption alone in the middle.
+    /// caption (or name) under it in a ring of 40 px radius or more, or without an icon the
+    /// caption alone in the middle.
     static void paintTouchControls(const TouchControls& controls, Painter2D& painter);
     /// Paints what the ad stand-ins show, over everything (AdScreen's layout): each banner on
     /// screen as a pale strip, and the full-screen ad opaque over the game with its "Test ad"

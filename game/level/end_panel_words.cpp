@@ -27,7 +27,12 @@ void EndPanelWords::onStart() {
 }
 
 void EndPanelWords::onFrame() {
-    const int kills = timer ? timer->Result : 0;
-    if (paid) paid->text = paidLine(kills, won && !completedBefore_);
-    if (reason && timer && player) reason->text = std::string(lossReason(timer->totalTime, player->hitPoints));
+    // Nothing while the panel is hidden: a level in play allocates nothing a frame.
+    if (!paid || !paid->entity().activeInHierarchy()) return;
+    const std::string line = paidLine(timer ? timer->Result : 0, won && !completedBefore_);
+    if (paid->text != line) paid->text = line;
+    if (reason && timer && player) {
+        const std::string_view why = lossReason(timer->totalTime, player->hitPoints);
+        if (reason->text != why) reason->text = std::string(why);
+    }
 }

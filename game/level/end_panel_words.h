@@ -13,7 +13,8 @@ class Text;
 
 /// The words an end panel adds to its figures: on a loss why it was lost, and on either what
 /// this level paid (the kills' coins, and the completion's on a first win) beside the balance.
-/// Written each frame the panel is shown, so they hold whatever order the level's end came in.
+/// Brought up to date each frame the panel is shown, so they hold whatever order the level's end
+/// came in.
 class EndPanelWords : public engine::Behavior {
 public:
     /// Why the level was lost; null on the won panel.

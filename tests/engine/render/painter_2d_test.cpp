@@ -356,7 +356,7 @@ TEST_F(UiPaint, ASliderDrawsInItsOwnColours) {
 
 
 // A touch button with an icon shows its word under it: the icon in the ring's upper part, the
-// word's glyphs in its lower part.
+// word's glyphs in its lower part (a 48 px ring; one under 40 px keeps the icon alone).
 TEST(UiTouchControls, AnIconButtonShowsItsWordUnderTheIcon) {
     InputSystem input;
     TouchControls controls(input.devices(), input.virtualInput());
@@ -373,8 +373,8 @@ TEST(UiTouchControls, AnIconButtonShowsItsWordUnderTheIcon) {
     for (const PainterVertex& v : painter.vertices()) {
         if (v.radius == PainterVertex::kPictureRadius) {
             ++icon;
-            iconLow += v.y > c.centre.y + c.radius * 0.3f ? 1 : 0;
-        } else if (v.y > c.centre.y + c.radius * 0.3f && v.y <= c.centre.y + c.radius * 0.8f + 1) {
+            iconLow += v.y > c.centre.y + c.radius * 0.4f ? 1 : 0;
+        } else if (v.y > c.centre.y + c.radius * 0.4f && v.y <= c.centre.y + c.radius * 0.9f + 1) {
             ++word;
         }
     }

@@ -19,14 +19,17 @@
 #include <utility>
 #include <vector>
 
-#include "app/audio_out.h"
-#include "app/camera_director.h"
+#include "app/camera_shots.h"
+#include "app/device_probe.h"
 #include "app/exit_signals.h"
+#include "app/game_assets.h"
 #include "app/game_build_list.h"
 #include "app/play_session.h"
 #include "app/progress_notice.h"
-#include "app/store_owner.h"
+#include "app/scripted_input.h"
 #include "app/start_clock.h"
+#include "app/store_owner.h"
+#include "app/window_session.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/runtime.h"
@@ -64,6 +67,7 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Session = WindowSession;
 
 constexpr int kScreenshotFrames = 10;
 constexpr int kBenchWarmupFrames = 30;
@@ -82,50 +86,6 @@ struct FrameSpread {
         return {at(0.5), at(0.95), times.back()};
     }
 };
-/// Metres from a framed object to the camera.
-constexpr float kFramingDistance = 7;
-
-std::string assetRoot() {
-    // Installed next to the program, or the source tree's own folder during development.
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets";
-        SDL_free(base);
-        if (std::filesystem::exists(beside / "fonts")) return beside.string();
-    }
-    return ANTLER_ASSET_DIR;
-}
-
-// A folder of files the build makes: installed next to the program, or where the build wrote it.
-std::filesystem::path builtFolder(const char* name, const char* built) {
-    if (char* base = SDL_GetBasePath()) {
-        const std::filesystem::path beside = std::filesystem::path(base) / "assets" / name;
-        SDL_free(base);
-        if (std::filesystem::exists(beside)) return beside;
-    }
-    return built;
-}
-
-// The font as the build baked it; without that file (its fault logged by name) the text is
-// rasterised from the font itself, a tenth of a second slower to start.
-std::unique_ptr<engine::Font> loadFont() {
-    if (auto baked = engine::Font::loadBaked(builtFolder("glyphs", ANTLER_GLYPH_DIR) / "DejaVuSans.glyphs")) return baked;
-    auto bytes = engine::AssetReader::read("fonts/DejaVuSans.ttf");
-    return bytes ? engine::Font::fromBytes(std::move(*bytes)) : nullptr;
-}
-
-// The pictures the recipes name, from the files the build painted; a picture that cannot be
-// read is reported by name and its images draw their plain colour.
-std::unique_ptr<engine::PictureAtlas> loadPictures() {
-    const auto bytes = engine::AssetReader::read("pictures/pictures.json");
-    if (!bytes) return nullptr;
-    std::string error;
-    const auto recipes = PictureRecipes::parse(std::string(bytes->begin(), bytes->end()), "pictures/pictures.json", error);
-    if (!recipes) {
-        engine::Log::error(error);
-        return nullptr;
-    }
-    return engine::PictureAtlas::load(builtFolder("pictures", ANTLER_PICTURE_DIR), recipes->names());
-}
 
 // An image asking for a picture the atlas lacks draws a plain rectangle, like any placeholder:
 // each scene names such pictures once, as it arrives.
@@ -137,303 +97,6 @@ void reportUnknownPictures(const engine::Runtime& runtime, const engine::Picture
         engine::Log::error("scene \"" + runtime.activeSceneName() + "\": no picture is named \"" + name + "\"");
 }
 
-struct Session {
-    std::unique_ptr<engine::Window> window;
-    // Closed after the runtime, whose last writes it commits, and before the window.
-    std::unique_ptr<StoreOwner> store;
-    std::unique_ptr<engine::Font> font;
-    std::unique_ptr<engine::PictureAtlas> pictures;
-    // The runtime and its renderer go before the GL context does, the sound device before
-    // the mixer it pulls from.
-    std::unique_ptr<engine::Runtime> runtime;
-    std::unique_ptr<engine::SdlAudioDevice> audioDevice;
-    engine::AudioSystem* audio = nullptr;
-    // The sound device opens once the first frame is up: opening it takes about a tenth of a
-    // second that the first picture need not wait for.
-    bool soundDeviceDue = false;
-    std::unique_ptr<AudioOut> audioOut;
-    std::unique_ptr<engine::SdlEventMapper> events;
-    engine::Renderer* renderer = nullptr;
-    engine::UiSystem* ui = nullptr;
-    engine::TouchControls* touch = nullptr;
-    engine::Platform* platform = nullptr;
-    engine::AdPlatform* ads = nullptr;
-    std::unique_ptr<engine::AdScreen> adScreen;
-    engine::DebugOverlay overlay;
-    // The sound stops while the phone pauses the game and while a full-screen ad is up.
-    bool systemPaused = false, adShown = false;
-
-    void pauseSound() {
-        if (audioDevice) audioDevice->setPaused(systemPaused || adShown);
-    }
-    void openSoundDevice() {
-        if (!soundDeviceDue) return;
-        soundDeviceDue = false;
-        audioDevice = engine::SdlAudioDevice::open(*audio);
-        pauseSound();
-    }
-    engine::Vector2 drawable(int x, int y) const {
-        return {static_cast<float>(x) * static_cast<float>(window->drawableWidth()) / static_cast<float>(window->width()),
-                static_cast<float>(y) * static_cast<float>(window->drawableHeight()) /
-                    static_cast<float>(window->height())};
-    }
-
-    ~Session() {
-        audioDevice.reset();
-        std::string error;
-        if (audioOut && !audioOut->finish(error)) std::fprintf(stderr, "--audio-out: %s\n", error.c_str());
-        runtime.reset();
-    }
-
-    void resized() {
-        const int w = window->drawableWidth(), h = window->drawableHeight();
-        renderer->setTargetSize(w, h);
-        ui->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        touch->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        adScreen->setScreenSize({static_cast<float>(w), static_cast<float>(h)});
-        events->setScreen(window->width(), window->height(), w, h);
-    }
-};
-
-// The game's one list of systems, with what a display adds; then the window's own devices.
-void addSystems(Session& s, const AdSettings& ads, bool timed, bool manualAds,
-                const std::filesystem::path& audioOut) {
-    // Timed runs step the ad networks' clock with the frames, so their pictures replay exactly;
-    // so do runs without threads.
-    const bool manual = timed || manualAds;
-    const GameSystems systems = GameSystems::add(
-        *s.runtime, {.ads = ads,
-                     .adClock = manual ? engine::AdEventLoop::Mode::Manual : engine::AdEventLoop::Mode::Threaded,
-                     .display = true});
-    engine::TouchControls::bindDesktopKeys(systems.input->virtualInput());
-    s.touch = systems.touch;
-    s.ui = systems.ui;
-    s.platform = systems.platform;
-    s.ads = systems.ads;
-    s.adScreen = std::make_unique<engine::AdScreen>(*s.ads, engine::Vector2{1280, 720});
-    s.platform->setOpener([](const std::string& address) { return SDL_OpenURL(address.c_str()) == 0; });
-    // Timed runs stay silent: a sound device's clock would make them differ run to run.
-    s.audio = systems.audio;
-    // A recording of the mix needs to know from the start which clock drives it.
-    if (!timed && !audioOut.empty()) s.audioDevice = engine::SdlAudioDevice::open(*systems.audio);
-    s.soundDeviceDue = !timed && audioOut.empty();
-    if (!audioOut.empty()) s.audioOut = std::make_unique<AudioOut>(audioOut, *systems.audio, !s.audioDevice);
-    s.renderer = systems.renderer;
-    s.events = std::make_unique<engine::SdlEventMapper>(systems.input->devices(), s.ui);
-}
-
-// The benchmark's camera: one slow lap round the level's clearing at eye height, 22 m out from
-// where the player starts, looking out across the clearing's edge into the woods. It moves on
-// with `shownFrames`, the frames the view has been on screen: it waits under an ad.
-CameraDirector::Place benchLap(engine::Vector3 centre, const int* shownFrames) {
-    return [centre, shownFrames](engine::Transform& camera, int) {
-        const float a = static_cast<float>(*shownFrames) / static_cast<float>(kBenchFrames) * 6.2831853f;
-        const engine::Vector3 out{std::cos(a), 0, std::sin(a)};
-        const engine::Vector3 eye = centre + out * 22.0f;
-        camera.setPosition(eye);
-        camera.lookAt(eye + out * 10.0f + engine::Vector3{-out.z, 0, out.x} * 14.0f +
-                      engine::Vector3{0, -1.2f, 0});
-    };
-}
-
-// A screenshot's camera: stands a few metres from the target on the side the camera was on, at
-// eye height, and looks at the target's middle.
-CameraDirector::Place framing(engine::Handle<engine::Entity> target) {
-    return [target](engine::Transform& camera, int) {
-        if (!target) return;
-        const engine::Vector3 at = target->transform().position() + engine::Vector3{0, 1.0f, 0};
-        engine::Vector3 away = camera.position() - at;
-        away.y = 0;
-        away = away.sqrMagnitude() > 1e-4f ? away.normalized() : engine::Vector3{0, 0, -1};
-        camera.setPosition(at + away * kFramingDistance + engine::Vector3{0, 0.7f, 0});
-        camera.lookAt(at);
-    };
-}
-
-// A screenshot's camera standing still at `eye`, looking at `target`.
-CameraDirector::Place fixedView(engine::Vector3 eye, engine::Vector3 target) {
-    return [eye, target](engine::Transform& camera, int) {
-        camera.setPosition(eye);
-        camera.lookAt(target);
-    };
-}
-
-engine::Entity* playerCamera(engine::Runtime& runtime) {
-    for (engine::Camera* c : runtime.findObjectsOfType<engine::Camera>()) {
-        if (c->depth == 0) return &c->entity();
-    }
-    return nullptr;
-}
-
-// Takes the camera for the benchmark (its lap timed by `benchShown`) or a framed screenshot;
-// nothing otherwise.
-void directCamera(engine::Runtime& runtime, const AppOptions& options, const int* benchShown) {
-    engine::Entity* camera = playerCamera(runtime);
-    if (!camera) return;
-    CameraDirector::Place place;
-    if (options.view.size() == 6) {
-        const auto& v = options.view;
-        place = fixedView({v[0], v[1], v[2]}, {v[3], v[4], v[5]});
-    } else if (!options.lookAt.empty()) {
-        engine::Entity* target = runtime.find(options.lookAt);
-        if (!target) {
-            engine::Log::error("--look-at: no object named \"" + options.lookAt + "\"");
-            return;
-        }
-        place = framing(target);
-    } else if (options.benchRender) {
-        place = benchLap(camera->transform().position(), benchShown);
-    }
-    if (!place) return;
-    engine::Entity& director = runtime.createEntity("Camera Director");
-    director.addComponentWith<CameraDirector>([&](CameraDirector& d) {
-        d.camera = camera;
-        d.place = std::move(place);
-    });
-}
-
-// Presses the named button (an active one only, as a player could), logging a name that finds none.
-void pressButton(engine::Runtime& runtime, const std::string& name) {
-    engine::Entity* e = runtime.find(name);
-    auto* button = e ? e->getComponent<engine::Button>() : nullptr;
-    // A toggle is pressed as a tap flips it.
-    auto* toggle = e && !button ? e->getComponent<engine::Toggle>() : nullptr;
-    if (toggle) toggle->setIsOn(!toggle->isOn());
-    if (!toggle && (!button || !button->press()))
-        engine::Log::error("--press: no button \"" + name + "\" to press");
-}
-
-/// Something the command line asks for at a time of the run: a press or a click.
-struct Timed {
-    std::string what;
-    /// Seconds of unscaled time in; none: after the first frame.
-    std::optional<double> at;
-    bool done = false;
-};
-
-// "NAME@S" or "NAME": the time comes after the last '@' when it reads as a number of seconds.
-Timed timedOption(const std::string& option) {
-    const auto at = option.rfind('@');
-    if (at != std::string::npos) {
-        char* end = nullptr;
-        const std::string tail = option.substr(at + 1);
-        const double seconds = std::strtod(tail.c_str(), &end);
-        if (!tail.empty() && end && *end == '\0' && seconds >= 0) return {option.substr(0, at), seconds};
-    }
-    return {option, std::nullopt};
-}
-
-// A click at window point "X,Y", pushed into the window's event queue as the mouse makes it.
-bool pushClick(const std::string& point) {
-    int x = 0, y = 0;
-    char comma = 0;
-    std::istringstream in(point);
-    if (!(in >> x >> comma >> y) || comma != ',' || !in.eof()) return false;
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.x = x;
-        e.button.y = y;
-        SDL_PushEvent(&e);
-    }
-    return true;
-}
-
-// While a full-screen ad is up it takes every touch, click and key, as on a phone: a tap works
-// its close button or the ad itself, the back key closes it where it may, and nothing reaches
-// the game. Releases still pass, so nothing held stays held.
-bool adTakes(Session& s, const SDL_Event& e) {
-    if (!s.adScreen->covering()) return false;
-    switch (e.type) {
-        case SDL_MOUSEBUTTONDOWN:
-            if (e.button.button == SDL_BUTTON_LEFT) s.adScreen->tap(s.drawable(e.button.x, e.button.y));
-            return true;
-        case SDL_FINGERDOWN:
-            s.adScreen->tap({e.tfinger.x * static_cast<float>(s.window->drawableWidth()),
-                             e.tfinger.y * static_cast<float>(s.window->drawableHeight())});
-            return true;
-        case SDL_KEYDOWN:
-            if (e.key.keysym.scancode == SDL_SCANCODE_ESCAPE || e.key.keysym.scancode == SDL_SCANCODE_AC_BACK)
-                s.adScreen->back();
-            return true;
-        case SDL_MOUSEMOTION:
-        case SDL_MOUSEWHEEL:
-        case SDL_FINGERMOTION:
-        case SDL_CONTROLLERBUTTONDOWN:
-        case SDL_CONTROLLERAXISMOTION:
-        case SDL_TEXTINPUT:
-            return true;
-        default:
-            return false;
-    }
-}
-
-// Activates the objects at the given paths, logging a path that finds none.
-void showObjects(engine::Runtime& runtime, const std::vector<std::string>& paths) {
-    for (const std::string& path : paths) {
-        const size_t slash = path.find('/');
-        engine::Entity* root = runtime.find(path.substr(0, slash));
-        engine::Transform* at = root ? &root->transform() : nullptr;
-        if (at && slash != std::string::npos) at = at->find(std::string_view(path).substr(slash + 1));
-        if (!at) {
-            engine::Log::error("--show: no object at \"" + path + "\"");
-            continue;
-        }
-        at->entity().setActive(true);
-    }
-}
-
-// What the quality's start step goes by, of the device the window opened on (its GL context
-// current). A browser hides its GL driver's name unless asked through the debug extension.
-DeviceTraits deviceTraits() {
-    DeviceTraits d;
-#ifdef __EMSCRIPTEN__
-// The page's script is reached through emscripten's macros, which spell its arguments $0, $1.
-#pragma clang diagnostic push
-#pragma clang diagnostic ignored "-Wdollar-in-identifier-extension"
-#pragma clang diagnostic ignored "-Wgnu-zero-variadic-macro-arguments"
-    char renderer[256] = {};
-    EM_ASM(
-        {
-            const info = GLctx.getExtension('WEBGL_debug_renderer_info');
-            const name = String(GLctx.getParameter(info ? info.UNMASKED_RENDERER_WEBGL : GLctx.RENDERER));
-            stringToUTF8(name, $0, $1);
-        },
-        renderer, sizeof renderer);
-    d.cpuRasteriser = engine::CpuRasteriser::named(renderer);
-    d.cores = EM_ASM_INT({ return navigator.hardwareConcurrency || 0; });
-    d.memoryGb = static_cast<float>(EM_ASM_DOUBLE({ return navigator.deviceMemory || 0; }));
-    d.screenPixels = static_cast<long long>(EM_ASM_DOUBLE({
-        const ratio = window.devicePixelRatio || 1;
-        return screen.width * screen.height * ratio * ratio;
-    }));
-#pragma clang diagnostic pop
-#else
-    d.cpuRasteriser = engine::CpuRasteriser::current();
-    d.cores = static_cast<int>(std::thread::hardware_concurrency());
-    d.memoryGb = static_cast<float>(SDL_GetSystemRAM()) / 1024.0f;
-    SDL_DisplayMode mode{};
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) d.screenPixels = static_cast<long long>(mode.w) * mode.h;
-#endif
-    engine::Log::info(std::string("quality: a device like this starts at ") +
-                      QualityCatalogue::step(QualityCatalogue::forDevice(d)).name.data() +
-                      (d.cpuRasteriser ? " (its GL driver rasterises on the CPU)" : ""));
-    return d;
-}
-
-// The read-out's key, and the pointer taken for mouse look and given back.
-void developerKeys(Session& s, const SDL_Event& e, bool timed) {
-    if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F3 && !e.key.repeat) s.overlay.toggle();
-    // Mouse look: a click into the world takes the pointer, Escape gives it back.
-    if (!timed && e.type == SDL_MOUSEBUTTONDOWN &&
-        !s.ui->raycast(engine::Vector2{static_cast<float>(e.button.x), static_cast<float>(e.button.y)})) {
-        s.window->setRelativeMouse(true);
-    }
-    if (e.type == SDL_KEYDOWN && e.key.keysym.scancode == SDL_SCANCODE_ESCAPE) s.window->setRelativeMouse(false);
-}
-
 }  // namespace
 
 // Everything one run in the window holds between its frames.
@@ -442,7 +105,7 @@ struct WindowRunner::State {
     Session s;
     bool timed = false;
     bool fixedStep = false;
-    std::vector<Timed> presses, taps;
+    std::vector<ScriptedInput::Timed> presses, taps;
     long long frameLimit = -1;
     long long frame = 0;
     long long stepped = 0;
@@ -547,13 +210,13 @@ std::optional<int> WindowRunner::openStore(State& st) {
 }
 
 std::optional<int> WindowRunner::readFont(State& st) {
-    engine::AssetReader::setRoot(assetRoot());
-    st.s.font = loadFont();
+    engine::AssetReader::setRoot(GameAssets::root());
+    st.s.font = GameAssets::font();
     return std::nullopt;
 }
 
 std::optional<int> WindowRunner::readPictures(State& st) {
-    st.s.pictures = loadPictures();
+    st.s.pictures = GameAssets::pictures();
     return std::nullopt;
 }
 
@@ -563,11 +226,11 @@ std::optional<int> WindowRunner::openGame(State& st) {
     s.runtime->setWorkerThreads(!options_.noThreads);
     s.runtime->random().reseed(st.play->seed());
     // Without threads the ad networks' events are stepped with the frames too.
-    addSystems(s, st.play->adSettings(), st.fixedStep, options_.noThreads, options_.audioOut);
+    s.addSystems(st.play->adSettings(), st.fixedStep, options_.noThreads, options_.audioOut);
     // Pictures of a load show each of its steps; piloted runs take a load over in one frame.
     s.runtime->setLoadsShowEveryStep(st.timed && !st.play->piloted());
     // A screenshot shows the game's whole look, whatever the machine that takes it.
-    QualityChoice::setDeviceStart(options_.screenshot.empty() ? QualityCatalogue::forDevice(deviceTraits())
+    QualityChoice::setDeviceStart(options_.screenshot.empty() ? QualityCatalogue::forDevice(DeviceProbe::traits())
                                                               : Quality::High);
     if (const auto asked = QualityCatalogue::named(options_.quality)) QualityChoice::save(*asked);
     drawAtQuality(st, 0);
@@ -626,10 +289,10 @@ void WindowRunner::handleWindowEvents(State& st) {
     s.platform->addBeforeQuitHandler([] { engine::Prefs::saveBeforeSuspend(); });
     s.window->addPauseHandler([&s](bool paused) { s.platform->setPaused(paused); });
     s.window->addEventListener([&s, timed](const SDL_Event& e) {
-        if (adTakes(s, e)) return;
+        if (s.adTakes(e)) return;
         s.events->handle(e);
         if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) s.resized();
-        developerKeys(s, e, timed);
+        s.developerKeys(e, timed);
     });
 }
 
@@ -644,11 +307,11 @@ std::optional<int> WindowRunner::startPlay(State& st) {
     }
     const int sceneIndex = s.runtime->activeSceneIndex();
     // The benchmark looks at the level as it is played, not at its briefing.
-    for (const std::string& p : options_.press) st.presses.push_back(timedOption(p));
+    for (const std::string& p : options_.press) st.presses.push_back(ScriptedInput::timed(p));
     if (options_.benchRender && st.presses.empty() && sceneIndex == GameBuildList::kGameplayIndex)
         st.presses.push_back({"Play Button"});
     for (const std::string& t : options_.tap) {
-        st.taps.push_back(timedOption(t));
+        st.taps.push_back(ScriptedInput::timed(t));
         if (!st.taps.back().at) {
             std::fprintf(stderr, "--tap '%s': expected X,Y@SECONDS\n", t.c_str());
             return 2;
@@ -699,18 +362,18 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     // After the first frame every component has started: the level is set up, the player
     // stands at its start.
     const double elapsed = s.runtime->time().unscaledTime;
-    for (Timed& p : st.presses) {
+    for (ScriptedInput::Timed& p : st.presses) {
         if (p.done || (p.at ? *p.at > elapsed : frame != 0)) continue;
-        pressButton(*s.runtime, p.what);
+        ScriptedInput::press(*s.runtime, p.what);
         p.done = true;
     }
-    for (Timed& t : st.taps) {
+    for (ScriptedInput::Timed& t : st.taps) {
         if (t.done || *t.at > elapsed) continue;
-        if (!pushClick(t.what)) engine::Log::error("--tap '" + t.what + "': expected X,Y@SECONDS");
+        if (!ScriptedInput::click(t.what)) engine::Log::error("--tap '" + t.what + "': expected X,Y@SECONDS");
         t.done = true;
     }
     if (frame == 0) {
-        showObjects(*s.runtime, options_.show);
+        ScriptedInput::show(*s.runtime, options_.show);
         if (options_.pitch) {
             if (auto* look = s.runtime->findObjectOfType<fw::MouseLook>()) {
                 look->pitch = *options_.pitch;
@@ -720,7 +383,7 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
         if (auto* input = s.runtime->getSystem<engine::InputSystem>()) {
             for (const std::string& button : options_.hold) input->virtualInput().setButton(button, true);
         }
-        directCamera(*s.runtime, options_, &st.benchShown);
+        CameraShots::direct(*s.runtime, options_, &st.benchShown, kBenchFrames);
     }
     if (const bool shown = s.adScreen->covering(); shown != s.adShown) {
         s.adShown = shown;

@@ -17,7 +17,7 @@ if(NOT ANTLER_WEB_SITE_DIR)
 endif()
 set(web "${PROJECT_SOURCE_DIR}/web")
 
-add_executable(antler-ridge main.cpp web_page.cpp audio_out.cpp headless_runner.cpp data_folder.cpp window_runner.cpp
+add_executable(antler-ridge main.cpp web_page.cpp audio_out.cpp headless_runner.cpp data_folder.cpp window_runner.cpp window_session.cpp camera_shots.cpp scripted_input.cpp device_probe.cpp game_assets.cpp
   game_build_list.cpp play_session.cpp camera_director.cpp start_clock.cpp store_owner.cpp exit_signals.cpp progress_notice.cpp)
 target_include_directories(antler-ridge PRIVATE ${PROJECT_SOURCE_DIR})
 target_compile_definitions(antler-ridge PRIVATE ANTLER_ASSET_DIR="${ANTLER_RUNTIME_ASSET_DIR}"

@@ -11,7 +11,7 @@ namespace engine {
 Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
-    : Component(other), center_(other.center_), isTrigger_(other.isTrigger_) {}
+    : Component(other), center_(other.center_), isTrigger_(other.isTrigger_), queryOnly_(other.queryOnly_) {}
 
 Collider::~Collider() {
     // Normally onDestroy has done this; a half-destroyed collider must not reach event hooks.
@@ -51,6 +51,13 @@ void Collider::setTrigger(bool on) {
     if (isTrigger_ == on) return;
     isTrigger_ = on;
     if (state_ && state_->world) state_->world->refreshKind(*state_);
+}
+
+void Collider::setQueryOnly(bool on) {
+    if (queryOnly_ == on) return;
+    queryOnly_ = on;
+    // Its pairs are filtered afresh when it enters the broadphase again.
+    if (state_ && state_->world) state_->world->reinsert(*state_);
 }
 
 bool Collider::isInWorld() const {

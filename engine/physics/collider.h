@@ -37,6 +37,13 @@ class Collider : public Component {
     /// A trigger has no contact response: others pass through it and it reports enter / stay / exit.
     bool isTrigger() const { return isTrigger_; }
     void setTrigger(bool on);
+    /// A query-only collider is found by every query and blocks character movers as before, but
+    /// touches nothing that is not a dynamic body: no contact pair with a static, kinematic or
+    /// trigger collider is ever made for it, and moved it stays out of Bullet's step, so a rig
+    /// of hit boxes moved each frame costs the step nothing. Dynamic bodies still bounce off it
+    /// and report it, as off a collider at rest (its motion does not push them). Off until set.
+    bool isQueryOnly() const { return queryOnly_; }
+    void setQueryOnly(bool on);
     /// True while the collider takes part in queries and contacts.
     bool isInWorld() const;
 
@@ -58,6 +65,7 @@ class Collider : public Component {
 
     Vector3 center_;
     bool isTrigger_ = false;
+    bool queryOnly_ = false;
     bool enabledInWorld_ = false;  // between onEnable and onDisable
     std::unique_ptr<detail::ColliderState> state_;
 };

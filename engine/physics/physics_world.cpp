@@ -138,19 +138,27 @@ void PhysicsWorldImpl::applyKind(ColliderState& s) {
     b.forceActivationState(s.kind == BodyKind::Static ? ISLAND_SLEEPING : DISABLE_DEACTIVATION);
 }
 
+bool PhysicsWorldImpl::livesInBroadphaseOnly(const ColliderState& s) {
+    return s.kind == BodyKind::Static || (s.kind == BodyKind::Kinematic && s.owner->isQueryOnly());
+}
+
 void PhysicsWorldImpl::insert(ColliderState& s) {
     btRigidBody& b = *s.body;
     b.setInterpolationWorldTransform(b.getWorldTransform());
     int flags = (s.owner->isTrigger() ? detail::kTriggerFlag : 0) |
-                (s.kind == BodyKind::Static ? detail::kStaticFlag : 0);
+                (s.kind == BodyKind::Static ? detail::kStaticFlag : 0) |
+                (s.owner->isQueryOnly() ? detail::kQueryOnlyFlag : 0) |
+                (s.kind == BodyKind::Dynamic ? detail::kDynamicFlag : 0);
     const int group = static_cast<int>(uint32_t{1} << s.layer);
-    if (s.kind != BodyKind::Static) {
+    if (!livesInBroadphaseOnly(s)) {
         world.addRigidBody(&b, group, flags);
         s.broadphaseOnly = false;
         return;
     }
     // A static collider lives in the broadphase alone, where queries and contacts find it: the
-    // dynamics world's own list, which its step walks whole several times, holds only what moves.
+    // dynamics world's own list, which its step walks whole several times, holds only what moves
+    // and touches. A moving query-only collider lives there too: the step would only refresh its
+    // box and its velocity, which nothing but a dynamic body's bounce off it reads.
     b.forceActivationState(ISLAND_SLEEPING);
     btVector3 low, high;
     b.getCollisionShape()->getAabb(b.getWorldTransform(), low, high);

@@ -80,6 +80,8 @@ const btManifoldPoint* touchPoint(const btPersistentManifold& m) {
 
 bool detail::LayerPairFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
     if ((p0->m_collisionFilterMask & p1->m_collisionFilterMask & kStaticFlag) != 0) return false;
+    const int either = p0->m_collisionFilterMask | p1->m_collisionFilterMask;
+    if ((either & kQueryOnlyFlag) != 0 && (either & kDynamicFlag) == 0) return false;
     auto g0 = static_cast<uint32_t>(p0->m_collisionFilterGroup);
     auto g1 = static_cast<uint32_t>(p1->m_collisionFilterGroup);
     return (collides_[std::countr_zero(g0)] & g1) != 0;

@@ -49,6 +49,9 @@ inline Quaternion fromBt(const btQuaternion& q) {
 constexpr int kTriggerFlag = 1;
 /// Two static colliders never touch: the pair filter drops such pairs before Bullet keeps them.
 constexpr int kStaticFlag = 2;
+/// A query-only collider pairs with dynamic bodies alone (see Collider::setQueryOnly).
+constexpr int kQueryOnlyFlag = 4;
+constexpr int kDynamicFlag = 8;
 
 /// Rays skip the back of triangles, so a ray from under the terrain or inside a mesh misses it.
 constexpr unsigned kRayFlags = btTriangleRaycastCallback::kF_FilterBackfaces;
@@ -171,6 +174,8 @@ struct PhysicsWorldImpl final : TransformListener {
     // Bullet membership without events: layer, flag and matrix changes re-enter the broadphase
     // so its pairs are filtered afresh.
     void insert(detail::ColliderState& s);
+    /// Static and moving query-only colliders stay out of the dynamics world's list.
+    static bool livesInBroadphaseOnly(const detail::ColliderState& s);
     void extract(detail::ColliderState& s);
     void reinsert(detail::ColliderState& s);
 

@@ -82,6 +82,8 @@ void CrownGrove::raise(Tree& t) {
         auto& sphere = crown.addComponent<engine::SphereCollider>();
         sphere.setRadius(ball.radius);
         sphere.setCenter(ball.centre);
+        // Only rays ask for the crowns: nothing touches a tree's top.
+        sphere.setQueryOnly(true);
     }
     t.crown = &crown;
 }

@@ -63,7 +63,10 @@ Entity& addZone(engine::Runtime& rt, Entity& deer, const Zone& z, const AnimalDa
     Entity& zone = rt.createEntity(z.name, &deer.transform());
     zone.setLayer(z.layer < 0 ? a.bodyLayer : z.layer);
     zone.transform().setLocalPosition(z.at);
-    zone.addComponent<engine::BoxCollider>().setSize(z.size);
+    auto& box = zone.addComponent<engine::BoxCollider>();
+    box.setSize(z.size);
+    // Only shots and looks ask for the zones: contacts with the ground and each other are waste.
+    box.setQueryOnly(true);
     zone.addComponentWith<fw::HitZone>([&](fw::HitZone& h) {
         h.damageMultiplier = a.*z.multiplier;
         h.AIComponent = &brain;

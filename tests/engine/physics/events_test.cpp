@@ -6,6 +6,7 @@
 #include "engine/physics/character_mover.h"
 #include "engine/physics/physics_events.h"
 #include "engine/physics/rigid_body.h"
+#include "engine/physics/physics_world_internal.h"
 #include "physics_fixture.h"
 
 using namespace engine;
@@ -259,4 +260,87 @@ TEST_F(EventsTest, TriggerOnAnIgnoredLayerStaysQuiet) {
         frames(1);
     }
     EXPECT_TRUE(gEvents.empty());
+}
+
+// What a box moved by script, as a deer's hit boxes are, meets while it is query-only or not:
+// the events each side hears and the pairs Bullet keeps. The box is found by rays either way.
+struct QueryOnlyMeeting {
+    const char* name;
+    bool queryOnly;
+    std::function<void(Entity&)> make;
+    std::vector<std::string> want;
+    int pairs;
+};
+void PrintTo(const QueryOnlyMeeting& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class QueryOnlyMeetings : public EventsTest, public ::testing::WithParamInterface<QueryOnlyMeeting> {};
+
+void triggerBall(Entity& e) {
+    e.addComponent<SphereCollider>().setTrigger(true);
+}
+void kinematicBall(Entity& e) {
+    e.addComponent<SphereCollider>();
+    e.addComponent<RigidBody>().setKinematic(true);
+}
+void staticBall(Entity& e) {
+    e.addComponent<SphereCollider>();
+}
+
+const QueryOnlyMeeting kQueryOnlyMeetings[] = {
+    {"TriggerAsBefore", false, triggerBall, {"zone enter visitor", "visitor enter zone"}, 1},
+    {"Trigger", true, triggerBall, {}, 0},
+    {"KinematicBodyAsBefore", false, kinematicBall, {}, 1},
+    {"KinematicBody", true, kinematicBall, {}, 0},
+    {"StaticCollider", true, staticBall, {}, 0},
+    {"DynamicBody", true,
+     [](Entity& e) {
+         e.addComponent<SphereCollider>();
+         e.addComponent<RigidBody>();
+     },
+     {"zone hit visitor", "visitor hit zone"}, 1},
+};
+
+INSTANTIATE_TEST_SUITE_P(Contacts, QueryOnlyMeetings, ::testing::ValuesIn(kQueryOnlyMeetings),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_P(QueryOnlyMeetings, OnlyDynamicBodiesTouchAQueryOnlyCollider) {
+    auto& zone = box("zone", {0, 0, 0}, {2, 2, 2});
+    zone.setQueryOnly(GetParam().queryOnly);
+    zone.entity().addComponent<Recorder>();
+    Entity& v = runtime.createEntity("visitor");
+    v.transform().setPosition({0, 1.2f, 0});
+    GetParam().make(v);
+    v.addComponent<Recorder>();
+    for (int i = 0; i < 60; ++i) {
+        zone.transform().setPosition({0, 0, 0.001f * float(i)});
+        frames(1);
+    }
+    EXPECT_EQ(changes(), GetParam().want);
+    PhysicsWorldImpl& impl = physicsWorldImpl(physics);
+    EXPECT_EQ(impl.world.getPairCache()->getNumOverlappingPairs(), GetParam().pairs);
+    // Moved by script it is kinematic; query-only, Bullet's step never walks it.
+    const btCollisionObjectArray& stepped = impl.world.getCollisionObjectArray();
+    bool inStep = false;
+    for (int i = 0; i < stepped.size(); ++i) inStep = inStep || detail::stateOf(stepped[i])->owner == &zone;
+    EXPECT_EQ(inStep, !GetParam().queryOnly);
+    EXPECT_EQ(firstHit({0, 0, -5}, {0, 0, 1}, 10, PhysicsWorld::kDefaultLayers, false), "zone");
+}
+
+TEST_F(EventsTest, QueryOnlyTurnedOnWhileTouchingLetsGoAndOffTouchesAgain) {
+    auto& floor = box("floor", {0, -0.5f, 0}, {10, 1, 10});
+    floor.entity().addComponent<Recorder>();
+    auto& gate = trigger();
+    gate.entity().transform().setPosition({0, 0, 0});
+    frames(3);
+    floor.transform().setPosition({0, -0.49f, 0});  // moved: kinematic, so it pairs with the gate
+    frames(3);
+    ASSERT_EQ(count("gate enter floor"), 1);
+    floor.setQueryOnly(true);
+    frames(3);
+    EXPECT_EQ(count("gate exit floor"), 1);
+    floor.setQueryOnly(false);
+    frames(3);
+    EXPECT_EQ(count("gate enter floor"), 2);
 }

@@ -152,9 +152,12 @@ TEST_F(MenuAndLevelScenario, TheInGameVaultsStoreButtonOpensTheMenuOnItsStoreOnc
 namespace {
 
 /// The game's level files copied to a folder of the test's own; each of `broken` made faulty:
-/// level 3 misses a field, the others are cut in half.
+/// level 3 misses a field, the others are cut in half. The folder is named after the test, so
+/// tests run side by side never load each other's files.
 std::filesystem::path levelsWithBroken(const std::vector<int>& broken) {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() / "antler-broken-levels";
+    const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                                      ("antler-broken-levels-" + test);
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     for (int i = 0; i < kLevelCount; ++i) {

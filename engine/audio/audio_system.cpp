@@ -41,6 +41,34 @@ float AudioSystem::busGain(int bus) const {
     return bus >= 0 && bus < kBuses ? busGains_[static_cast<size_t>(bus)] : 1.0f;
 }
 
+void AudioSystem::duck(int bus, float depth, float seconds) {
+    if (bus <= 0 || bus >= kBuses) return;
+    Duck& d = ducks_[static_cast<size_t>(bus)];
+    const float wanted = std::isnan(depth) ? 1.0f : std::clamp(depth, 0.0f, 1.0f);
+    const bool holding = now_ <= d.holdUntil;
+    d.depth = holding ? std::min(d.depth, wanted) : wanted;
+    d.holdUntil = std::max(holding ? d.holdUntil : now_, now_ + std::max(0.0, static_cast<double>(seconds)));
+    d.gain = std::min(d.gain, d.depth);
+}
+
+float AudioSystem::duckGain(int bus) const {
+    return bus > 0 && bus < kBuses ? ducks_[static_cast<size_t>(bus)].gain : 1.0f;
+}
+
+// A released duck climbs back at a steady rate in decibels, so the return sounds even whatever
+// its depth; the steps are one frame each, too small and too slow to click. A duck asked for up
+// to this frame's start holds through this frame's mix.
+void AudioSystem::releaseDucks(double seconds) {
+    const double frameStart = now_;
+    now_ += seconds;
+    for (Duck& d : ducks_) {
+        if (d.gain >= 1 || frameStart <= d.holdUntil) continue;
+        const float floorDb = 20 * std::log10(std::max(d.depth, 1e-3f));
+        const float stepDb = -floorDb * static_cast<float>(seconds) / kDuckRelease;
+        d.gain = std::min(1.0f, d.gain * std::pow(10.0f, stepDb / 20));
+    }
+}
+
 Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::optional<Ears> ears,
                                             float volumeScale) const {
     float spatial = 1;
@@ -54,7 +82,7 @@ Mixer::VoiceSettings AudioSystem::oneShotAt(const AudioSource& source, std::opti
     }
     Mixer::VoiceSettings settings;
     settings.gain = source.mute ? 0.0f
-                                : source.volume() * busGain(source.bus) * volumeScale * ((1 - blend) + blend * spatial);
+                                : source.volume() * heardGain(source.bus) * volumeScale * ((1 - blend) + blend * spatial);
     settings.pitch = source.pitch;
     settings.pan = side * blend * kPanWidth;
     return settings;
@@ -102,6 +130,7 @@ void AudioSystem::moveOn(double seconds) {
 }
 
 void AudioSystem::onRender(Runtime& runtime) {
+    releaseDucks(runtime.time().unscaledDeltaTime);
     const std::optional<Ears> ears = listener(runtime);
     if (!sources_) sources_ = runtime.objectsOfType<AudioSource>();
     sources_.forEach([&](AudioSource& s) {

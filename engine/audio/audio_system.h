@@ -42,6 +42,15 @@ class AudioSystem : public System {
     /// Sets a bus's gain (clamped to 0..1); bus 0 and buses out of range are left alone.
     void setBusGain(int bus, float gain);
     float busGain(int bus) const;
+    /// Ducks a bus (1..kBuses-1; others are left alone): its gain falls to `depth` (0..1) x the
+    /// bus gain at once and stays there for `seconds` of unscaled time, then returns to full over
+    /// kDuckRelease. A duck while one holds keeps the deeper depth and the later end, so calling
+    /// this every frame holds a bus down for as long as the caller wants.
+    void duck(int bus, float depth, float seconds);
+    /// The bus's duck factor now (1 when not ducked): what its gain is multiplied by.
+    float duckGain(int bus) const;
+    /// Seconds a released duck takes to climb back to full gain (linearly, in dB).
+    static constexpr float kDuckRelease = 0.35f;
     /// Seconds a one-shot of the source waits before it is heard: its distance to the listener
     /// over kSpeedOfSound when it delays by distance and there is a listener, else 0.
     float travelDelay(const AudioSource& source) const;
@@ -63,11 +72,21 @@ class AudioSystem : public System {
     Mixer::VoiceSettings mainAt(const AudioSource& source, std::optional<Ears> ears) const;
     void sync(AudioSource& source, std::optional<Ears> ears);
     void moveOn(double seconds);
+    void releaseDucks(double seconds);
+    float heardGain(int bus) const { return busGain(bus) * duckGain(bus); }
+
+    struct Duck {
+        float depth = 1;        // gain while held
+        double holdUntil = 0;   // on clock_ seconds
+        float gain = 1;         // now
+    };
 
     Mixer mixer_;
     ComponentsOfType<AudioSource> sources_;
     Clock clock_ = Clock::Frame;
     std::array<float, kBuses> busGains_{1, 1, 1, 1};
+    std::array<Duck, kBuses> ducks_{};
+    double now_ = 0;  // unscaled seconds the system has rendered frames for
     double renderDebt_ = 0;  // output frames owed to FrameRendered, below one
     std::vector<float> block_;
 };

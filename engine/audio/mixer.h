@@ -40,8 +40,9 @@ class Mixer {
     };
     static constexpr float kMaxPitch = 3;
     static constexpr size_t kDefaultMaxVoices = 48;
-    /// The limiter's ceiling: about -1 dB below full scale.
-    static constexpr float kCeiling = 0.89f;
+    /// The limiter's ceiling: 1.4 dB below full scale, so a peak between two samples stays under
+    /// -1 dB of full scale too.
+    static constexpr float kCeiling = 0.85f;
 
     explicit Mixer(int sampleRate = 48000, int channels = 2, size_t maxVoices = kDefaultMaxVoices);
     /// Output format: frames per second and interleaved channels (1 or 2).

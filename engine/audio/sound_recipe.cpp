@@ -168,7 +168,7 @@ void mixFloat(uint64_t& h, float v) {
 }  // namespace
 
 std::vector<float> SoundRenderer::render(std::span<const SoundLayer> layers, int sampleRate, float seconds,
-                                         float peak, bool loop, SoundReverb reverb) {
+                                         float peak, bool loop, SoundReverb reverb, float drive) {
     const int rate = std::max(1, sampleRate);
     const size_t frames = static_cast<size_t>(std::max(0.0f, seconds) * static_cast<float>(rate));
     // A loop is rendered with room for what rings on past its end, then folded back.
@@ -186,6 +186,12 @@ std::vector<float> SoundRenderer::render(std::span<const SoundLayer> layers, int
     out.resize(frames);
     float highest = 0;
     for (float s : out) highest = std::max(highest, std::abs(s));
+    if (highest > 0 && drive > 0) {
+        // Unit peak in, unit peak out: tanh(drive) maps the loudest sample back to 1.
+        const float unit = 1 / highest, back = 1 / std::tanh(drive);
+        for (float& s : out) s = std::tanh(drive * s * unit) * back;
+        highest = 1;
+    }
     if (highest > 0) {
         const float scale = peak / highest;
         for (float& s : out) s *= scale;
@@ -198,7 +204,8 @@ std::vector<float> SoundRenderer::render(std::span<const SoundLayer> layers, int
 }
 
 std::vector<float> SoundRenderer::render(const SoundRecipe& recipe) {
-    return render(recipe.layers, recipe.sampleRate, recipe.seconds, recipe.peak, recipe.loop, recipe.reverb);
+    return render(recipe.layers, recipe.sampleRate, recipe.seconds, recipe.peak, recipe.loop, recipe.reverb,
+                  recipe.drive);
 }
 
 uint64_t SoundRenderer::fingerprint(const SoundRecipe& recipe) {
@@ -206,7 +213,7 @@ uint64_t SoundRenderer::fingerprint(const SoundRecipe& recipe) {
     mix(h, kRendererVersion);
     for (char c : recipe.name) mix(h, static_cast<unsigned char>(c));
     mix(h, static_cast<uint64_t>(recipe.sampleRate));
-    for (float v : {recipe.seconds, recipe.peak, recipe.reverb.mix, recipe.reverb.seconds}) mixFloat(h, v);
+    for (float v : {recipe.seconds, recipe.peak, recipe.reverb.mix, recipe.reverb.seconds, recipe.drive}) mixFloat(h, v);
     mix(h, recipe.loop ? 1 : 0);
     for (const SoundLayer& l : recipe.layers) {
         mix(h, static_cast<uint64_t>(l.source));

@@ -44,8 +44,9 @@ struct SoundReverb {
     float seconds = 1;
 };
 
-/// A clip as data: its layers summed, the reverb over them, normalised to `peak`. A loop wraps
-/// what rings past its end round to its start, so it repeats without a seam.
+/// A clip as data: its layers summed, the reverb over them, driven through a soft clip when
+/// `drive` > 0, normalised to `peak`. A loop wraps what rings past its end round to its start,
+/// so it repeats without a seam.
 struct SoundRecipe {
     std::string_view name;
     int sampleRate = 44100;
@@ -54,6 +55,10 @@ struct SoundRecipe {
     bool loop = false;
     SoundReverb reverb;
     std::span<const SoundLayer> layers;
+    /// How hard the sound is pushed into a tanh curve before normalising: 0 leaves its shape,
+    /// 3 squeezes a transient's peak about 10 dB towards its body, so the same peak carries
+    /// more loudness (what makes a shot crack without passing the ceiling).
+    float drive = 0;
 };
 
 /// Renders recipes into mono float samples. Deterministic: the same recipe gives the same
@@ -63,7 +68,7 @@ struct SoundRenderer {
     static std::vector<float> render(const SoundRecipe& recipe);
     /// The same for layers given at run time (a score's notes).
     static std::vector<float> render(std::span<const SoundLayer> layers, int sampleRate, float seconds,
-                                     float peak, bool loop, SoundReverb reverb);
+                                     float peak, bool loop, SoundReverb reverb, float drive = 0);
     /// A hash of everything that shapes the recipe's sound, and of the renderer's own version:
     /// a clip whose fingerprint is unchanged need not be rendered again.
     static uint64_t fingerprint(const SoundRecipe& recipe);

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,7 +14,8 @@ namespace engine {
 /// Builds a Mesh from simple solids, each placed by the builder's current transform and painted
 /// in its current colour. Triangles face outward: their corner order is fixed from the normal,
 /// so callers never think about winding. Low-poly by design: boxes and cylinder sides are
-/// flat-shaded, spheres smooth.
+/// flat-shaded, spheres smooth; the modelling shapes (extruded outlines, lathes, tubes) are
+/// smooth where round and crisp at their corners.
 class MeshBuilder {
 public:
     /// Sets the transform applied to every solid added from now on (identity at first).
@@ -39,6 +41,27 @@ public:
     /// x and z, smooth-shaded; colourOf picks each vertex's colour from its position and normal.
     MeshBuilder& heightfield(const std::vector<float>& heights, int columns, int rows, Vector3 origin, float cellSize,
                              const std::function<Color(Vector3 position, Vector3 normal)>& colourOf);
+    /// A flat outline (local XY; concave allowed, either winding, no holes) pushed out along Z
+    /// from -depth / 2 to +depth / 2, both rims cut at 45 degrees by `bevel` metres (0: sharp;
+    /// at most 45 % of the depth). The walls shade smooth across corners that turn by less than
+    /// `smoothDegrees`, so a curve drawn with many corners looks round while real corners stay
+    /// crisp. Triangles: 2n - 4 for the faces, 2n for the walls, 4n more with a bevel.
+    MeshBuilder& extrude(const std::vector<Vector2>& outline, float depth, float bevel = 0,
+                         float smoothDegrees = 30);
+    /// A surface turned about the local Y axis: `profile` holds (radius, height) points from the
+    /// bottom up; a point of radius 0 closes that end. Smooth around; along the profile smooth
+    /// where it turns by less than `smoothDegrees`.
+    MeshBuilder& lathe(const std::vector<Vector2>& profile, int segments = 12, float smoothDegrees = 30);
+    /// A round tube of `radius` through the points of `path` (2 or more), smooth around, its two
+    /// ends capped flat. The cross-section turns with the path without twisting.
+    MeshBuilder& tube(const std::vector<Vector3>& path, float radius, int sides = 8);
+    /// An axis-aligned box around center whose 12 edges are cut at 45 degrees by `chamfer`
+    /// metres (at most 45 % of the smallest side; 0 gives a plain box).
+    MeshBuilder& chamferedBox(Vector3 center, Vector3 size, float chamfer);
+    /// A flat round sprite of `radius` in local XY, its front to -Z (toward an eye looking down
+    /// +Z at it), the current colour at its centre fading to clear at its rim along
+    /// (1 - r^2)^2: soft smoke and glow without a texture. `rings` bands of `segments` sides.
+    MeshBuilder& softDisc(float radius, int segments = 12, int rings = 3);
     /// Copies another mesh's triangles in, through the current transform (its colours kept).
     MeshBuilder& append(const Mesh& mesh);
 
@@ -49,6 +72,11 @@ public:
 private:
     uint32_t vertex(Vector3 localPosition, Vector3 localNormal);
     uint32_t vertex(Vector3 localPosition, Vector3 localNormal, Color colour);
+    /// A triangle of three added vertices, its corners ordered to face the way their normals
+    /// point together.
+    void face(uint32_t a, uint32_t b, uint32_t c);
+    /// A quad of four corners with a normal each (smooth shading across the shapes' bands).
+    void smoothQuad(const std::array<Vector3, 4>& corners, const std::array<Vector3, 4>& normals);
 
     Matrix4 transform_;
     Color colour_ = Color::white();

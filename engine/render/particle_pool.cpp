@@ -53,6 +53,7 @@ void ParticlePool::emit(const ParticleBurst& burst) {
         p.hold = std::clamp(burst.holdShare, 0.0f, 0.999f);
         p.gravity = burst.gravity;
         p.drag = burst.drag;
+        p.roll = random01() * 360;
         if (p.renderer) p.renderer->setEnabled(true);
         place(p);
     }
@@ -68,9 +69,39 @@ float ParticlePool::size(int i) const {
 void ParticlePool::place(Particle& p) {
     if (!p.renderer) return;
     Transform& t = p.renderer->transform();
-    t.setPositionAndRotation(p.position, p.rotation);
-    const float s = size(static_cast<int>(&p - particles_.data()));
+    Quaternion rotation = p.rotation;
+    if (const Entity* eye = faceToward.get()) {
+        const Vector3 away = p.position - eye->transform().position();
+        if (away.sqrMagnitude() > 1e-10f) {
+            rotation = Quaternion::lookRotation(away, eye->transform().up()) * Quaternion::euler(0, 0, p.roll);
+        }
+    }
+    t.setPositionAndRotation(p.position, rotation);
+    const int i = static_cast<int>(&p - particles_.data());
+    const float s = size(i);
     t.setLocalScale({s, s, s});
+    if (!fade.empty()) {
+        const Material* m = materialOf(i);
+        if (p.renderer->material.get() != m) {
+            for (const auto& f : fade) {
+                if (f.get() == m) p.renderer->material = f;
+            }
+        }
+    }
+}
+
+const Material* ParticlePool::materialOf(int i) const {
+    const Particle& p = particles_[static_cast<size_t>(i)];
+    if (fade.empty() || p.life <= 0) return material.get();
+    const size_t step = static_cast<size_t>(p.age / p.life * static_cast<float>(fade.size()));
+    return fade[std::min(step, fade.size() - 1)].get();
+}
+
+void ParticlePool::clear() {
+    for (Particle& p : particles_) {
+        p.life = 0;
+        if (p.renderer) p.renderer->setEnabled(false);
+    }
 }
 
 int ParticlePool::liveCount() const {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/entity.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/core/math/vector3.h"
 #include "engine/render/material.h"
@@ -50,14 +51,24 @@ public:
     int capacity = 32;
     /// Layer of the particle objects (which cameras draw them).
     int layer = 0;
+    /// When set, every particle turns its -Z face to this object (the camera) each frame, at
+    /// a roll of its own: flat sprites seen face on. None: the burst's orientation.
+    Handle<Entity> faceToward;
+    /// Materials each particle steps through over its life, evenly (the first at birth, the
+    /// last near its end): smoke that thins as it goes. Empty: `material` throughout.
+    std::vector<std::shared_ptr<const Material>> fade;
 
     void emit(const ParticleBurst& burst);
+    /// Ends every live particle at once, hiding it (a screen that must be left clean).
+    void clear();
     /// Particles alive now.
     int liveCount() const;
     /// Where live particle i is and how large (for tests and tools); i < capacity.
     bool live(int i) const { return particles_[static_cast<size_t>(i)].life > 0; }
     Vector3 position(int i) const { return particles_[static_cast<size_t>(i)].position; }
     float size(int i) const;
+    /// The material live particle i is drawn with now; i < capacity.
+    const Material* materialOf(int i) const;
 
     void onWake() override;
     void onFrame() override;
@@ -66,7 +77,7 @@ private:
     struct Particle {
         Vector3 position, velocity;
         Quaternion rotation;
-        float age = 0, life = 0, sizeStart = 0, sizeEnd = 0, hold = 0, gravity = 0, drag = 0;
+        float age = 0, life = 0, sizeStart = 0, sizeEnd = 0, hold = 0, gravity = 0, drag = 0, roll = 0;
         Handle<MeshRenderer> renderer;
     };
     float random01();

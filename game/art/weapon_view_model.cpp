@@ -20,6 +20,12 @@ std::shared_ptr<const engine::Material> flashMaterial() {
     return m;
 }
 
+/// The weapon's look while the flash lights it: its colours, with a warm glow added.
+std::shared_ptr<const engine::Material> flashLitMaterial() {
+    static const auto m = engine::makeMaterial({.name = "weapon in the flash's light", .emission = {0.22f, 0.14f, 0.05f, 0}});
+    return m;
+}
+
 }  // namespace
 
 void WeaponViewModel::describe(engine::OperationTable& ops) {
@@ -65,16 +71,20 @@ void WeaponViewModel::Kick() {
     kick_ = 1;
     const WeaponModelInfo* info = WeaponModels::find(weapon_);
     if (info && info->muzzle.sqrMagnitude() > 0 && flash_.get()) {
-        // Counted down once in this frame's update, so it is drawn in exactly one frame.
-        flashFrames_ = 2;
+        // Counted down once in this frame's update, so it is drawn in exactly two frames.
+        flashFrames_ = 3;
         flash_->setActive(true);
+        if (auto* renderer = entity().getComponent<engine::MeshRenderer>()) renderer->material = flashLitMaterial();
         if (onShot) {
             onShot(flash_->transform().position(), flash_->transform().parent()->forward(),
                    flash_->transform().parent()->right());
         }
-        // Each flash turns a little from the last, so rapid fire flickers; the game's random
-        // generator is left alone (its sequence belongs to the game's rules).
-        flashRoll_ += 37;
+        // Each flash at a roll of its own, so rapid fire flickers; from a sequence of the view
+        // model's own (xorshift): the game's random generator belongs to the game's rules.
+        flashSeed_ ^= flashSeed_ << 13;
+        flashSeed_ ^= flashSeed_ >> 17;
+        flashSeed_ ^= flashSeed_ << 5;
+        flashRoll_ = static_cast<float>(flashSeed_ % 360u);
         flash_->transform().setLocalRotation(engine::Quaternion::euler(0, 0, flashRoll_));
     }
 }
@@ -96,7 +106,10 @@ void WeaponViewModel::onFrame() {
     followShots();
     const float dt = time().deltaTime;
     kick_ *= std::exp(-kRecovery * dt);
-    if (flashFrames_ > 0 && --flashFrames_ == 0 && flash_.get()) flash_->setActive(false);
+    if (flashFrames_ > 0 && --flashFrames_ == 0 && flash_.get()) {
+        flash_->setActive(false);
+        if (auto* renderer = entity().getComponent<engine::MeshRenderer>()) renderer->material = nullptr;
+    }
     place();
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -11,7 +12,7 @@ class WeaponBehavior;
 
 /// The weapon in the hunter's hands, drawn in front of the first-person camera: shows one of
 /// the seven weapon models, throws it back and up on each shot and lets it spring home, and
-/// lights the muzzle flash for a moment. Sits on a child of the camera.
+/// lights the muzzle flash (at a random roll) and the weapon with it for two frames. Sits on a child of the camera.
 class WeaponViewModel : public engine::Component {
   public:
     /// Told of each shot with a muzzle: where it is (world), the way it points and the
@@ -45,9 +46,11 @@ class WeaponViewModel : public engine::Component {
     void followShots();
     std::string weapon_;
     float kick_ = 0;
-    /// Frames the flash stays lit: it shows in the one frame drawn after the shot.
+    /// Frames the flash stays lit: it shows in the two frames drawn after the shot, and lights
+    /// the weapon for them.
     int flashFrames_ = 0;
     float flashRoll_ = 0;
+    uint32_t flashSeed_ = 0x2545f491u;
     float lastShot_ = 0;
     bool shotSeen_ = false;
     engine::Handle<engine::Entity> flash_;

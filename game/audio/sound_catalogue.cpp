@@ -287,13 +287,18 @@ constexpr int kBright = 32000;
 constexpr int kDull = 22050;
 constexpr int kLong = 16000;
 
+// The shots are driven into a soft clip: the same peak, about 6 dB more body in their first
+// 50 ms, so a shot stands well clear of the music and the woods without passing the ceiling.
+// The M4's is softer: its short crack and long forest tail would ring on too long.
+constexpr float kShotDrive = 4;
+
 constexpr SoundRecipe kRecipes[] = {
-    {"M1911 Fire", kBright, 0.7f, 0.9f, false, kForest, kPistolFire},
-    {"Shotgun Fire", kBright, 1.3f, 0.95f, false, {0.35f, 1.4f}, kShotgunFire},
-    {"MP5 Fire", kBright, 0.45f, 0.85f, false, {0.2f, 0.6f}, kMp5Fire},
-    {"AK47 Fire", kBright, 0.8f, 0.9f, false, {0.3f, 1.0f}, kAk47Fire},
-    {"M4 Fire", kBright, 0.7f, 0.9f, false, kForest, kM4Fire},
-    {"Sniper Fire", kBright, 3.0f, 0.95f, false, {0.4f, 2.5f}, kSniperFire},
+    {"M1911 Fire", kBright, 0.7f, 0.9f, false, kForest, kPistolFire, kShotDrive},
+    {"Shotgun Fire", kBright, 1.3f, 0.95f, false, {0.35f, 1.4f}, kShotgunFire, kShotDrive},
+    {"MP5 Fire", kBright, 0.45f, 0.85f, false, {0.2f, 0.6f}, kMp5Fire, kShotDrive},
+    {"AK47 Fire", kBright, 0.8f, 0.9f, false, {0.3f, 1.0f}, kAk47Fire, kShotDrive},
+    {"M4 Fire", kBright, 0.7f, 0.9f, false, kForest, kM4Fire, kShotDrive - 2},
+    {"Sniper Fire", kBright, 3.0f, 0.95f, false, {0.4f, 2.5f}, kSniperFire, kShotDrive},
     {"Frag Grenade Fire", kDull, 0.65f, 0.6f, false, kDry, kGrenadeFire},
     {"Explosion", kDull, 3.0f, 0.95f, false, {0.45f, 2.5f}, kExplosion},
     {"M1911 Reload", kDull, 1.4f, 0.5f, false, kDry, kPistolReload},
@@ -332,9 +337,9 @@ constexpr SoundRecipe kRecipes[] = {
     {"Deer Grunt", kDull, 0.4f, 0.7f, false, kDry, kDeerGrunt},
     {"Deer Fall", kDull, 0.8f, 0.7f, false, kDry, kDeerFall},
     {"Deer Call", kDull, 0.9f, 0.6f, false, {0.2f, 1.0f}, kDeerCall},
-    {"Wind", kLong, 8.0f, 0.3f, true, kDry, kWind},
-    {"Birds", kLong, 8.0f, 0.3f, true, {0.3f, 1.2f}, kBirds},
-    {"Insects", kLong, 4.0f, 0.2f, true, kDry, kInsects},
+    {"Wind", kLong, 8.0f, 0.36f, true, kDry, kWind},
+    {"Birds", kLong, 8.0f, 0.36f, true, {0.3f, 1.2f}, kBirds},
+    {"Insects", kLong, 4.0f, 0.24f, true, kDry, kInsects},
     {"Hit Marker", kBright, 0.06f, 0.5f, false, kDry, kHitMarker},
     {"Button Click", kDull, 0.05f, 0.4f, false, kDry, kButtonClick},
     {"Pain", kDull, 0.4f, 0.5f, false, kDry, kPain},
@@ -388,9 +393,13 @@ constexpr ScoreInstrument kWarmPad{S::Saw, 0.12f, 0.4f, 0, 0.8f, F::LowPass, 2.5
 constexpr ScoreInstrument kDarkPad{S::Saw, 0.11f, 0.6f, 0, 1.0f, F::LowPass, 1.8f, 10};
 constexpr ScoreInstrument kBass{S::Triangle, 0.4f, 0.01f, 0.6f, 0.2f, F::LowPass, 3, 0};
 
+// The music is a bed under the world, not over it: level with the woods, so the woods and the
+// shots carry a level and the music only colours it.
+constexpr float kMusicPeak = 0.14f;
+
 constexpr MusicScore kScores[] = {
-    {"Menu Music", kLong, 100, 32, 0.45f, {0.35f, 1.8f}, kPluck, kMenuMelody, kWarmPad, kMenuChords, kBass},
-    {"Level Music", kLong, 84, 32, 0.4f, {0.4f, 2.2f}, kBreath, kLevelMelody, kDarkPad, kLevelChords, kBass},
+    {"Menu Music", kLong, 100, 32, kMusicPeak, {0.35f, 1.8f}, kPluck, kMenuMelody, kWarmPad, kMenuChords, kBass},
+    {"Level Music", kLong, 84, 32, kMusicPeak * 0.9f, {0.4f, 2.2f}, kBreath, kLevelMelody, kDarkPad, kLevelChords, kBass},
 };
 
 template <class T>

@@ -244,6 +244,7 @@ void dressCamera(Runtime& rt, ShotEffects& effects) {
         c.fieldOfView = 55;
         c.cullingMask = 1u << GameplayDressing::kViewModelLayer;
     });
+    effects.lookFrom(*camera);
     dressWeapons(rt, *camera, effects);
 }
 

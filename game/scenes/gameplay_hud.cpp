@@ -189,7 +189,7 @@ void buildWeaponControls(Runtime& rt, Entity& canvas, Built& b) {
     card.card =
         &ui.label("Shot Card", canvas, {cardPlace.offset, cardPlace.anchor, cardPlace.size}, "", {26});
     card.reward = &ui.label("Kill Reward", canvas, {{0, 60}, kCentre, {160, 50}},
-                            "+" + engine::NumberFormat::integer(CoinFigures::kKill), {36});
+                            std::string("+") + engine::NumberFormat::integer(CoinFigures::kKill), {36});
     card.reward->color = {1, 0.85f, 0.2f, 1};
     card.card->entity().setActive(false);
     card.reward->entity().setActive(false);

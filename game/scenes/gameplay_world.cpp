@@ -17,6 +17,7 @@
 #include "framework/damage/explosive_barrel.h"
 #include "framework/npc/waypoint_group.h"
 #include "game/art/prop_models.h"
+#include "game/audio/music_ducking.h"
 #include "game/audio/sound_library.h"
 #include "game/audio/world_sound_volume.h"
 #include "game/data/game_layers.h"
@@ -25,6 +26,8 @@
 #include "game/map/scenery_model.h"
 #include "game/player/crown_grove.h"
 #include "game/player/fps_player.h"
+#include "game/weapons/player_weapons.h"
+#include "game/weapons/weapon_behavior.h"
 #include "game/scenes/deer_rig.h"
 #include "game/scenes/npc_rig.h"
 #include "game/scenes/woods_ambience.h"
@@ -256,6 +259,27 @@ void buildLevels(Runtime& rt, const GameplayScene::Prepared& p, ExtraWork& work)
 
 // --- HUD and panels ------------------------------------------------------------------------
 
+namespace {
+
+/// The music steps back after each shot, whichever weapon fired it, and under the briefing.
+void duckTheMusic(Entity& audio, FPSPlayer& player, ExtraWork& work) {
+    audio.addComponentWith<MusicDucking>([&](MusicDucking& d) {
+        d.lastShotTime = [p = engine::Handle<FPSPlayer>(&player)] {
+            float latest = -1e9f;
+            if (p && p->PlayerWeaponsComponent) {
+                for (const engine::Handle<WeaponBehavior>& w : p->PlayerWeaponsComponent->weaponBehaviors)
+                    if (w) latest = std::max(latest, w->shootStartTime);
+            }
+            return latest;
+        };
+        d.briefingShown = [w = engine::Handle<ExtraWork>(&work)] {
+            return w && w->MissionInfoPanel && w->MissionInfoPanel->activeInHierarchy();
+        };
+    });
+}
+
+}  // namespace
+
 void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene::Clips& clips) {
     Entity& audio = rt.createEntity("Level Audio");
     audio.addComponent<WorldSoundVolume>();
@@ -263,7 +287,9 @@ void buildAudio(Runtime& rt, FPSPlayer& p, ExtraWork& work, const GameplayScene:
         s.playOnWake = false;
         s.loop = true;
         s.clip = clips.music;
+        s.bus = MusicDucking::kMusicBus;
     });
+    duckTheMusic(audio, p, work);
     auto& effects =
         audio.addComponentWith<engine::AudioSource>([](engine::AudioSource& s) { s.playOnWake = false; });
     p.SoundMusicAudioSource = {&music, &effects};

@@ -20,7 +20,7 @@ using engine::Vector3;
 
 namespace {
 
-enum class Shape { Chip, Flake, Disc, Puff };
+enum class Shape { Chip, Flake, Disc, Puff, Soft };
 
 std::shared_ptr<const engine::Mesh> meshOf(Shape shape) {
     engine::MeshBuilder b;
@@ -31,6 +31,8 @@ std::shared_ptr<const engine::Mesh> meshOf(Shape shape) {
         case Shape::Disc: b.cylinder({}, 1, 1, 0.02f, 8); break;
         // Smoke and fire: balls round enough to read as clouds when they are large.
         case Shape::Puff: b.sphere({}, {1, 1, 1}, 7, 4); break;
+        // A sprite turned to the eye, dense in the middle and clear at its rim.
+        case Shape::Soft: b.softDisc(1, 12, 3); break;
     }
     return b.build("particle");
 }
@@ -50,7 +52,7 @@ const PoolLook kPools[] = {
     {ShotEffects::Bark,      "Bark",       Shape::Flake, {0.36f, 0.23f, 0.13f}, false, 32},
     {ShotEffects::Sparks,    "Sparks",     Shape::Chip,  {1.0f, 0.8f, 0.35f},   true,  32},
     {ShotEffects::Blood,     "Blood",      Shape::Chip,  {0.5f, 0.03f, 0.03f},  false, 48},
-    {ShotEffects::Smoke,     "Smoke",      Shape::Chip,  {0.7f, 0.7f, 0.68f},   false, 24},
+    {ShotEffects::Smoke,     "Smoke",      Shape::Soft,  {0.72f, 0.72f, 0.7f, 0.5f}, false, 24},
     {ShotEffects::Casing,    "Casing",     Shape::Flake, {0.85f, 0.64f, 0.25f}, false, 12},
     {ShotEffects::Hole,      "Mark",       Shape::Disc,  {0.07f, 0.06f, 0.05f}, false, 40},
     {ShotEffects::BloodMark, "Blood Mark", Shape::Disc,  {0.33f, 0.01f, 0.01f}, false, 80},
@@ -91,6 +93,11 @@ constexpr ModelSurface kModelSurfaces[] = {
     {"conifer", ShotSurface::Wood}, {"broadleaf", ShotSurface::Wood}, {"tree", ShotSurface::Wood},
     {"log", ShotSurface::Wood},     {"rock", ShotSurface::Stone},     {"barrel", ShotSurface::Metal},
 };
+
+/// The muzzle smoke's opacity over its life, in even steps: thick as it leaves, thin at the end.
+constexpr float kSmokeFade[] = {0.5f, 0.36f, 0.24f, 0.12f};
+/// The panels that end a level: the screen is cleared of effects under them.
+constexpr const char* kEndPanels[] = {"Mission Complete Panel", "Game Over Panel"};
 
 /// Seconds a bullet mark stays, and the share of it before it starts to fade away.
 constexpr float kMarkLife = 30;
@@ -136,11 +143,49 @@ void ShotEffects::onWake() {
         }
         pools_[look.kind] = &e.addComponentWith<engine::ParticlePool>([&](engine::ParticlePool& p) {
             p.mesh = meshOf(look.shape);
+            if (look.kind == Smoke) {
+                for (float alpha : kSmokeFade) {
+                    // Unlit: a sprite lit as a flat card goes dark with the sun behind it.
+                    p.fade.push_back(engine::makeMaterial({.name = look.name,
+                                                           .color = {look.colour.r, look.colour.g, look.colour.b, alpha},
+                                                           .unlit = true,
+                                                           .transparent = true}));
+                }
+            }
             p.material = std::move(material);
             p.capacity = look.capacity;
             p.layer = look.kind == Casing ? viewModelLayer : 0;
         });
     }
+}
+
+void ShotEffects::lookFrom(engine::Entity& eye) {
+    if (pools_[Smoke]) pools_[Smoke]->faceToward = &eye;
+}
+
+void ShotEffects::clear() {
+    for (auto& pool : pools_) {
+        if (pool) pool->clear();
+    }
+}
+
+bool ShotEffects::endPanelShown() {
+    for (size_t i = 0; i < endPanels_.size(); ++i) {
+        if (!endPanels_[i]) {
+            // Looked up until found: the panels may be built after the effects.
+            const engine::Entity* canvas = runtime().find("Panels Canvas");
+            engine::Transform* panel = canvas ? canvas->transform().find(kEndPanels[i]) : nullptr;
+            if (panel) endPanels_[i] = &panel->entity();
+        }
+        if (endPanels_[i] && endPanels_[i]->activeInHierarchy()) return true;
+    }
+    return false;
+}
+
+void ShotEffects::onFrame() {
+    const bool shown = endPanelShown();
+    if (shown && !panelWasShown_) clear();
+    panelWasShown_ = shown;
 }
 
 ShotSurface ShotEffects::surfaceOf(const engine::Entity& struck, Vector3 point) const {
@@ -195,19 +240,22 @@ void ShotEffects::impact(const engine::Entity& struck, Vector3 point, Vector3 no
 }
 
 void ShotEffects::muzzle(Vector3 at, Vector3 forward, Vector3 right) {
+    // Two wisps drift ahead, slow, rise and spread; gone within 2 s, and small enough half a
+    // second on (about 1 % of the screen each) never to hide the deer.
     ParticleBurst smoke;
-    smoke.position = at;
-    smoke.direction = forward;
-    smoke.spreadDegrees = 15;
+    smoke.position = at + forward * 0.03f;
+    // Warm smoke: it lifts as it leaves, whichever way the barrel points.
+    smoke.direction = forward + Vector3::up() * 0.5f;
+    smoke.spreadDegrees = 20;
     smoke.speedMin = 0.4f;
-    smoke.speedMax = 0.9f;
-    smoke.lifeMin = 0.6f;
-    smoke.lifeMax = 1.0f;
-    smoke.sizeStart = 0.04f;
-    smoke.sizeEnd = 0.14f;
-    smoke.gravity = -0.3f;
-    smoke.drag = 2;
-    smoke.count = shared(3);
+    smoke.speedMax = 0.8f;
+    smoke.lifeMin = 1.3f;
+    smoke.lifeMax = 1.9f;
+    smoke.sizeStart = 0.02f;
+    smoke.sizeEnd = 0.16f;
+    smoke.gravity = -0.6f;
+    smoke.drag = 2.5f;
+    smoke.count = shared(2);
     pools_[Smoke]->emit(smoke);
     ParticleBurst casing;
     casing.position = at - forward * 0.25f;

@@ -14,7 +14,7 @@ class ParticlePool;
 enum class ShotSurface { Ground, Water, Wood, Stone, Metal, Flesh };
 
 /// The look of shots, drawn with pooled particles (one draw call a kind, nothing allocated per
-/// shot): smoke and a spent case at the muzzle, a puff by the surface struck (dust, a splash,
+/// shot): soft sprites of smoke at the muzzle that rise, grow and thin away within 2 s, a spent case, a puff by the surface struck (dust, a splash,
 /// bark, sparks, blood) with a bullet mark that stays a while and fades, and blood marks on the
 /// ground; a blast's flash of fire, its smoke and thrown dirt, and the scorch it leaves. Marks
 /// are capped in number: the oldest goes first. Only the window builds it; nothing in it
@@ -44,11 +44,20 @@ class ShotEffects : public engine::Behavior {
     void blast(engine::Vector3 centre, float radius);
 
     const engine::ParticlePool& pool(Kind kind) const;
+    /// The muzzle smoke's soft sprites turn to face this camera from now on.
+    void lookFrom(engine::Entity& eye);
+    /// Ends every particle and mark at once.
+    void clear();
 
     void onWake() override;
+    /// Clears everything the frame an end panel shows, so the panel stands on a clean screen.
+    void onFrame() override;
 
   private:
     int shared(int count) const;
+    bool endPanelShown();
 
     std::array<engine::Handle<engine::ParticlePool>, kKinds> pools_;
+    std::array<engine::Handle<engine::Entity>, 2> endPanels_;
+    bool panelWasShown_ = false;
 };

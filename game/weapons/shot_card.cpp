@@ -40,7 +40,7 @@ void ShotCard::report(const ShotReport& shot) {
     show(card, true);
     cardLeft_ = cardSeconds;
     const bool paid = shot.coins > 0;
-    if (paid && reward) reward->text = "+" + engine::NumberFormat::integer(shot.coins);
+    if (paid && reward) reward->text = std::string("+") + engine::NumberFormat::integer(shot.coins);
     show(reward, paid);
     rewardLeft_ = paid ? rewardSeconds : 0;
 }

@@ -117,3 +117,22 @@ TEST(ScoreRendererTest, AScoreSoundsItsNotesChordsAndBassForItsBeats) {
     EXPECT_LT(AudioMeasure::amplitudeAt(lastBeat, kRate, 440), AudioMeasure::amplitudeAt(firstBeat, kRate, 440) / 4)
         << "the melody's note has ended";
 }
+
+// Drive squeezes a transient towards its body: the same peak, more loudness, and the louder the
+// harder it is driven. A decaying noise burst is the shape of a shot.
+TEST(SoundRendererTest, DriveKeepsThePeakAndRaisesTheLoudnessUnderIt) {
+    const SoundLayer burst[] = {{.source = LayerSource::Noise, .length = 0.3f, .decay = 0.03f, .seed = 3}};
+    float lastRms = 0;
+    for (float drive : {0.0f, 1.0f, 3.0f}) {
+        SoundRecipe r = recipeOf(burst);
+        r.drive = drive;
+        const std::vector<float> s = SoundRenderer::render(r);
+        const std::span<const float> first50ms(s.data(), kRate / 20);
+        SCOPED_TRACE(drive);
+        EXPECT_NEAR(AudioMeasure::peak(s), 0.8f, 1e-4f);
+        EXPECT_GT(AudioMeasure::rms(first50ms), lastRms * 1.1f);
+        lastRms = AudioMeasure::rms(first50ms);
+        if (drive == 0) EXPECT_EQ(SoundRenderer::fingerprint(r), SoundRenderer::fingerprint(recipeOf(burst)));
+        else EXPECT_NE(SoundRenderer::fingerprint(r), SoundRenderer::fingerprint(recipeOf(burst)));
+    }
+}

@@ -79,3 +79,32 @@ TEST_F(ParticlePoolTest, AFullPoolReusesItsOldestAndAMarkHoldsItsSizeBeforeFadin
 }
 
 }  // namespace
+
+TEST_F(ParticlePoolTest, SpritesFaceTheirEyeThinThroughTheirFadeAndAClearEndsThemAll) {
+    Entity& eye = runtime.createEntity("Eye");
+    eye.transform().setPosition({0, 0, -5});
+    const auto thick = makeMaterial("thick", {1, 1, 1, 0.6f});
+    const auto thin = makeMaterial("thin", {1, 1, 1, 0.2f});
+    pool->faceToward = &eye;
+    pool->fade = {thick, thin};
+    ParticleBurst b;
+    b.position = {3, 0, 0};
+    b.speedMin = b.speedMax = 0;
+    b.lifeMin = b.lifeMax = 1;
+    b.count = 2;
+    pool->emit(b);
+    seconds(0.2f);
+    const auto facing = [&](int i) {
+        const Transform& t = runtime.find("Pool " + std::to_string(i))->transform();
+        return Vector3::dot(t.forward(), (pool->position(i) - eye.transform().position()).normalized());
+    };
+    EXPECT_NEAR(facing(0), 1, 1e-4f) << "its +Z points away from the eye: the -Z face is seen";
+    EXPECT_EQ(pool->materialOf(0), thick.get()) << "the first half of its life";
+    eye.transform().setPosition({3, 5, 0});
+    seconds(0.4f);
+    EXPECT_NEAR(facing(1), 1, 1e-4f) << "turned after the eye moved";
+    EXPECT_EQ(pool->materialOf(1), thin.get()) << "the second half";
+    pool->clear();
+    EXPECT_EQ(pool->liveCount(), 0);
+    EXPECT_EQ(shown(), 0) << "hidden at once";
+}

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <tuple>
 
 #include "engine/anim/animation_system.h"
 #include "engine/anim/animator.h"
@@ -96,6 +98,37 @@ TEST(WeaponModels, SevenWeaponsInSlotOrderWithMuzzlesAhead) {
     EXPECT_EQ(WeaponModels::find("m4"), nullptr) << "names compare exactly";
 }
 
+TEST(WeaponModels, EachHasItsOwnShapeAndPartsWithinTheViewModelsBudget) {
+    // Length (along the barrel) and height of each, in metres: a pistol is short, the long
+    // guns long, the sniper's scope and the M4's carry handle stand tall over the receiver.
+    struct Case {
+        const char* name;
+        float minLength, maxLength, minTop;
+        size_t minColours;
+    };
+    const Case cases[] = {{"M1911", 0.2f, 0.24f, 0.05f, 2},   {"Shotgun", 1.0f, 1.15f, 0.04f, 3},
+                          {"MP5", 0.55f, 0.7f, 0.06f, 3},     {"AK47", 0.95f, 1.05f, 0.06f, 4},
+                          {"M4", 0.78f, 0.86f, 0.1f, 2},      {"Sniper", 1.1f, 1.2f, 0.125f, 5},
+                          {"Frag Grenade", 0.05f, 0.1f, 0.06f, 2}};
+    for (const Case& c : cases) {
+        const WeaponModelInfo* w = WeaponModels::find(c.name);
+        ASSERT_NE(w, nullptr) << c.name;
+        EXPECT_LE(w->mesh->triangleCount(), 4000u) << c.name;
+        float lo = 1e9f, hi = -1e9f, top = -1e9f;
+        std::set<std::tuple<int, int, int>> colours;
+        for (const engine::MeshVertex& v : w->mesh->vertices()) {
+            lo = std::min(lo, v.position.z);
+            hi = std::max(hi, v.position.z);
+            top = std::max(top, v.position.y);
+            colours.insert({v.r, v.g, v.b});
+        }
+        EXPECT_GE(hi - lo, c.minLength) << c.name;
+        EXPECT_LE(hi - lo, c.maxLength) << c.name;
+        EXPECT_GE(top, c.minTop) << c.name;
+        EXPECT_GE(colours.size(), c.minColours) << c.name << ": painted by part";
+    }
+}
+
 TEST(WeaponViewModel, KicksFlashesAndSpringsBack) {
     engine::Runtime runtime;
     engine::Entity& e = runtime.createEntity("Weapon");
@@ -106,8 +139,12 @@ TEST(WeaponViewModel, KicksFlashesAndSpringsBack) {
     runtime.step(1.0f / 60.0f);
     EXPECT_TRUE(w.flashVisible());
     EXPECT_LT(e.transform().localPosition().z, rest.z) << "thrown back";
+    EXPECT_NE(e.getComponent<engine::MeshRenderer>()->material, nullptr) << "the flash lights the weapon";
     runtime.step(1.0f / 60.0f);
-    EXPECT_FALSE(w.flashVisible()) << "the flash is lit for one frame";
+    EXPECT_TRUE(w.flashVisible()) << "and again the next frame";
+    runtime.step(1.0f / 60.0f);
+    EXPECT_FALSE(w.flashVisible()) << "the flash is lit for two frames";
+    EXPECT_EQ(e.getComponent<engine::MeshRenderer>()->material, nullptr) << "the weapon's own look again";
     for (int i = 0; i < 60; ++i) runtime.step(1.0f / 60.0f);
     EXPECT_FALSE(w.flashVisible());
     EXPECT_NEAR(e.transform().localPosition().z, rest.z, 1e-3);

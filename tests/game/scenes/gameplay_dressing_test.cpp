@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "engine/anim/animation_system.h"
+#include "engine/core/math/mathf.h"
 #include "engine/nav/nav_world.h"
 #include "engine/physics/physics_world.h"
 #include "engine/prefs/prefs.h"
@@ -479,6 +480,79 @@ TEST_F(ShotFeedbackTest, AKillThatPaysNothingShowsNoCoins) {
 
 // A grenade going off on the ground in front of the player: fire, smoke and dirt at the blast,
 // a scorch under it that stays after the rest has gone.
+// The share of a 16:9 screen the main camera's view gives each live muzzle-smoke sprite.
+std::vector<float> smokeShares(const engine::ParticlePool& smoke, Entity& eye) {
+    const engine::Transform& t = eye.transform();
+    const float tanHalf = std::tan(eye.getComponent<engine::Camera>()->fieldOfView * 0.5f * engine::Mathf::kDeg2Rad);
+    std::vector<float> shares;
+    for (int i = 0; i < smoke.capacity; ++i) {
+        if (!smoke.live(i)) continue;
+        const float depth = engine::Vector3::dot(smoke.position(i) - t.position(), t.forward());
+        const float height = 2 * depth * tanHalf, width = height * 16.0f / 9.0f;
+        shares.push_back(engine::Mathf::kPi * smoke.size(i) * smoke.size(i) / (width * height));
+    }
+    return shares;
+}
+
+TEST_F(ShotFeedbackTest, MuzzleSmokeIsSmallHalfASecondOnRisesAndIsGoneWithinTwoSeconds) {
+    pressPlay();
+    world.frames(1);
+    const engine::ParticlePool& smoke = effects().pool(ShotEffects::Smoke);
+    // Each weapon's own muzzle, from its view model, as a shot of it would show.
+    for (const WeaponModelInfo& w : WeaponModels::all()) {
+        if (w.muzzle.sqrMagnitude() == 0) continue;
+        SCOPED_TRACE(std::string(w.name));
+        WeaponViewModel* view = nullptr;
+        for (auto* v : world.rt.findObjectsOfType<WeaponViewModel>(true)) {
+            if (v->weapon() == w.name && v->entity().activeInHierarchy()) view = v;
+        }
+        if (!view) {
+            // The weapon is not in hand: its smoke is shown from where the held one's muzzle is.
+            view = heldWeapon().transform().find("View Model")->entity().getComponent<WeaponViewModel>();
+            view->ShowWeapon(std::string(w.name));
+        }
+        view->Kick();
+        world.frames(1);
+        ASSERT_GT(smoke.liveCount(), 0);
+        const auto meanHeight = [&] {
+            float sum = 0;
+            for (int i = 0; i < smoke.capacity; ++i) sum += smoke.live(i) ? smoke.position(i).y : 0;
+            return sum / static_cast<float>(smoke.liveCount());
+        };
+        const float startY = meanHeight();
+        world.seconds(0.5f);
+        float total = 0;
+        for (float share : smokeShares(smoke, camera())) {
+            EXPECT_LE(share, 0.03f) << "no sprite over 3 % of the screen";
+            total += share;
+        }
+        EXPECT_LE(total, 0.03f) << "nor the shot's smoke together";
+        EXPECT_GT(meanHeight(), startY + 0.03f) << "it rises";
+        world.seconds(1.6f);
+        EXPECT_EQ(smoke.liveCount(), 0) << "gone within 2 s";
+    }
+}
+
+TEST_F(ShotFeedbackTest, EffectsPauseWithTheGameAndClearUnderAnEndPanel) {
+    pressPlay();
+    world.frames(1);
+    ShotEffects& fx = effects();
+    const engine::Vector3 eye = camera().transform().position();
+    shoot(eye + camera().transform().forward() * 3, {0, -1, 0});
+    fx.muzzle(eye + camera().transform().forward() * 0.5f, camera().transform().forward(), camera().transform().right());
+    world.frames(2);
+    const engine::Vector3 before = fx.pool(ShotEffects::Dust).position(0);
+    world.rt.time().timeScale = 0;
+    world.seconds(1);
+    EXPECT_EQ(fx.pool(ShotEffects::Dust).position(0), before) << "paused: held where they were";
+    EXPECT_GT(fx.pool(ShotEffects::Smoke).liveCount(), 0);
+    world.rt.time().timeScale = 1;
+    world.rt.find("Panels Canvas")->transform().find("Mission Complete Panel")->entity().setActive(true);
+    world.frames(1);
+    for (ShotEffects::Kind kind : {ShotEffects::Dust, ShotEffects::Smoke, ShotEffects::Hole, ShotEffects::Casing})
+        EXPECT_EQ(fx.pool(kind).liveCount(), 0) << "the end panel stands on a clean screen";
+}
+
 TEST_F(ShotFeedbackTest, AGrenadesBlastBurstsIntoFireSmokeAndDirtAndLeavesAScorch) {
     pressPlay();
     world.frames(1);

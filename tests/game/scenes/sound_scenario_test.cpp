@@ -12,7 +12,9 @@
 #include "engine/audio/mix_recorder.h"
 #include "engine/core/math/quaternion.h"
 #include "engine/ui/button.h"
+#include "game/audio/music_ducking.h"
 #include "game/audio/sound_library.h"
+#include "game/level/extra_work.h"
 #include "game/data/weapon_catalogue.h"
 #include "game/game_world.h"
 #include "game/hunt_fixture.h"
@@ -111,6 +113,57 @@ TEST_F(SoundScenario, APistolShotAtADeerCracksOverTheWoodsAndTheDeerSnortsAndRun
     EXPECT_TRUE(sources[1]->isPlaying()) << "its hooves";
     // Its snort, grunt and gallop, 4 m away, over the shot's fading echo: still above the woods.
     EXPECT_GT(AudioMeasure::rms(seconds(mix, trigger + 24000, 0.4f)), 1.5f * woods);
+}
+
+namespace {
+
+/// The median 50 ms RMS of the samples, in dB of full scale: the bed a sound stands over.
+float medianWindowDb(std::span<const float> s) {
+    std::vector<float> levels;
+    for (size_t at = 0; at + 2400 <= s.size(); at += 2400) levels.push_back(AudioMeasure::rms(s.subspan(at, 2400)));
+    std::nth_element(levels.begin(), levels.begin() + static_cast<std::ptrdiff_t>(levels.size() / 2), levels.end());
+    return 20 * std::log10(levels[levels.size() / 2]);
+}
+
+}  // namespace
+
+// At the settings' Default (both volumes 1) the music and the woods are the bed and the shot
+// stands 18 dB over it: its loudest 50 ms against the median 50 ms of the second before it.
+TEST_F(SoundScenario, AtDefaultVolumesAShotStandsEighteenDecibelsOverTheMusicAndTheWoods) {
+    start(1, 1);
+    ASSERT_TRUE(player->SoundMusicAudioSource[0]->isPlaying()) << "the level's music";
+    world.seconds(1.0f);
+    const size_t trigger = shootTheDeer();
+    world.seconds(0.2f);
+    const std::vector<float> mix = mono();
+    float shot = 0;
+    for (size_t at = trigger; at < trigger + 960; at += 48) shot = std::max(shot, AudioMeasure::rms(seconds(mix, at, 0.05f)));
+    const float bed = medianWindowDb(seconds(mix, trigger - 48000, 1.0f));
+    EXPECT_GT(bed, -40) << "the bed is heard";
+    EXPECT_GE(20 * std::log10(shot) - bed, 18) << "bed " << bed << " dB";
+    EXPECT_LE(AudioMeasure::peak(mix), engine::Mixer::kCeiling + 1e-3f);
+}
+
+// The music steps 6 dB back for a second after each shot and while the briefing is up, then
+// comes back: the gain the mixer gives its voice, frame by frame.
+TEST_F(SoundScenario, TheMusicDucksAfterAShotAndUnderTheBriefing) {
+    start(1, 1);
+    engine::AudioSource& music = *player->SoundMusicAudioSource[0];
+    auto musicDb = [&] { return 20 * std::log10(audio->mainSettingsFor(music).gain); };
+    EXPECT_NEAR(musicDb(), 0, 0.01f) << "not ducked before the shot";
+    shootTheDeer();
+    world.seconds(0.5f);
+    EXPECT_NEAR(musicDb(), -6, 0.1f) << "half a second after the shot";
+    world.seconds(0.9f + engine::AudioSystem::kDuckRelease);
+    EXPECT_NEAR(musicDb(), 0, 0.01f) << "back once the second and the release are over";
+
+    engine::Entity& briefing = *world.rt.findObjectsOfType<ExtraWork>(true).at(0)->MissionInfoPanel;
+    briefing.setActive(true);
+    world.seconds(3.0f);
+    EXPECT_NEAR(musicDb(), -6, 0.1f) << "for as long as the briefing is shown";
+    briefing.setActive(false);
+    world.seconds(engine::AudioSystem::kDuckRelease + 0.1f);
+    EXPECT_NEAR(musicDb(), 0, 0.01f);
 }
 
 // The firing component's sounds play at "MusicValue" on the weapon object's sources, which are

@@ -14,6 +14,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -86,6 +87,16 @@ struct FrameSpread {
     }
 };
 
+// An image asking for a picture the atlas lacks draws a plain rectangle, like any placeholder:
+// each scene names such pictures once, as it arrives.
+void reportUnknownPictures(const engine::Runtime& runtime, const engine::PictureAtlas* pictures) {
+    // With no atlas at all, where the pictures were read says why.
+    if (!pictures) return;
+    const auto known = [pictures](std::string_view name) { return pictures->find(name) != nullptr; };
+    for (const std::string& name : engine::UiRenderer::unknownPictures(runtime, known))
+        engine::Log::error("scene \"" + runtime.activeSceneName() + "\": no picture is named \"" + name + "\"");
+}
+
 }  // namespace
 
 // Everything one run in the window holds between its frames.
@@ -111,6 +122,8 @@ struct WindowRunner::State {
     int64_t benchTriangles = 0;
     std::vector<std::pair<long long, engine::PixelImage>> series;
     QualityGovernor quality;
+    // The build index whose pictures were last checked.
+    int picturesChecked = -1;
 };
 
 // The quality step into the picture, watching the frames but in a measured run, and the command
@@ -341,6 +354,10 @@ WindowRunner::FrameOutcome WindowRunner::frame() {
     play.beforeFrame(st.stepped++);
     s.runtime->step(st.fixedStep ? play.frameSeconds() : real);
     s.store->store().pump();
+    if (const int scene = s.runtime->activeSceneIndex(); scene != st.picturesChecked) {
+        st.picturesChecked = scene;
+        reportUnknownPictures(*s.runtime, s.pictures.get());
+    }
     const long long frame = st.frame++;
     // After the first frame every component has started: the level is set up, the player
     // stands at its start.

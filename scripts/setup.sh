@@ -13,6 +13,11 @@ PACKAGES=(
   clang libclang-rt-14-dev
 )
 
+# The gallery's contact sheet (scripts/screens.sh): scripts/setup.sh screens.
+if [ "${1:-}" = screens ]; then
+  PACKAGES+=(imagemagick)
+fi
+
 # The web build and its browser test: scripts/setup.sh web.
 if [ "${1:-}" = web ]; then
   PACKAGES+=(emscripten node-acorn chromium dpkg-dev python3-brotli)

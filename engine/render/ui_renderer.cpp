@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/entity.h"
+#include "engine/core/runtime.h"
 #include "engine/input/touch_controls.h"
 #include "engine/platform/ads/ad_platform.h"
 #include "engine/platform/ads/ad_screen.h"
@@ -70,6 +71,26 @@ PixelRect fitted(const PixelRect& r, const PictureRegion& picture) {
     return {r.x + (r.width - w) * 0.5f, r.y + (r.height - h) * 0.5f, w, h};
 }
 
+// The picture in nine parts: corners kept `edge` pixels square (the picture's `border` pixels),
+// edges stretched along, the middle both ways.
+void paintSliced(const PixelRect& r, const PictureRegion& picture, Color colour, float border, float edge,
+                 Painter2D& painter) {
+    edge = std::min({edge, r.width * 0.5f, r.height * 0.5f});
+    const float bu = std::min(0.5f, border / static_cast<float>(std::max(1, picture.width)));
+    const float bv = std::min(0.5f, border / static_cast<float>(std::max(1, picture.height)));
+    const float xs[] = {r.x, r.x + edge, r.x + r.width - edge, r.x + r.width};
+    const float ys[] = {r.y, r.y + edge, r.y + r.height - edge, r.y + r.height};
+    const float us[] = {0, bu, 1 - bu, 1};
+    const float vs[] = {0, bv, 1 - bv, 1};
+    for (int j = 0; j < 3; ++j) {
+        for (int i = 0; i < 3; ++i) {
+            const PixelRect piece{xs[i], ys[j], xs[i + 1] - xs[i], ys[j + 1] - ys[j]};
+            if (piece.width <= 0 || piece.height <= 0) continue;
+            painter.picture(piece, picture, colour, {us[i], vs[j], us[i + 1] - us[i], vs[j + 1] - vs[j]});
+        }
+    }
+}
+
 // An image with a picture draws it tinted by its colour; without one (none named, or its file
 // missing) it draws its plain colour in its sprite's shape.
 void paintImage(const Image& image, const RectTransform& rt, Painter2D& painter) {
@@ -78,6 +99,10 @@ void paintImage(const Image& image, const RectTransform& rt, Painter2D& painter)
     const PixelRect r = toPixels(rt.screenRect());
     const PixelRect shown = shownPart(image);
     if (const PictureRegion* picture = painter.findPicture(image.sprite)) {
+        if (image.sliceBorder > 0) {
+            paintSliced(r, *picture, colour.clamped(), image.sliceBorder, image.sliceBorder * scaleOf(rt), painter);
+            return;
+        }
         const PixelRect box = image.preserveAspect ? fitted(r, *picture) : r;
         painter.picture(part(box, shown), *picture, colour.clamped(), shown);
         return;
@@ -107,11 +132,11 @@ void paintSlider(const Slider& slider, const RectTransform& rt, Painter2D& paint
     const float track = std::max(4.0f, r.height * 0.3f);
     const float y = r.y + (r.height - track) * 0.5f;
     const Color tint = slider.tint();
-    painter.rect({r.x, y, r.width, track}, Color{0.15f, 0.15f, 0.15f, 0.85f} * tint, track * 0.5f);
+    painter.rect({r.x, y, r.width, track}, slider.trackColor * tint, track * 0.5f);
     const float at = r.width * slider.normalizedValue();
-    painter.rect({r.x, y, at, track}, Color{0.95f, 0.65f, 0.15f, 1} * tint, track * 0.5f);
+    painter.rect({r.x, y, at, track}, slider.fillColor * tint, track * 0.5f);
     const float knob = r.height;
-    painter.rect({r.x + at - knob * 0.5f, r.y, knob, knob}, Color{0.96f, 0.96f, 0.96f, 1} * tint, knob * 0.5f);
+    painter.rect({r.x + at - knob * 0.5f, r.y, knob, knob}, slider.knobColor * tint, knob * 0.5f);
 }
 
 }  // namespace
@@ -121,6 +146,18 @@ float UiRenderer::shapeRadius(std::string_view sprite) {
         if (s.sprite == sprite) return s.radius;
     }
     return 0;
+}
+
+std::vector<std::string> UiRenderer::unknownPictures(const Runtime& runtime,
+                                                     const std::function<bool(std::string_view)>& isPicture) {
+    std::vector<std::string> out;
+    for (const Image* image : runtime.findObjectsOfType<Image>(true)) {
+        const std::string& name = image->sprite;
+        const bool shape = std::ranges::any_of(kShapes, [&](const Shape& s) { return s.sprite == name; });
+        if (name.empty() || shape || isPicture(name) || std::ranges::find(out, name) != out.end()) continue;
+        out.push_back(name);
+    }
+    return out;
 }
 
 void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
@@ -144,6 +181,13 @@ void UiRenderer::paint(const UiSystem& ui, Painter2D& painter) {
 
 namespace engine {
 
+namespace {
+
+// Rings of at least this radius (pixels) carry their word under the icon: 12 px type and up.
+constexpr float kWordedRadius = 40;
+
+}  // namespace
+
 void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& painter) {
     if (!controls.shown()) return;
     for (const TouchControls::Control& c : controls.controls()) {
@@ -163,9 +207,22 @@ void UiRenderer::paintTouchControls(const TouchControls& controls, Painter2D& pa
             continue;
         }
         if (const PictureRegion* icon = painter.findPicture("Touch " + c.name)) {
-            const float half = c.radius * 0.55f;
-            painter.picture({c.centre.x - half, c.centre.y - half, half * 2, half * 2}, *icon,
-                            Color{1, 1, 1, c.held ? 0.95f : 0.75f});
+            // The icon in the upper part of the ring, its word under it: an icon alone is a
+            // riddle the first time. A ring too small for a readable word keeps the icon whole.
+            const bool worded = c.radius >= kWordedRadius;
+            const float half = c.radius * (worded ? 0.5f : 0.55f);
+            const float top = worded ? c.centre.y - c.radius * 0.12f : c.centre.y;
+            painter.picture({c.centre.x - half, top - half, half * 2, half * 2}, *icon,
+                            Color{1, 1, 1, c.held ? 0.95f : 0.8f});
+            if (!worded) continue;
+            TextStyle word;
+            word.size = c.radius * 0.3f;
+            word.color = Color{1, 1, 1, 0.95f};
+            word.alignH = TextAlignH::Center;
+            word.alignV = TextAlignV::Middle;
+            word.wrap = false;
+            painter.outlinedText({c.centre.x - c.radius, c.centre.y + c.radius * 0.4f, c.radius * 2, c.radius * 0.5f},
+                                 c.caption.empty() ? c.name : c.caption, word);
             continue;
         }
         TextStyle style;

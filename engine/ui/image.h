@@ -19,6 +19,11 @@ class Image : public Graphic {
     /// Draws the picture at its own proportions, as large as fits and centred, instead of
     /// stretched over the whole rectangle.
     bool preserveAspect = false;
+    /// A frame's edge, in the picture's pixels: with more than 0 the picture is drawn in nine
+    /// parts, its corners at their own size times the canvas scale, its edges stretched along
+    /// them and its middle both ways, so one small picture frames any rectangle (whole: the fill
+    /// is not applied). 0: stretched.
+    float sliceBorder = 0;
 
     /// Shown fraction 0..1 from the fill method's start (left, bottom, or twelve o'clock clockwise).
     float fillAmount() const { return fillAmount_; }

@@ -12,6 +12,11 @@ namespace engine {
 class Slider : public Selectable {
   public:
     std::vector<Binding> onValueChanged;
+    /// How it is drawn: the track, the part of it up to the value, and the knob at the value
+    /// (each times the control's state tint).
+    Color trackColor{0.15f, 0.15f, 0.15f, 0.85f};
+    Color fillColor{0.95f, 0.65f, 0.15f, 1};
+    Color knobColor{0.96f, 0.96f, 0.96f, 1};
 
     float value() const { return value_; }
     /// Sets the value clamped to the range (rounded to the nearest whole number with

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "engine/core/entity.h"
 #include "engine/core/runtime.h"
@@ -13,6 +14,7 @@
 #include "game/device/handheld_play.h"
 #include "game/device/tilt_aiming_setting.h"
 #include "game/level/debrief_text.h"
+#include "game/level/end_panel_words.h"
 #include "game/level/extra_work.h"
 #include "game/level/hunt_tally.h"
 #include "game/level/time_script.h"
@@ -35,11 +37,7 @@ namespace {
 engine::Slider& slider(Runtime& rt, Entity& parent, const std::string& name, Vector2 position, float max) {
     UiBuilder ui(rt);
     ui.label(name + " Label", parent, {{position.x - 300, position.y}, kCentre, {240, 48}}, name, {28});
-    Entity& e = ui.element(name + " Slider", parent, {{position.x + 100, position.y}, kCentre, {360, 52}});
-    e.addComponent<engine::Image>();
-    auto& s = e.addComponent<engine::Slider>();
-    s.setMaxValue(max);
-    return s;
+    return ui.slider(name + " Slider", parent, {{position.x + 100, position.y}, kCentre, {360, 52}}, 0, max);
 }
 
 /// The run's shooting record under an end panel's figures.
@@ -80,6 +78,41 @@ void figures(Runtime& rt, Entity& p, TimeScript& timer, size_t slot) {
     }
 }
 
+/// An end panel's Restart, Home and (but on the last level) Next, centred on the panel.
+void endButtons(Runtime& rt, Entity& panel, FPSPlayer& p, int level) {
+    UiBuilder ui(rt);
+    struct Row {
+        const char* word;
+        const char* operation;
+    };
+    std::vector<Row> rows = {{"Restart", "RestartFunc"}, {"Home", "HomeFunc"}};
+    if (level < kLevelCount - 1) rows.push_back({"Next", "NextFunc"});
+    const float middle = static_cast<float>(rows.size() - 1) * 0.5f;
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const float x = (static_cast<float>(i) - middle) * kEndButtonStep;
+        ui.button(panel, rows[i].word, {{x, -120}}, kButtonColour, p, rows[i].operation);
+    }
+}
+
+/// Why a loss was lost, under the panel's title, and what the level paid beside the balance.
+void endWords(Runtime& rt, Entity& panel, const Built& b, bool won) {
+    UiBuilder ui(rt);
+    engine::Text* reason = nullptr;
+    if (!won) reason = &ui.label("Game Over Reason", panel, {{0, 160}, kCentre, {640, 28}}, "", {26});
+    engine::Text& paid = ui.label(won ? "Mission Complete Pay" : "Game Over Pay", panel,
+                                  {{300, 20}, kCentre, {260, 44}}, "", {24});
+    paid.alignment = engine::TextAlignment::MiddleLeft;
+    paid.color = UiTheme::kMark;
+    rt.createEntity(won ? "Mission Complete Words" : "Game Over Words")
+        .addComponentWith<EndPanelWords>([&](EndPanelWords& w) {
+            w.reason = reason;
+            w.paid = &paid;
+            w.timer = b.timeScript;
+            w.player = b.rig.fps;
+            w.won = won;
+        });
+}
+
 }  // namespace
 
 void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
@@ -113,22 +146,23 @@ void buildPanels(Runtime& rt, Entity& canvas, Built& b, int level) {
     ui.label("Game Over Title", lost, {{0, 200}, kCentre, kLineSize}, "Mission Failed", {44});
     figures(rt, lost, *b.timeScript, 0);
     debrief(rt, lost, b);
-    ui.button(lost, "Restart", {{-240, -120}}, kButtonColour, p, "RestartFunc");
-    ui.button(lost, "Home", {{0, -120}}, kButtonColour, p, "HomeFunc");
+    endWords(rt, lost, b, false);
     // The last level has no level after it, won or lost.
-    if (level < kLevelCount - 1) ui.button(lost, "Next", {{240, -120}}, kButtonColour, p, "NextFunc");
+    endButtons(rt, lost, p, level);
 
     Entity& won = ui.panel("Mission Complete Panel", canvas, kPanelColour, false);
     p.MissionCompletePanel = &won;
     ui.label("Mission Complete Title", won, {{0, 200}, kCentre, kLineSize}, "Mission Complete", {44});
     figures(rt, won, *b.timeScript, 1);
     debrief(rt, won, b);
-    ui.button(won, "Restart", {{-240, -120}}, kButtonColour, p, "RestartFunc");
-    ui.button(won, "Home", {{0, -120}}, kButtonColour, p, "HomeFunc");
-    if (level < kLevelCount - 1) ui.button(won, "Next", {{240, -120}}, kButtonColour, p, "NextFunc");
+    endWords(rt, won, b, true);
+    endButtons(rt, won, p, level);
 
     Entity& settingsPanel = ui.panel("Setting Panel", canvas, kPanelColour, false);
     p.SettingPanel = &settingsPanel;
+    // The menu's settings box and title round the level's controls, which hang from the panel.
+    ui.box(ui.element("Settings Box", settingsPanel, {{0, -20}, kCentre, {900, 580}}));
+    ui.label("Settings Title", settingsPanel, {{0, 225}, kCentre, {400, 60}}, "Settings", {UiTheme::kHeadingType});
     p.MusicSlider = &slider(rt, settingsPanel, "Music", {0, 150}, 1);
     p.SoundSlider = &slider(rt, settingsPanel, "Sound", {0, 80}, 1);
     p.SensitivitySlider = &slider(rt, settingsPanel, "Sensitivity", {0, 10}, 10);
@@ -141,16 +175,9 @@ void buildAutomaticFiringToggle(Runtime& rt, FPSPlayer& p) {
     Entity& settingsPanel = *p.SettingPanel;
     ui.label("Automatic Firing Label", settingsPanel, {{-300, -60}, kCentre, {240, 48}}, "Automatic Firing",
              {28});
-    Entity& box = ui.element("Automatic Firing Toggle", settingsPanel, {{100, -60}, kCentre, {56, 56}});
-    box.addComponent<engine::Image>();
-    Entity& tick = ui.element("Checkmark", box, {{0, 0}, kCentre, {40, 40}});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.1f, 0.6f, 0.2f, 1};
-    });
-    p.AutomaticFiringToggle = &box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
-        t.checkmark = &mark;
-        t.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
-    });
+    engine::Toggle& toggle = ui.toggle("Automatic Firing Toggle", settingsPanel, {{100, -60}, kCentre, {56, 56}});
+    toggle.onValueChanged.push_back({&p, "AutomaticFiringToggleFunc"});
+    p.AutomaticFiringToggle = &toggle;
 }
 
 /// Aiming by tilting the phone, right on the row under automatic firing; and what the phone does while the
@@ -159,13 +186,8 @@ void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
     UiBuilder ui(rt);
     Entity& settingsPanel = *p.SettingPanel;
     ui.label("Tilt Aiming Label", settingsPanel, {{170, -135}, kCentre, {200, 48}}, "Tilt Aiming", {28});
-    Entity& box = ui.element("Tilt Aiming Toggle", settingsPanel, {{330, -135}, kCentre, {56, 56}});
-    box.addComponent<engine::Image>();
-    Entity& tick = ui.element("Checkmark", box, {{0, 0}, kCentre, {40, 40}});
-    auto& mark = tick.addComponentWith<engine::Image>([](engine::Image& i) {
-        i.color = {0.1f, 0.6f, 0.2f, 1};
-    });
-    auto& toggle = box.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &mark; });
+    engine::Toggle& toggle = ui.toggle("Tilt Aiming Toggle", settingsPanel, {{330, -135}, kCentre, {56, 56}});
+    Entity& box = toggle.entity();
     auto& setting =
         box.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
     toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc"});
@@ -178,7 +200,7 @@ void buildHandheldPlay(Runtime& rt, FPSPlayer& p, const PlayerRig& rig) {
 void buildQualityButton(Runtime& rt, FPSPlayer& p) {
     UiBuilder ui(rt);
     Entity& e = ui.element("Quality Button", *p.SettingPanel, {{-200, -135}, kCentre, kButtonSize});
-    e.addComponentWith<engine::Image>([](engine::Image& i) { i.color = {0.15f, 0.25f, 0.12f, 0.9f}; });
+    ui.face(e, kButtonColour);
     engine::Text& text = ui.label("Quality Label", e, {{0, 0}, kCentre, kButtonSize}, "Quality", {26});
     auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
     e.addComponentWith<engine::Button>([&](engine::Button& b) {

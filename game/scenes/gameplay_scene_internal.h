@@ -12,6 +12,7 @@
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/player_rig.h"
 #include "game/scenes/ui_builder.h"
+#include "game/scenes/ui_theme.h"
 
 namespace engine {
 class Entity;
@@ -43,10 +44,12 @@ constexpr engine::Vector2 kDebriefSize{640, 30};
 constexpr engine::Vector2 kWideLineSize{900, 56};
 constexpr engine::Vector2 kVaultTileSize{200, 96};
 constexpr engine::Vector2 kFigureWordSize{140, 44};
+/// Between the centres of a row of a panel's buttons.
+constexpr float kEndButtonStep = 240;
 /// The HUD's words beside its figures: a pale straw, quieter than the white figures.
-constexpr engine::Color kHudWordColour{0.93f, 0.88f, 0.7f, 1};
-/// The panels' buttons: a dark green, a little see-through over the woods.
-constexpr engine::Color kButtonColour{0.15f, 0.25f, 0.12f, 0.9f};
+constexpr engine::Color kHudWordColour = UiTheme::kQuietText;
+/// The panels' buttons, as the menu's.
+constexpr engine::Color kButtonColour = UiTheme::kButton;
 /// The panels dim the woods behind them.
 constexpr engine::Color kPanelColour{0, 0, 0, 0.7f};
 

@@ -32,8 +32,7 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
         const std::string name(WeaponCatalogue::kWeapons[slot].name);
         const Vector2 at{-345 + static_cast<float>(slot % 4) * 230, 110 - static_cast<float>(slot / 4) * 130};
         Entity& tile = ui.element(name + " Button", vault, {at, kCentre, kVaultTileSize});
-        auto& picture = tile.addComponentWith<engine::Image>(
-            [](engine::Image& i) { i.color = PlayerWeapons::kEquipNormal; });
+        engine::Image& picture = ui.face(tile, PlayerWeapons::kEquipNormal);
         tile.addComponentWith<engine::Button>([&](engine::Button& btn) {
             btn.onClick.push_back({&p, "EquipedWeaponsFunc", static_cast<int>(slot)});
         });
@@ -49,7 +48,7 @@ void buildVault(Runtime& rt, Entity& canvas, FPSPlayer& p) {
         ui.element(name + " Lock", cover, {{-78, -22}, kCentre, {24, 24}})
             .addComponentWith<engine::Image>([](engine::Image& i) {
                 i.color = {0.95f, 0.75f, 0.3f, 1};
-                i.sprite = "lock";
+                i.sprite = "Lock";
                 i.raycastTarget = false;
             });
         p.UnEquipeButtons.emplace_back(&cover);

@@ -30,6 +30,7 @@
 #include "game/menu/weapons_rotation.h"
 #include "game/scenes/gameplay_scene.h"
 #include "game/scenes/ui_builder.h"
+#include "game/scenes/ui_theme.h"
 #include "game/weapons/weapon_tile_status.h"
 
 using engine::Color;
@@ -62,13 +63,12 @@ MenuPrepared prepareMenu(const MainMenuScene::Settings& settings, const engine::
 }
 
 // Colours of the menu's look: dark forest greens with a warm accent.
-constexpr Color kBackdrop{0.07f, 0.11f, 0.07f, 1};
-constexpr Color kDim{0, 0, 0, 0.65f};
-constexpr Color kBox{0.12f, 0.18f, 0.11f, 0.97f};
-constexpr Color kButton{0.22f, 0.34f, 0.18f, 1};
-constexpr Color kAccent{0.85f, 0.55f, 0.15f, 1};
-constexpr Color kCover{0.05f, 0.05f, 0.05f, 0.8f};
-constexpr Color kLockedLevel{0.13f, 0.17f, 0.12f, 1};
+constexpr Color kBackdrop = UiTheme::kBackdrop;
+constexpr Color kDim = UiTheme::kDim;
+constexpr Color kButton = UiTheme::kButton;
+constexpr Color kAccent = UiTheme::kAccent;
+constexpr Color kCover = UiTheme::kCover;
+constexpr Color kLockedLevel = UiTheme::kLocked;
 
 constexpr Vector2 kCentre{0.5f, 0.5f};
 
@@ -146,12 +146,7 @@ class MenuBuilder {
     }
 
     engine::Slider& slider(const std::string& name, Entity& parent, Vector2 position, float min, float max) {
-        Entity& e = element(name, parent, position, {420, 36});
-        image(e, kButton);
-        auto& s = e.addComponent<engine::Slider>();
-        s.setMaxValue(max);
-        s.setMinValue(min);
-        return s;
+        return ui_.slider(name, parent, {position, kCentre, {420, 36}}, min, max);
     }
 
     void coinsText(Entity& parent, Vector2 position) {
@@ -202,7 +197,7 @@ class MenuBuilder {
             const std::string name(w.name);
             const Vector2 at{-540.0f + 180.0f * static_cast<float>(slot), 30};
             Entity& equip = element(name + " Button", p, at, {164, 220});
-            image(equip, kButton);
+            ui_.face(equip, kButton);
             equip.addComponentWith<engine::Button>([&](engine::Button& b) {
                 b.onClick.push_back({menu_, "EquipedWeaponsFunc", slot});
             });
@@ -294,10 +289,10 @@ class MenuBuilder {
             const Vector2 at{-500.0f + 200.0f * static_cast<float>(level % kColumns),
                              190.0f - 140.0f * static_cast<float>(level / kColumns)};
             Entity& b = element("Level " + number + " Button", p, at, {170, 120});
-            image(b, kButton);
+            ui_.face(b, kButton);
             b.addComponentWith<engine::Button>([&](engine::Button& btn) { btn.onClick.push_back({menu_, "LevelsFunc", level}); });
             Entity& lock = element("Level Lock " + number, b, {0, 0}, {170, 120});
-            image(lock, kLockedLevel);
+            ui_.face(lock, kLockedLevel);
             lockIcon(lock, {0, 14}, 56);
             // The number is drawn over the lock, so a locked level still reads; a level whose file
             // is faulty says it cannot be played.
@@ -350,7 +345,7 @@ class MenuBuilder {
     Entity& dialog(const std::string& name, const std::string& message) {
         Entity& p = panel(name, kDim);
         Entity& box = element(name + " Box", p, {0, 0}, {680, 360});
-        image(box, kBox);
+        ui_.box(box);
         label(name + " Message", box, {0, 70}, {620, 120}, message, 32);
         return box;
     }
@@ -373,7 +368,7 @@ class MenuBuilder {
         Entity& p = panel("SettingPanel", kDim);
         menu_->SettingPanel = &p;
         Entity& box = element("Settings Box", p, {0, 0}, {760, 560});
-        image(box, kBox);
+        ui_.box(box);
         label("Settings Title", box, {0, 230}, {400, 60}, "Settings", 40);
         using SliderField = engine::Handle<engine::Slider> MainMenue::*;
         struct Row {
@@ -394,15 +389,9 @@ class MenuBuilder {
             y -= 70;
         }
         label("Automatic Firing Label", box, {-240, y}, {220, 44}, "Auto fire", 28);
-        Entity& toggleEntity = element("AutomaticFiringToggle", box, {-60, y}, {56, 56});
-        image(toggleEntity, kButton);
-        Entity& tick = element("Checkmark", toggleEntity, {0, 0}, {40, 40});
-        engine::Image& tickImage = image(tick, kAccent);
-        tickImage.raycastTarget = false;
-        menu_->AutomaticFiringToggle = &toggleEntity.addComponentWith<engine::Toggle>([&](engine::Toggle& t) {
-            t.checkmark = &tickImage;
-            t.onValueChanged.push_back({menu_, "AutomaticFiringToggleFunc", {}});
-        });
+        engine::Toggle& automatic = ui_.toggle("AutomaticFiringToggle", box, {{-60, y}, kCentre, {56, 56}});
+        automatic.onValueChanged.push_back({menu_, "AutomaticFiringToggleFunc", {}});
+        menu_->AutomaticFiringToggle = &automatic;
         tiltAimingRow(box, y);
         button("Default", box, {-250, -220}, "DefaultSliderValues", {}, {220, 68});
         button("Reset", box, {0, -220}, "ResetFunc", {}, {220, 68});
@@ -412,12 +401,8 @@ class MenuBuilder {
     // Beside the automatic firing on its row: aiming by tilting the phone, off unless chosen.
     void tiltAimingRow(Entity& box, float y) {
         label("Tilt Aiming Label", box, {130, y}, {220, 44}, "Tilt aim", 28);
-        Entity& toggleEntity = element("TiltAimingToggle", box, {300, y}, {56, 56});
-        image(toggleEntity, kButton);
-        Entity& tick = element("Checkmark", toggleEntity, {0, 0}, {40, 40});
-        engine::Image& tickImage = image(tick, kAccent);
-        tickImage.raycastTarget = false;
-        auto& toggle = toggleEntity.addComponentWith<engine::Toggle>([&](engine::Toggle& t) { t.checkmark = &tickImage; });
+        engine::Toggle& toggle = ui_.toggle("TiltAimingToggle", box, {{300, y}, kCentre, {56, 56}});
+        Entity& toggleEntity = toggle.entity();
         auto& setting = toggleEntity.addComponentWith<TiltAimingSetting>([&](TiltAimingSetting& s) { s.toggle = &toggle; });
         toggle.onValueChanged.push_back({&setting, "TiltAimingToggleFunc", {}});
     }
@@ -427,7 +412,7 @@ class MenuBuilder {
         engine::Transform* box = menu_->SettingPanel->transform().find("Settings Box");
         if (!box) return;
         Entity& e = element("Quality Button", box->entity(), {0, -125}, {300, 56});
-        image(e, kButton);
+        ui_.face(e, kButton);
         engine::Text& text = label("Quality Label", e, {0, 0}, {300, 56}, "Quality", 26);
         auto& quality = e.addComponentWith<QualityButton>([&](QualityButton& q) { q.label = &text; });
         e.addComponentWith<engine::Button>(

@@ -11,7 +11,9 @@ class Button;
 class Entity;
 class Image;
 class Runtime;
+class Slider;
 class Text;
+class Toggle;
 }  // namespace engine
 
 /// Where a control sits: the screen point it hangs from (the middle unless told), its offset
@@ -51,7 +53,17 @@ class UiBuilder {
     /// A panel over the whole canvas, on a background colour, shown or hidden at the start.
     engine::Entity& panel(const std::string& name, engine::Entity& canvas, engine::Color background,
                           bool shown);
-    /// A button named "<text> Button" with its word on it, calling `operation` on `target`.
+    /// A button's face on `e`: the theme's button frame in `colour`.
+    engine::Image& face(engine::Entity& e, engine::Color colour);
+    /// A box on `e`: the theme's frame round the theme's dark glass.
+    engine::Image& box(engine::Entity& e);
+    /// A slider from `min` to `max` at `at`, drawn as a track with its fill and knob only.
+    engine::Slider& slider(const std::string& name, engine::Entity& parent, Place at, float min, float max);
+    /// A toggle named `name` at `at` (a framed square with a tick named "Checkmark" in it), off
+    /// until set.
+    engine::Toggle& toggle(const std::string& name, engine::Entity& parent, Place at);
+    /// A button named "<text> Button" with its word on it, calling `operation` on `target`: the
+    /// theme's button frame in `colour`.
     engine::Button& button(engine::Entity& parent, const std::string& text, Place at, engine::Color colour,
                            engine::Component& target, const std::string& operation, engine::Arg argument = {},
                            Lettering look = {26});

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "engine/core/runtime.h"
+#include "engine/input/input_system.h"
+#include "engine/input/touch_controls.h"
 #include "engine/render/font.h"
 #include "engine/render/painter_2d.h"
 #include "engine/render/picture_atlas.h"
@@ -12,6 +17,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/ui_system.h"
 
@@ -280,6 +286,101 @@ TEST_F(UiPicture, WithoutItsPictureAnImageDrawsItsPlainColour) {
     image->sprite = "badge";
     painter.setPictures(nullptr);
     EXPECT_FLOAT_EQ(first().radius, 0);
+}
+
+
+// A sprite naming no picture would draw a plain rectangle without a word: the loader asks which
+// names those are. Shapes and the empty sprite are meant; hidden images count; each name once.
+TEST_F(UiPicture, UnknownPicturesAreTheNamesNeitherAShapeNorInTheAtlas) {
+    const auto known = [this](std::string_view name) { return atlas.find(name) != nullptr; };
+    EXPECT_TRUE(UiRenderer::unknownPictures(runtime, known).empty()) << "\"badge\" is in the atlas";
+    struct Case {
+        const char* sprite;
+        bool unknown;
+    };
+    for (const Case c : {Case{"", false}, Case{"panel", false}, Case{"circle", false}, Case{"Badge", true},
+                         Case{"lock", true}}) {
+        Entity& other = runtime.createEntity(std::string("Other ") + c.sprite, &button->transform());
+        other.addComponent<RectTransform>();
+        other.addComponentWith<Image>([&](Image& i) { i.sprite = c.sprite; });
+        other.setActive(false);
+        const auto names = UiRenderer::unknownPictures(runtime, known);
+        EXPECT_EQ(std::ranges::count(names, std::string(c.sprite)), c.unknown ? 1 : 0) << c.sprite;
+    }
+    image->sprite = "lock";
+    EXPECT_EQ(UiRenderer::unknownPictures(runtime, known), (std::vector<std::string>{"lock", "Badge"}))
+        << "each once, in the objects' order";
+}
+
+
+// A frame keeps its corners at their size whatever the rectangle: the 4 x 2 badge cut one
+// picture pixel in, at the canvas's 1.5 scale, over the 300 x 150 px button.
+TEST_F(UiPicture, ASlicedPictureKeepsItsCornersAndStretchesItsMiddle) {
+    image->sliceBorder = 1;
+    const auto& v = paint().vertices();
+    // Two triangles a part, the label's glyphs after them.
+    constexpr size_t kPart = 6;
+    const auto parts = std::ranges::count_if(v, [](const PainterVertex& p) { return p.radius == PainterVertex::kPictureRadius; });
+    ASSERT_EQ(parts, 9 * static_cast<long>(kPart)) << "nine parts";
+    const PictureRegion& r = *atlas.find("badge");
+    const float du = r.u1 - r.u0;
+    // v[0] and v[2] are a part's opposite corners.
+    EXPECT_FLOAT_EQ(v[2].x - v[0].x, 1.5f) << "the top-left corner, one picture pixel";
+    EXPECT_FLOAT_EQ(v[2].y - v[0].y, 1.5f);
+    EXPECT_FLOAT_EQ(v[2].u - v[0].u, du * 0.25f);
+    const PainterVertex* middle = &v[4 * kPart];
+    EXPECT_FLOAT_EQ(middle[2].x - middle[0].x, 300 - 3) << "the middle takes the rest";
+    EXPECT_FLOAT_EQ(middle[2].y - middle[0].y, 150 - 3);
+    EXPECT_FLOAT_EQ(middle[2].u - middle[0].u, du * 0.5f) << "the picture's middle two pixels";
+    const PainterVertex* last = &v[8 * kPart];
+    EXPECT_FLOAT_EQ(last[2].x, 960 + 150) << "the bottom-right corner ends at the button's edge";
+    EXPECT_FLOAT_EQ(last[2].y, 540 + 75);
+}
+
+
+// A slider draws its track, the filled part and the knob in its own colours, in that order.
+TEST_F(UiPaint, ASliderDrawsInItsOwnColours) {
+    image->color = Color::clear();
+    auto& slider = button->addComponent<Slider>();
+    slider.setNormalizedValue(0.5f);
+    slider.trackColor = {1, 0, 0, 1};
+    slider.fillColor = {0, 1, 0, 1};
+    slider.knobColor = {0, 0, 1, 1};
+    const auto& v = paint().vertices();
+    ASSERT_GE(v.size(), 18u);
+    EXPECT_EQ(v[0].r, 255) << "the track";
+    EXPECT_EQ(v[6].g, 255) << "the fill";
+    EXPECT_EQ(v[12].b, 255) << "the knob";
+    EXPECT_FLOAT_EQ(v[8].x - v[6].x, 150) << "half the 300 px track filled";
+}
+
+
+// A touch button with an icon shows its word under it: the icon in the ring's upper part, the
+// word's glyphs in its lower part (a 48 px ring; one under 40 px keeps the icon alone).
+TEST(UiTouchControls, AnIconButtonShowsItsWordUnderTheIcon) {
+    InputSystem input;
+    TouchControls controls(input.devices(), input.virtualInput());
+    controls.setScreenSize({1280, 720});
+    controls.setLayout({{"Jump", TouchControls::Kind::Button, {1, 0}, {-200, 200}, 48, "Jump"}});
+    controls.setVisible(true);
+    PictureAtlas atlas({{"Touch Jump", PixelImage{4, 4, std::vector<uint8_t>(4 * 4 * 4, 255)}}});
+    Painter2D painter{&font()};
+    painter.setPictures(&atlas);
+    painter.begin(1280, 720);
+    UiRenderer::paintTouchControls(controls, painter);
+    const TouchControls::Control& c = controls.controls().front();
+    int icon = 0, word = 0, iconLow = 0;
+    for (const PainterVertex& v : painter.vertices()) {
+        if (v.radius == PainterVertex::kPictureRadius) {
+            ++icon;
+            iconLow += v.y > c.centre.y + c.radius * 0.4f ? 1 : 0;
+        } else if (v.y > c.centre.y + c.radius * 0.4f && v.y <= c.centre.y + c.radius * 0.9f + 1) {
+            ++word;
+        }
+    }
+    EXPECT_GT(icon, 0) << "the icon";
+    EXPECT_EQ(iconLow, 0) << "the icon keeps to the upper part";
+    EXPECT_GT(word, 0) << "the word's glyphs under it";
 }
 
 }  // namespace

@@ -153,8 +153,10 @@ std::vector<std::string> UiRenderer::unknownPictures(const Runtime& runtime,
     std::vector<std::string> out;
     for (const Image* image : runtime.findObjectsOfType<Image>(true)) {
         const std::string& name = image->sprite;
-        const bool shape = std::ranges::any_of(kShapes, [&](const Shape& s) { return s.sprite == name; });
-        if (name.empty() || shape || isPicture(name) || std::ranges::find(out, name) != out.end()) continue;
+        // The iterator forms: the web build's standard library has no ranges algorithms.
+        const bool shape =
+            std::any_of(std::begin(kShapes), std::end(kShapes), [&](const Shape& s) { return s.sprite == name; });
+        if (name.empty() || shape || isPicture(name) || std::find(out.begin(), out.end(), name) != out.end()) continue;
         out.push_back(name);
     }
     return out;

@@ -15,9 +15,11 @@ std::string_view EndPanelWords::lossReason(float timeLeft, float hitPoints) {
 
 std::string EndPanelWords::paidLine(int kills, bool completion) {
     const int coins = kills * CoinFigures::kKill + (completion ? CoinFigures::kCompletion : 0);
-    std::string line = "+" + std::to_string(coins) + " (" + std::to_string(kills) + " \u00d7 " +
-                       std::to_string(CoinFigures::kKill);
-    if (completion) line += " + " + std::to_string(CoinFigures::kCompletion);
+    // Built by appending: GCC 12 at -O3 takes a literal added to a string for an overlapping copy.
+    std::string line = "+";
+    line.append(std::to_string(coins)).append(" (").append(std::to_string(kills)).append(" \u00d7 ");
+    line.append(std::to_string(CoinFigures::kKill));
+    if (completion) line.append(" + ").append(std::to_string(CoinFigures::kCompletion));
     return line + ")";
 }
 
